@@ -1,0 +1,34 @@
+# make test: install what is missing, build everything under the sanitizers, run every test.
+# make run:  build and start the program.
+
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+# Debian packages the build needs; only the missing ones are installed.
+PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev locales
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: test run deps bench clean
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+test: deps
+	cmake -S . -B $(BUILD_DIR)/test -G Ninja -DQM_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_DIR)/test -j $(JOBS)
+	cd $(BUILD_DIR)/test && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BUILD_DIR)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_BENCH=ON -DQM_BUILD_TESTS=OFF
+	cmake --build $(BUILD_DIR)/bench -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,40 @@
+# Object libraries per folder, and one test program per folder's tests/.
+
+# Core folders may not include Qt: their objects get no Qt include path, and any
+# source that names a Qt header fails the configure step.
+function(qm_core_objects target dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  foreach(f IN LISTS sources headers)
+    file(STRINGS ${f} qt_lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]+|Qt[A-Za-z]*/)")
+    if(qt_lines)
+      message(FATAL_ERROR "${f} is core code and includes a Qt header: ${qt_lines}")
+    endif()
+  endforeach()
+  add_library(${target} OBJECT ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# tests/*.cpp of a folder become one GoogleTest program, run by ctest from the folder's
+# tests directory so fixtures are found by relative path.
+function(qm_tests dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/tests/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  string(REPLACE "/" "_" name ${dir})
+  set(exe ${name}_tests)
+  add_executable(${exe} ${sources})
+  target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR})
+  add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/${dir}/tests)
+  # Extra test pieces (modules to load, generated fixtures) of the folder; they may
+  # hand environment settings back in QM_TEST_ENV.
+  set(QM_TEST_ENV "")
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/tests/CMakeLists.txt)
+    set(QM_TEST_EXE ${exe})
+    add_subdirectory(${CMAKE_SOURCE_DIR}/${dir}/tests ${CMAKE_BINARY_DIR}/${dir}/tests)
+  endif()
+  set_tests_properties(${exe} PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;QM_SOURCE_DIR=${CMAKE_SOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp;${QM_TEST_ENV}")
+endfunction()
