@@ -25,13 +25,6 @@ point2d Polar(double r, double rads) { return point2d(std::cos(rads), std::sin(r
 
 constexpr double END_TOL = 1e-5;  // where an arc's ends count as reached
 
-// Cosine of half the segment angle whose chord stays within dev of a radius r arc,
-// kept where arccos is finite and non-zero.
-double HalfStepCosine(double r, double dev, bool atMost) {
-  double c = (atMost ? r <= dev : r == dev) ? 0.001 : 1.0 - dev / r;
-  return ClampDouble(c, 1e-10, 0.9999999999);
-}
-
 // Whether direction d lies on the counter-clockwise run from e to b.
 bool OnRun(double d, double e, double b) {
   auto rel = [e](double x) {
@@ -130,9 +123,8 @@ void arc::FitToPoly(const CPoly& poly) {
   for (int i = 1; i < n - 1; ++i)
     if (poly[i].DistanceTo(M) > D / 2.0) moreThanHalf = true;
 
-  // The centre lies beyond the middle point for more than a half circle, on the
-  // chord's far side otherwise; the flag marks the centre that makes the arc run
-  // clockwise from F to L.
+  // More than a half circle puts the centre on the middle point's side of the chord,
+  // less on the far side; flag marks the centre from which F to L runs clockwise.
   bool flag = false;
   const double dg = g.DistanceTo(C);
   const double df = f.DistanceTo(C);
@@ -467,8 +459,8 @@ int arc::Fillet(const point2d& p1, const point2d& corner, const point2d& p3) {
 
 namespace {
 
-// Where the infinite line of l crosses the circle (c, r), the candidate nearer the
-// perpendicular's direction turned counter-clockwise first. False when they miss.
+// Where the unbounded line of l crosses the circle (c, r): A turned counter-clockwise
+// from the foot of the perpendicular, B clockwise. False when they miss.
 bool LineCrossings(const point2d& c, double r, const line& l, point2d& A, point2d& B) {
   const double h = l.DistanceTo(c);
   if (r < h) return false;

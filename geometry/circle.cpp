@@ -74,18 +74,10 @@ point2d circle::PointAtFrac(double t) const {
   return center + point2d(std::cos(a), std::sin(a)) * radius;
 }
 
-namespace {
-
-// Cosine of half the segment angle whose chord stays within dev of a radius r arc,
-// kept where arccos is finite and non-zero.
-double HalfStepCosine(double r, double dev, bool atMost) {
-  double c = (atMost ? r <= dev : r == dev) ? 0.001 : 1.0 - dev / r;
-  if (c < 1e-10) c = 1e-10;
-  if (c > 0.9999999999) c = 0.9999999999;
-  return c;
+double circle::HalfStepCosine(double r, double dev, bool atMost) {
+  const double c = (atMost ? r <= dev : r == dev) ? 0.001 : 1.0 - dev / r;
+  return ClampDouble(c, 1e-10, 0.9999999999);
 }
-
-}  // namespace
 
 void circle::GetPoly(CPoly& poly) const {
   double d = radius - CSplinePoly::CURV_DEV_CVT;

@@ -48,4 +48,10 @@ class circle {
   // so outlines built from it never cut into the curve.
   void GenOutsidePoly(CPoly& poly) const;
   void GetiPoly(CPointArray& pts, const tfm2d& t) const;
+
+ protected:
+  // Cosine of half the segment angle whose chord stays within dev of a radius r
+  // curve, kept where arccos is finite and non-zero. Tiny radii take 0.001: when r
+  // is at most dev (atMost), or exactly dev.
+  static double HalfStepCosine(double r, double dev, bool atMost);
 };

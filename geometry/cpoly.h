@@ -34,12 +34,17 @@ class CPoly : public CArray<point2d> {
   virtual int ExtendTo(const point2d* p, int end);
   // Intersections append to out without clearing it; mode 1 keeps only points on both
   // bounded shapes. The result is the largest crossing code met.
-  virtual int Intersect(const EText* t, int mode, CPoly& out) const;
-  virtual int Intersect(const EPoint* p, int mode, CPoly& out) const;
-  virtual int Intersect(const rectangle* r, int mode, CPoly& out) const;
-  virtual int Intersect(const arc* a, int mode, CPoly& out) const;
-  virtual int Intersect(const CPoly* p, int mode, CPoly& out) const;
-  virtual int Intersect(const line* l, int mode, CPoly& out) const;
+  // They come with the polygon offset and intersection code; until then they are
+  // weak, so the table's slots stay empty and the library still links. Drop
+  // QM_POLY_PENDING when they are defined.
+#define QM_POLY_PENDING __attribute__((weak))
+  virtual int Intersect(const EText* t, int mode, CPoly& out) const QM_POLY_PENDING;
+  virtual int Intersect(const EPoint* p, int mode, CPoly& out) const QM_POLY_PENDING;
+  virtual int Intersect(const rectangle* r, int mode, CPoly& out) const QM_POLY_PENDING;
+  virtual int Intersect(const arc* a, int mode, CPoly& out) const QM_POLY_PENDING;
+  virtual int Intersect(const CPoly* p, int mode, CPoly& out) const QM_POLY_PENDING;
+  virtual int Intersect(const line* l, int mode, CPoly& out) const QM_POLY_PENDING;
+#undef QM_POLY_PENDING
 
   static void ReadDefaults();
 

@@ -120,7 +120,6 @@ int line::Intersect(const CPoly* poly, int mode, CPoly& out) const {
   poly->MinMaxPts(min, max);
   if ((start <= min && end <= min) || (start >= max && end >= max)) return 0;
 
-  const int firstNew = out.GetSize();
   int result = 0;
   for (int i = 1; i < n; ++i) {
     line edge(poly->GetAt(i - 1), poly->GetAt(i));
@@ -130,9 +129,9 @@ int line::Intersect(const CPoly* poly, int mode, CPoly& out) const {
   if (result <= 0) return result;
 
   // Crossings at this line's own ends are where it touches the outline, not where it
-  // crosses it. Points the caller had in out before are left alone.
+  // crosses it. The whole of out is swept, points gathered before this call too.
   const double endTol = 0.1;
-  for (int i = out.GetSize() - 1; i >= firstNew; --i) {
+  for (int i = out.GetSize() - 1; i >= 0; --i) {
     const point2d& q = out.GetAt(i);
     if (q.CloseEnough(start, endTol) || q.CloseEnough(end, endTol)) out.RemoveAt(i);
   }
@@ -154,17 +153,19 @@ int line::Intersect(const arc* a, int mode, CPoly& out) const {
   point2d g1 = f + e;
   point2d g2 = f - e;
 
-  // Points at this line's ends are touches, not crossings; both candidates are judged
-  // alike so the answer does not depend on the line's direction.
+  // Points at this line's ends are touches, not crossings: the first candidate must
+  // differ from both ends, the second lie more than 1e-5 from them.
   const double endTol = 1e-5;
-  auto accept = [&](const point2d& g) {
-    if (mode != 1) return true;
-    return g.Between(start, end) && a->PointIsOnArc(g) && g.DistanceTo(start) > endTol &&
-           g.DistanceTo(end) > endTol;
-  };
+  auto onBoth = [&](const point2d& g) { return g.Between(start, end) && a->PointIsOnArc(g); };
   bool appended = false;
-  if (accept(g1)) { out.Add(g1); appended = true; }
-  if (accept(g2)) { out.Add(g2); appended = true; }
+  if (mode != 1 || (onBoth(g1) && g1 != start && g1 != end)) {
+    out.Add(g1);
+    appended = true;
+  }
+  if (mode != 1 || (onBoth(g2) && g2.DistanceTo(start) > endTol && g2.DistanceTo(end) > endTol)) {
+    out.Add(g2);
+    appended = true;
+  }
   return appended ? 2 : 0;
 }
 

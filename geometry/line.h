@@ -58,4 +58,6 @@ class line {
   virtual int Intersect(const CPoly* poly, int mode, CPoly& out) const;
   virtual int Intersect(const arc* a, int mode, CPoly& out) const;
   virtual int Intersect(const line* other, int mode, CPoly& out) const;
+  // Elements derive from line; last, so the slots above keep their order.
+  virtual ~line() = default;
 };

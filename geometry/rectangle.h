@@ -47,6 +47,8 @@ class rectangle {
   virtual int Intersect(const CPoly* poly, int mode, CPoly& out) const;
   virtual int Intersect(const arc* a, int mode, CPoly& out) const;
   virtual int Intersect(const line* l, int mode, CPoly& out) const;
+  // Elements derive from rectangle; last, so the slots above keep their order.
+  virtual ~rectangle() = default;
 
  private:
   double SignedArea() const { return (corner2.y - corner1.y) * (corner2.x - corner1.x); }

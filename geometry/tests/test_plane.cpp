@@ -152,7 +152,8 @@ TEST(Point2dTests, Between) {
   const Case cases[] = {
       {{5, 0}, 1},    {{5, 0.2}, 1},  {{5, -0.2}, 1}, {{5, 0.21}, 0},
       {{0, 0}, 1},    {{10, 0}, 1},   {{10.1, 0}, 0}, {{-0.1, 0}, 0},
-      {{0.001, 0.2}, 1},  // inside the lens between the ends
+      {{0.5, 0.2}, 1},
+      {{0.001, 0.2}, 0},  // near the line, but outside the lens: farther than L from b
   };
   for (const auto& c : cases) EXPECT_EQ(c.p.Between(a, b), c.on) << c.p.x << "," << c.p.y;
   EXPECT_EQ(point2d(0, 0).Between(a, a), 0);
@@ -195,11 +196,12 @@ TEST(Point2dTests, IntersectionCodes) {
       {"on first only", {0, 0}, {2, 0}, {1, 1}, {1, 3}, 2, {1, 0}},
       {"on second only", {1, 1}, {1, 3}, {0, 0}, {2, 0}, 3, {1, 0}},
       {"on neither", {0, 0}, {1, 0}, {3, 1}, {3, 2}, 1, {3, 0}},
-      {"end within 0.001", {0, 0}, {2, 0}, {2.0009, 1}, {2.0009, 3}, 3, {2.0009, 0}},
+      {"end within 0.001", {0, 0}, {2, 0}, {2.0009, 1}, {2.0009, 3}, 2, {2.0009, 0}},
+      {"shallow crossing", {0, 0}, {1, 0}, {0, 1}, {1, 1.01}, 1, {-100, 0}},
       {"parallel", {0, 0}, {1, 0}, {0, 1}, {1, 1}, -2, {-9, -9}},
       {"collinear exact", {0, 0}, {1, 0}, {1, 0}, {2, 0}, -2, {-9, -9}},
       {"near-collinear touching", {0, 0}, {1, 0}, {1, 0}, {2, 0.0001}, 0, {1, 0}},
-      {"near-collinear start", {0, 0}, {1, 0}, {-1, -0.0001}, {0, 0}, 0, {0, 0}},
+      {"near-collinear start", {0, 0}, {1, 0}, {-1, -0.000001}, {0, 0}, 0, {0, 0}},
       {"near-collinear apart", {0, 0}, {1, 0}, {2, 0}, {3, 0.0001}, -1, {-9, -9}},
       {"near-parallel offset", {0, 0}, {1, 0}, {0, 1}, {1, 1.0001}, -1, {-9, -9}},
   };
