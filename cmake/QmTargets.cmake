@@ -11,8 +11,23 @@ function(qm_core_objects target dir)
       message(FATAL_ERROR "${f} is core code and includes a Qt header: ${qt_lines}")
     endif()
   endforeach()
+  if(NOT sources)
+    set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
   add_library(${target} OBJECT ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# Folders of the desktop side: Qt allowed.
+function(qm_qt_objects target dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT sources)
+    set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${target} OBJECT ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
 endfunction()
 
 # tests/*.cpp of a folder become one GoogleTest program, run by ctest from the folder's

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/line.h"
+#include "geometry/splinepoly.h"
 #include "platform/archive.h"
 #include "platform/cformat.h"
 #include "platform/hooks.h"
@@ -248,6 +249,11 @@ void CPoly::GetStartLine(line& l) const {
 void CPoly::GetEndLine(line& l) const {
   if (size_ == 0) return;
   l.Set(data_[size_ > 1 ? size_ - 2 : 0], data_[size_ - 1]);
+}
+
+double CPoly::GetMinimumRadius() const {
+  const CSplinePoly spline(this, 1, 0.005);
+  return spline.MinimumRadius();
 }
 
 void CPoly::GetNotchPlacement(double, bool, point2d& pos, point2d& dir) const {

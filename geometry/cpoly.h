@@ -10,8 +10,6 @@
 #include "platform/object.h"
 
 class CArchive;
-class EText;
-class EPoint;
 class rectangle;
 class arc;
 class line;
@@ -34,17 +32,10 @@ class CPoly : public CArray<point2d> {
   virtual int ExtendTo(const point2d* p, int end);
   // Intersections append to out without clearing it; mode 1 keeps only points on both
   // bounded shapes. The result is the largest crossing code met.
-  // They come with the polygon offset and intersection code; until then they are
-  // weak, so the table's slots stay empty and the library still links. Drop
-  // QM_POLY_PENDING when they are defined.
-#define QM_POLY_PENDING __attribute__((weak))
-  virtual int Intersect(const EText* t, int mode, CPoly& out) const QM_POLY_PENDING;
-  virtual int Intersect(const EPoint* p, int mode, CPoly& out) const QM_POLY_PENDING;
-  virtual int Intersect(const rectangle* r, int mode, CPoly& out) const QM_POLY_PENDING;
-  virtual int Intersect(const arc* a, int mode, CPoly& out) const QM_POLY_PENDING;
-  virtual int Intersect(const CPoly* p, int mode, CPoly& out) const QM_POLY_PENDING;
-  virtual int Intersect(const line* l, int mode, CPoly& out) const QM_POLY_PENDING;
-#undef QM_POLY_PENDING
+  virtual int Intersect(const rectangle* r, int mode, CPoly& out) const;
+  virtual int Intersect(const arc* a, int mode, CPoly& out) const;
+  virtual int Intersect(const CPoly* p, int mode, CPoly& out) const;
+  virtual int Intersect(const line* l, int mode, CPoly& out) const;
 
   static void ReadDefaults();
 
@@ -72,6 +63,7 @@ class CPoly : public CArray<point2d> {
   // Moves p onto the line of its nearest segment and returns that segment; callers
   // insert at the result + 1.
   int PtIndexPlace(point2d& p) const;
+  // Even-odd rule; a point on the outline may go either way.
   int PtInPoly(const point2d* p) const;
   void GetStartLine(line& l) const;
   void GetEndLine(line& l) const;
@@ -85,7 +77,11 @@ class CPoly : public CArray<point2d> {
   void Reverse();
   void DelDupes();
   int WeedPoints(double tol);
+  // Cuts the loop made when the last segment crosses an earlier one; 1 when changed.
+  // Without remove the count stays and the cut-off points move onto the crossing.
   int ClipEndCross(bool remove);
+  // The offset outline at dist to the right of the direction of travel (a positive
+  // dist grows a counter-clockwise polygon), its loops cut by ClipEndCross.
   void Expand(CPoly& out, double dist, int extendStart, int extendEnd, bool remove) const;
   int RemoveMinMax(const point2d& min, const point2d& max, int closed, int inside);
   void Shift(int k);

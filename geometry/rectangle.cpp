@@ -85,4 +85,8 @@ int rectangle::Intersect(const line* l, int mode, CPoly& out) const {
   return outline.Intersect(l, mode, out);
 }
 
-// Expand is built with the polygon offset.
+void rectangle::Expand(CPoly& out, double d, int a, int b) const {
+  CPoly outline;
+  GetPoly(outline);
+  outline.Expand(out, d, a, b, true);
+}

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <utility>
 
+#include "entities/eline.h"
 #include "geometry/arc.h"
+#include "geometry/bezier.h"
 #include "geometry/circle.h"
 #include "geometry/cpoly.h"
 #include "geometry/line.h"
@@ -189,6 +191,8 @@ void tfm2d::L2L(line in, line& out) const {
 
 void tfm2d::P2P(line& l) const { L2L(l, l); }
 
+void tfm2d::P2P(ELine& l) const { P2P(static_cast<line&>(l)); }
+
 void tfm2d::Rect2Rect(rectangle& r) const {
   P2P(r.corner1, r.corner1);
   P2P(r.corner2, r.corner2);
@@ -229,6 +233,19 @@ void tfm2d::Rect2Rect(const rectangle& r, CPointArray& out) const {
 void tfm2d::P2P(circle& c) const { P2P(c.center, c.center); }
 
 void tfm2d::P2P(arc& a) const { P2P(static_cast<circle&>(a)); }
+
+void tfm2d::P2P(CBezier& b) const {
+  for (int i = 0; i < b.GetSize(); ++i) {
+    bezpoint& n = b.ElementAt(i);
+    point2d h0, h1, pt;
+    P2P(n.point + n.V0, h0);
+    P2P(n.point + n.V1, h1);
+    P2P(n.point, pt);
+    n.point = pt;
+    n.SetV0(h0 - pt);
+    n.SetV1(h1 - pt);
+  }
+}
 
 double tfm2d::Scaling() const { return std::sqrt(matrix[A] * matrix[A] + matrix[B] * matrix[B]); }
 

@@ -8,9 +8,11 @@
 #include "platform/types.h"
 
 class arc;
+class CBezier;
 class circle;
 class CPointArray;
 class CPoly;
+class ELine;
 class line;
 class rectangle;
 
@@ -66,6 +68,8 @@ class tfm2d {
   void V2V(point2d v, point2d& out) const;
   void L2L(line in, line& out) const;
   void P2P(line& l) const;
+  // The line element's two end points, in place; nothing else of the element.
+  void P2P(ELine& l) const;
   void Rect2Rect(rectangle& r) const;
   void P2P(CPoly& poly) const;
   void P2P(const CPoly& poly, CPointArray& out) const;
@@ -76,6 +80,8 @@ class tfm2d {
   // Maps the centre only; radius and angles stay.
   void P2P(circle& c) const;
   void P2P(arc& a) const;
+  // Maps every node and both its handle ends; the handles stay relative to the node.
+  void P2P(CBezier& b) const;
 
   void D2D(const double& len, double& out) const;
   long D2D(const double& len) const;

@@ -102,8 +102,10 @@ class CArchive {
   UINT GetObjectSchema() const { return schema_; }
 
   // Reading context shared by the records of one archive: the version of the
-  // element-list record read last, -1 until one is read.
+  // element-list record read last (-1 until one is read), and the version character
+  // of the attached record being read.
   int m_nListVersion = -1;
+  char m_cRecordVersion = 0;
 
   [[noreturn]] void ThrowArchive(int cause, const char* detail = nullptr) const;
   // Forgets a loaded object, so back-references to it are refused.

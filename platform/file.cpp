@@ -110,3 +110,22 @@ std::uint64_t CMemFile::Seek(std::int64_t offset, int from) {
   pos_ = static_cast<std::uint64_t>(target);
   return pos_;
 }
+
+void CStdioFile::WriteString(const char* text) {
+  if (text) Write(text, static_cast<UINT>(std::strlen(text)));
+}
+
+bool CStdioFile::ReadString(CString& line) {
+  if (!fp_) throw CFileException(CFileException::invalidFile, 0, path_);
+  std::string s;
+  bool any = false;
+  for (int c; (c = std::getc(fp_)) != EOF;) {
+    any = true;
+    if (c == '\n') break;
+    s += static_cast<char>(c);
+  }
+  if (std::ferror(fp_)) ThrowErrno(errno);
+  if (!s.empty() && s.back() == '\r') s.pop_back();
+  line = CString(std::move(s));
+  return any;
+}

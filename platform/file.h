@@ -45,10 +45,21 @@ class CFile {
  protected:
   [[noreturn]] void ThrowErrno(int err) const;
   CString path_;
+  std::FILE* fp_ = nullptr;
 
  private:
-  std::FILE* fp_ = nullptr;
   bool writable_ = false;
+};
+
+// Text lines on a file: the exchange formats and logs are written through it.
+class CStdioFile : public CFile {
+ public:
+  using CFile::CFile;
+  // Writes the text as is (line breaks are the caller's).
+  void WriteString(const char* text);
+  // Reads one line without its line break (a CR before it is dropped too); false at
+  // the end of the file.
+  bool ReadString(CString& line);
 };
 
 class CMemFile : public CFile {

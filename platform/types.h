@@ -10,6 +10,13 @@ using DWORD = std::uint32_t;
 using UINT = unsigned int;
 using LONG = std::int32_t;
 using BOOL = int;
+// Macros, as other system headers define them too.
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
 
 // A list position: an opaque node pointer handed out by the lists.
 struct PositionTag;

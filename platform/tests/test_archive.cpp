@@ -391,3 +391,24 @@ TEST(ArchiveErrors, MessagesNameTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextFiles, LinesWithEitherBreak) {
+  char path[] = "/tmp/qm_text_XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  {
+    CStdioFile f(path, CFile::modeCreate | CFile::modeWrite);
+    f.WriteString("  0\r\nSECTION\n\nlast");
+  }
+  CStdioFile f(path, CFile::modeRead);
+  CString line;
+  std::vector<std::string> lines;
+  while (f.ReadString(line)) lines.push_back(line.str());
+  EXPECT_EQ(lines, (std::vector<std::string>{"  0", "SECTION", "", "last"}));
+  std::remove(path);
+}
+
+}  // namespace
