@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "entities/earc.h"
 #include "entities/entitylist.h"
+#include "entities/epoly.h"
 #include "entities/seam.h"
 #include "geometry/angle.h"
 #include "geometry/colordc.h"
@@ -286,12 +288,21 @@ int ELine::InRect(CRect const& rect, tfm2d const& tfm, unsigned flags) const {
 }
 
 int ELine::Intersect(entity const* other, int mode, CPoly& out) const {
-  // A Bezier element is met through its polygon; arcs and polylines join here when
-  // their element kinds are built.
+  // A Bezier element is met through its polygon.
   if (!other) return 0;
+  if (other->IsKindOf(RUNTIME_CLASS(EArc)))
+    return line::Intersect(static_cast<const arc*>(static_cast<const EArc*>(other)), mode,
+                           out);
   if (other->IsKindOf(RUNTIME_CLASS(ELine)))
     return line::Intersect(static_cast<const line*>(static_cast<const ELine*>(other)), mode,
                            out);
+  if (other->IsKindOf(RUNTIME_CLASS(EPoly))) {
+    // A curve is met through its smoothed points once they are dense enough.
+    const EPoly* p = static_cast<const EPoly*>(other);
+    const CPoly& pts =
+        p->IsCurve() && p->GetSmoothPts().GetSize() > 4 ? p->GetSmoothPts() : p->GetCPoly();
+    return line::Intersect(&pts, mode, out);
+  }
   const CRuntimeClass* bez = CRuntimeClass::FromName("EBezier");
   if (bez && other->IsKindOf(bez)) {
     CPoly poly;
@@ -488,3 +499,6 @@ void ELine::FitInRect(point2d const& lo, point2d const& hi) {
   end = ne;
   InvalidateSeam();
 }
+
+// The transform's element form lives with the element, so geometry needs no element header.
+void tfm2d::P2P(ELine& l) const { P2P(static_cast<line&>(l)); }

@@ -116,7 +116,17 @@ void entity::DestroySeam() {
 int entity::Divide(entity*& out1, entity*& out2, entity*& out3, double const& x) const {
   out1 = out2 = out3 = nullptr;
   point2d lo, hi;
-  MinMaxPts(lo, hi);
+  if (m_bSeam || m_pSeam || !m_DynEntList.IsEmpty()) {
+    // The element's own extent decides: a seam allowance or an attached element that
+    // reaches across the cut while the element itself lies on one side must not make
+    // it straddle.
+    std::unique_ptr<entity> bare(Clone());
+    bare->DestroySeam();
+    bare->GetDynEntList().DestroyAll();
+    bare->MinMaxPts(lo, hi);
+  } else {
+    MinMaxPts(lo, hi);
+  }
   if (m_bRoundTrip) {
     lo.x += CEntityList::PERIM_PT_TOL * 0.25;
     hi.x -= CEntityList::PERIM_PT_TOL * 0.25;

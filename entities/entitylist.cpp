@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "entities/epoly.h"
+#include "entities/etext.h"
 #include "geometry/colordc.h"
 #include "geometry/tfm2d.h"
 #include "platform/archive.h"
 #include "platform/cformat.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "res/tvccore_res.h"
 
 IMPLEMENT_SERIAL(CEntityList, CObList, 0)
 
@@ -19,7 +22,6 @@ int CEntityList::SNAP_TO_DIST = 24;
 
 namespace {
 
-constexpr UINT IDS_SECTION_USER = 220;
 constexpr WORD kListVersion = 2;
 constexpr unsigned kSymmetryLine = 12;
 constexpr unsigned kTypePoly = 5;
@@ -126,6 +128,8 @@ void CEntityList::CompactEPolys() {
     if (e && e->GetEntType() == kTypePoly && e->GetSize() <= 1) {
       delete e;
       RemoveAt(here);
+    } else if (EPoly* p = dynamic_cast<EPoly*>(e)) {
+      p->GetCPoly().FreeExtra();
     }
   }
 }
@@ -595,7 +599,10 @@ void CEntityList::Serialize(CArchive& ar) {
       // it into two lists, is refused by the archive.
       ar.Unmap(e);
       e->GetDynEntList().Update(nullptr);
-      if (e->GetEntType() == kTypePoly && e->GetSize() < 2) {
+      // Neither an empty text nor a polyline of one point is an element.
+      const EText* text = dynamic_cast<const EText*>(e);
+      if ((e->GetEntType() == kTypePoly && e->GetSize() < 2) ||
+          (text && text->GetText().IsEmpty())) {
         delete e;
         continue;
       }

@@ -17,6 +17,7 @@
 class CArchive;
 class ColorDC;
 class CPoint;
+class CPoly;
 class CRect;
 class tfm2d;
 
@@ -103,7 +104,54 @@ class CEntityList : public CObList {
 
   void Serialize(CArchive& ar) override;
 
+  // Perimeter, joining and seam closure (perimeter.cpp). The round-trip flag marks the
+  // closed perimeter loop that OrderPerimeter puts at the head of the list; end points
+  // meet within PERIM_PT_TOL on both axes, polylines join within CPoly::JOIN_TOL.
+  bool OrderPerimeter(POSITION& last, bool separatePlotType2);
+  // Clears the round-trip flag of every element after pos (of all when pos is null).
+  void ClearRndTrp(POSITION pos);
+  // The seam-capable element reaching farthest (larger of its maximum x and y).
+  entity* FindOuterEnt(POSITION& pos) const;
+  // Chain the open elements after pos (from the head when null) end to end.
+  void OrderOtherSeams(POSITION pos);
+  void OrderOtherPlotEnts(POSITION pos, bool reverse);
+  int SortNodes(CPtrArray& nodes, point2d const& start, double tol) const;
+  int SortNodesClosest(CPtrArray& nodes, point2d const& p, int after, double tol) const;
+  // The run of connected nodes from index from; closed groups repeat their first node.
+  // Returns the index after the group.
+  int GetNextSeamGroup(CPtrArray const& nodes, int from, CPtrArray& group, int& closed) const;
+  bool UpdateSeamClosures(bool orderPerimeter, bool separatePlotType2);
+  void ConnectSelectedSeams();
+  void ShowSeamInterconnects(ColorDC& dc) const;
+  // The elements that meet at a picked seam corner.
+  entity* SelectSeamEnt(ColorDC& dc, CPoint& point, CEntityList* out);
+  entity* SelectSeamEntAdd(ColorDC& dc, CPoint& point, CEntityList* out);
+  entity* SelectSeamEndEnts(ColorDC& dc, CPoint& point, CEntityList* out);
+  // The cut line: the loop with its seam outlines and connectors, owned by the caller;
+  // null without a loop.
+  CEntityList* GetSeamlessRndTrp(bool moveNotches) const;
+  int JoinPolys();
+  int JoinPolys(ColorDC& dc, CPtrArray& nodes, CEntityList& removed, int& count);
+  int JoinBezier(ColorDC& dc, CPtrArray& nodes, CEntityList& removed, int first);
+  void BreakCorners();
+  // Merges every element into one closed polygon; the list is emptied and its
+  // elements deleted.
+  void CvtToPoly(CPoly& out);
+  void CvtToLinesPolys();
+
+  // Asked between bases by the interactive joins: true when the window holding the
+  // mouse capture has an Escape key press waiting. Null: never.
+  static bool (*EscapeWaiting)();
+
+ protected:
+  void ShowSeamsIntrNodes(ColorDC& dc, CPtrArray const& nodes) const;
+
  private:
+  // Relink a node of this list without giving up its POSITION.
+  void MoveNodeAfter(POSITION node, POSITION after);
+  void MoveNodeBefore(POSITION node, POSITION before);
+  // The chaining of OrderOtherSeams and OrderOtherPlotEnts.
+  void ChainAfter(POSITION pos, bool seamsOnly, bool reverse, bool keepNotchSides);
   // Linked into a list (detached nodes have neither neighbour nor head role).
   bool IsLinked(const Node* n) const { return n->prev || n->next || head_ == n; }
   // Takes the node out of the list when it is linked and recycles it.

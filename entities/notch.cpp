@@ -12,6 +12,7 @@
 #include "platform/cformat.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "res/tvccore_res.h"
 
 IMPLEMENT_SERIAL(ENotch, CDynamicEntity, 0)
 
@@ -19,7 +20,6 @@ NotchClipboard NotchClip;
 
 namespace {
 
-constexpr UINT IDS_SECTION_USER = 220;
 // The two 30° constants differ in their last digits; output and display keep each.
 constexpr double kLinesAngle = 0.5235987755983201;
 constexpr double kShowAngle = 0.5235987755983333;

@@ -1,5 +1,7 @@
 #include "entities/seam.h"
 
+#include <cmath>
+
 #include "entities/eline.h"
 #include "entities/entity.h"
 #include "geometry/angle.h"
@@ -248,12 +250,17 @@ void seam::Combined2SE(int combined, unsigned char& s, unsigned char& e) {
   e = pairs[combined][1];
 }
 
-bool seam::WithinArcSpan(const arc& seamArc, const point2d& p, bool atEnd) {
-  point2d rel = p - seamArc.center;
-  bool within = rel.WithinAngle(seamArc.GetEndVect(), seamArc.GetStartVect()) != 0;
-  double sweep = seamArc.GetSweepRads();
-  bool major = atEnd ? sweep >= GEOM_PI : sweep > GEOM_PI;
-  return major ? !within : within;
+bool seam::WithinArcSpan(const arc& seamArc, const point2d& p, bool /*atEnd*/) {
+  // Measured from the start in the arc's own direction: the wedge between the two end
+  // vectors is the arc's gap, not its span, for a clockwise arc of more than half a
+  // turn as for a counter-clockwise one, and near a half turn it depends on rounding.
+  const point2d rel = p - seamArc.center;
+  const point2d s = seamArc.GetStartVect();
+  if (rel.IsNull() || s.IsNull()) return false;
+  const double turn = seamArc.IsClockwise() ? -1.0 : 1.0;
+  double a = std::atan2(turn * s.Cross(rel), s.Dot(rel));
+  if (a < 0.0) a += GEOM_2PI;
+  return a > 0.0 && a < std::fabs(seamArc.GetSweepRads());
 }
 
 SeamLine::SeamLine(ELine* owner, const double& width, unsigned short flags)

@@ -12,6 +12,7 @@
 #include "platform/hooks.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "res/tvccore_res.h"
 
 IMPLEMENT_SERIAL(CPoly, CObject, 0)
 
@@ -22,10 +23,9 @@ double CPoly::TRUNCATE_AFTER_SEAMWIDTHS = 1.0;
 namespace {
 
 // String ids of the profile section and keys.
-constexpr UINT IDS_SECTION_USER = 220;
-constexpr UINT IDS_KEY_JOIN_TOL = 257;
-constexpr UINT IDS_KEY_TRUNCATE_SEAMS = 260;
-constexpr UINT IDS_KEY_THIN_POINTS = 261;
+
+
+
 
 // Nothing in a drawing is this far away; the nearest-item searches start here.
 constexpr double kFarAway = 1000000.0;

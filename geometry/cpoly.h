@@ -13,6 +13,8 @@ class CArchive;
 class rectangle;
 class arc;
 class line;
+class EPoint;
+class EText;
 
 class CPoly : public CArray<point2d> {
   DECLARE_SERIAL(CPoly)
@@ -32,6 +34,10 @@ class CPoly : public CArray<point2d> {
   virtual int ExtendTo(const point2d* p, int end);
   // Intersections append to out without clearing it; mode 1 keeps only points on both
   // bounded shapes. The result is the largest crossing code met.
+  // The text element's outline box, as a polygon.
+  virtual int Intersect(const EText* t, int mode, CPoly& out) const;
+  // The point element's two cross strokes, as lines; the codes of both or'ed.
+  virtual int Intersect(const EPoint* p, int mode, CPoly& out) const;
   virtual int Intersect(const rectangle* r, int mode, CPoly& out) const;
   virtual int Intersect(const arc* a, int mode, CPoly& out) const;
   virtual int Intersect(const CPoly* p, int mode, CPoly& out) const;

@@ -8,6 +8,7 @@
 #include "platform/cformat.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "res/tvccore_res.h"
 
 double CSplinePoly::CURV_DEV_DSP = 0.01;
 double CSplinePoly::CURV_DEV_CVT = 0.05;
@@ -15,7 +16,6 @@ double CSplinePoly::CURV_DEV_PERIM = 0.001;
 
 namespace {
 
-constexpr UINT IDS_SECTION_USER = 220;
 
 // The finest deviation a spline generates curves with.
 constexpr double kMinDeviation = 0.001;

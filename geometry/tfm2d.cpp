@@ -4,7 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "entities/eline.h"
 #include "geometry/arc.h"
 #include "geometry/bezier.h"
 #include "geometry/circle.h"
@@ -191,7 +190,6 @@ void tfm2d::L2L(line in, line& out) const {
 
 void tfm2d::P2P(line& l) const { L2L(l, l); }
 
-void tfm2d::P2P(ELine& l) const { P2P(static_cast<line&>(l)); }
 
 void tfm2d::Rect2Rect(rectangle& r) const {
   P2P(r.corner1, r.corner1);

@@ -12,7 +12,11 @@ class CBezier;
 class circle;
 class CPointArray;
 class CPoly;
+class EArc;
 class ELine;
+class EPoint;
+class EPoly;
+class EText;
 class line;
 class rectangle;
 
@@ -70,6 +74,12 @@ class tfm2d {
   void P2P(line& l) const;
   // The line element's two end points, in place; nothing else of the element.
   void P2P(ELine& l) const;
+  // The point element's position, in place; its size and angle stay.
+  void P2P(EPoint& p) const;
+  // The polyline element's vertices, in place (its curve cache is dropped).
+  void P2P(EPoly& p) const;
+  // The text element's position, in place; its height, width and angles stay.
+  void P2P(EText& t) const;
   void Rect2Rect(rectangle& r) const;
   void P2P(CPoly& poly) const;
   void P2P(const CPoly& poly, CPointArray& out) const;
@@ -80,6 +90,8 @@ class tfm2d {
   // Maps the centre only; radius and angles stay.
   void P2P(circle& c) const;
   void P2P(arc& a) const;
+  // The arc element's centre, in place, as the circle form.
+  void P2P(EArc& a) const;
   // Maps every node and both its handle ends; the handles stay relative to the node.
   void P2P(CBezier& b) const;
 
