@@ -14,3 +14,25 @@ constexpr UINT IDS_KEY_JOIN_TOL = 257;
 constexpr UINT IDS_KEY_TRUNCATE_SEAMS = 260;
 constexpr UINT IDS_KEY_THIN_POINTS = 261;
 constexpr UINT IDS_KEY_PLOTPOINT = 274;
+// Marker tables: the plotter's working area and the nesting checks.
+constexpr UINT IDS_SECTION_PLOTTER = 125;
+constexpr UINT IDS_KEY_TABLE_WIDTH = 170;
+constexpr UINT IDS_KEY_WORKING_LENGTH = 207;
+constexpr UINT IDS_KEY_EDGE_SPACING = 208;
+constexpr UINT IDS_KEY_INTER_COPY_SPACING = 209;
+constexpr UINT IDS_KEY_CHECK_EDGE_OOB = 210;
+constexpr UINT IDS_SECTION_NESTING = 212;
+constexpr UINT IDS_SECTION_UNITS = 246;
+constexpr UINT IDS_KEY_UNITS_TYPE = 247;
+constexpr UINT IDS_UNIT_IN = 21014;
+constexpr UINT IDS_UNIT_M = 21015;
+constexpr UINT IDS_UNIT_MM = 21016;
+constexpr UINT IDS_UNIT_FT = 21017;
+constexpr UINT IDS_UNIT_YDS = 21018;
+constexpr UINT IDS_UNIT_INCHES = 21019;
+constexpr UINT IDS_UNIT_METERS = 21020;
+constexpr UINT IDS_UNIT_FEET = 21021;
+constexpr UINT IDS_UNIT_YARDS = 21022;
+constexpr UINT IDS_UNIT_CM = 21023;
+// Materials.
+constexpr UINT IDS_DEFAULT_COLLECTION = 22000;
