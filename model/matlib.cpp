@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/material.h"
-#include "model/safefile.h"
+#include "platform/safefile.h"
 #include "platform/archive.h"
 #include "platform/cformat.h"
 #include "platform/exceptions.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "model/project.h"
-#include "model/safefile.h"
+#include "platform/safefile.h"
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"

@@ -11,6 +11,7 @@
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
+#include "platform/safefile.h"
 
 IMPLEMENT_DYNAMIC(CView, CCmdTarget)
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -85,53 +86,6 @@ BOOL CDocument::OnOpenDocument(const char* path) {
   return TRUE;
 }
 
-namespace {
-
-// Writes data to a temporary file in path's folder, syncs it and renames it over path.
-bool ReplaceFile(const char* path, const std::vector<BYTE>& data, int& err) {
-  struct stat target{};
-  const bool existing = ::stat(path, &target) == 0;
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    tmp = std::string(path) + ".~" + std::to_string(::getpid()) + "." + std::to_string(attempt);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    err = errno;
-    return false;
-  }
-  // The new file keeps the old one's permissions.
-  if (existing) (void)::fchmod(fd, target.st_mode & 07777);
-  const BYTE* p = data.data();
-  size_t left = data.size();
-  bool ok = true;
-  while (ok && left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-    } else {
-      p += n;
-      left -= static_cast<size_t>(n);
-    }
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (!ok) err = errno;
-  if (::close(fd) != 0 && ok) {
-    err = errno;
-    ok = false;
-  }
-  if (ok && ::rename(tmp.c_str(), path) != 0) {
-    err = errno;
-    ok = false;
-  }
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
-}
-
-}  // namespace
 
 BOOL CDocument::OnSaveDocument(const char* path) {
   m_strLastError.Empty();
@@ -149,9 +103,13 @@ BOOL CDocument::OnSaveDocument(const char* path) {
     m_strLastError = e.GetErrorMessage();
     return FALSE;
   }
-  int err = 0;
-  if (!ReplaceFile(path, mem.Data(), err)) {
-    m_strLastError = CFileException(CFileException::ErrnoToCause(err), err, path).GetErrorMessage();
+  try {
+    SafeFileWriter out(path);
+    const std::vector<BYTE>& data = mem.Data();
+    out.File().Write(data.data(), static_cast<UINT>(data.size()));
+    out.Commit();
+  } catch (const CException& e) {
+    m_strLastError = e.GetErrorMessage();
     return FALSE;
   }
   SetModifiedFlag(FALSE);

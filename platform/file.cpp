@@ -25,6 +25,7 @@ bool CFile::Open(const char* path, UINT flags, int* err) {
     mode = "r+b";
   }
   writable_ = (flags & (modeCreate | modeWrite | modeReadWrite)) != 0;
+  readLength_ = -1;
   fp_ = std::fopen(path, mode);
   if (!fp_) {
     if (err) *err = errno;
@@ -70,10 +71,12 @@ std::uint64_t CFile::GetPosition() const {
 
 std::uint64_t CFile::GetLength() const {
   if (!fp_) return 0;
+  if (!writable_ && readLength_ >= 0) return static_cast<std::uint64_t>(readLength_);
   // fstat keeps the read buffer; unwritten bytes are flushed first so they count.
   if (writable_) std::fflush(fp_);
   struct stat st;
   if (fstat(fileno(fp_), &st) != 0) return 0;
+  if (!writable_) readLength_ = st.st_size;
   std::uint64_t len = static_cast<std::uint64_t>(st.st_size);
   std::uint64_t pos = GetPosition();
   return pos > len ? pos : len;

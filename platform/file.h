@@ -49,6 +49,8 @@ class CFile {
 
  private:
   bool writable_ = false;
+  // A file opened for reading only does not change length under us: measured once.
+  mutable std::int64_t readLength_ = -1;
 };
 
 // Text lines on a file: the exchange formats and logs are written through it.

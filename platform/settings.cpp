@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "platform/cformat.h"
+#include "platform/exceptions.h"
+#include "platform/safefile.h"
 
 namespace {
 
@@ -211,27 +213,12 @@ bool IniSettings::Save() const {
   }
   size_t slash = path_.find_last_of('/');
   if (slash != std::string::npos && !MakeDirs(path_.substr(0, slash))) return false;
-  std::string tmp = path_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0) return false;
-  std::string data = out.str();
-  const char* p = data.data();
-  size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  bool ok = ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
-    ::unlink(tmp.c_str());
+  try {
+    SafeFileWriter file(path_.c_str());
+    std::string data = out.str();
+    file.File().Write(data.data(), static_cast<UINT>(data.size()));
+    file.Commit();
+  } catch (const CException&) {
     return false;
   }
   return true;

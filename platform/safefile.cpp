@@ -1,4 +1,4 @@
-#include "model/safefile.h"
+#include "platform/safefile.h"
 
 #include <atomic>
 #include <cerrno>

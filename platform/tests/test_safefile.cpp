@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "model/safefile.h"
+#include "platform/safefile.h"
 #include "platform/exceptions.h"
 
 namespace fs = std::filesystem;
