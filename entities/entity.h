@@ -145,6 +145,16 @@ class entity : public CObject {
   int Geosim(point2d const& target, entity* first, entity* second, entity* third);
   void GetGeosimTFM(point2d const& a, point2d const& b, double percent, tfm2d& t) const;
 
+  // Grading: the element's grading record and the element as graded to a size.
+  // endOnly true prefers a plain grade point, false an adjustment point; either
+  // falls back to the other kind.
+  GRInfoEnd* GetGRInfo(bool endOnly) const;
+  // Asks every attached grading record; out receives the first one hit.
+  bool GRClickedOn(tagPOINT point, tfm2d const& tfm, GRInfoEnd*& out);
+  int Geosim(int size, int baseSize);
+  double GetGeosimLength(int size);
+  void ShowGeosim(ColorDC& dc, int size) const;
+
   bool HitNotch(tagPOINT point, tfm2d const& tfm, POSITION& pos) const;
 
   int SetLength(double const& len);

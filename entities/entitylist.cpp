@@ -8,6 +8,7 @@
 #include "entities/etext.h"
 #include "geometry/colordc.h"
 #include "geometry/tfm2d.h"
+#include "model/grinfo.h"
 #include "platform/archive.h"
 #include "platform/cformat.h"
 #include "platform/settings.h"
@@ -515,7 +516,22 @@ void CEntityList::MinMaxPts(point2d& min, point2d& max, bool selectedOnly) const
     const entity* e = GetNextEntity(pos);
     if (!e || e->GetEntType() == kSymmetryLine) continue;
     if (selectedOnly && !e->IsSelected()) continue;
-    ExtendByExtent(e, min, max);
+    point2d lo, hi;
+    e->MinMaxPts(lo, hi);
+    Extend(min, max, lo);
+    Extend(min, max, hi);
+    // While grade points show, the largest size must fit in the view too.
+    if (!GRInfoEnd::bShow) continue;
+    GRInfoEnd* record = e->GetGRInfo(false);
+    if (!record || record->GetNumSizes() < 2) continue;
+    const int last = record->GetNumSizes() - 1;
+    tfm2d t;
+    e->GetGeosimTFM(record->GetStartPt(last), record->GetEndPt(last), record->GetdL(last), t);
+    point2d p;
+    t.P2P(lo, p);
+    Extend(min, max, p);
+    t.P2P(hi, p);
+    Extend(min, max, p);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "entities/entitylist.h"
 #include "geometry/colordc.h"
 #include "geometry/tfm2d.h"
+#include "model/copyoverlap.h"
 #include "model/epattern.h"
 #include "model/patternlist.h"
 #include "platform/archive.h"
@@ -22,118 +23,6 @@ namespace {
 // Smallest record a copy can have: index, empty polygon, group, flips, position,
 // rotation.
 constexpr std::uint64_t kMinCopyRecord = 4 + 2 + 4 + 4 + 4 + 16 + 24;
-
-// A stretch [from, to) of one device row inside a region.
-struct Span {
-  double from;
-  double to;
-};
-
-// The row's stretches inside a polygon region, winding fill. A pixel belongs to the
-// region when its centre does; yc is the row's centre line, never on a vertex.
-void PolygonSpans(const CPointArray& pts, double yc, std::vector<Span>& out,
-                  std::vector<std::pair<double, int>>& crossings) {
-  out.clear();
-  crossings.clear();
-  const int n = pts.GetSize();
-  for (int i = 0; i < n; ++i) {
-    const CPoint& a = pts[i];
-    const CPoint& b = pts[i + 1 < n ? i + 1 : 0];
-    if ((a.y < yc) == (b.y < yc)) continue;
-    const double x = a.x + (yc - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
-    crossings.emplace_back(x, b.y > a.y ? 1 : -1);
-  }
-  std::sort(crossings.begin(), crossings.end());
-  int winding = 0;
-  double start = 0.0;
-  for (const auto& [x, dir] : crossings) {
-    const int before = winding;
-    winding += dir;
-    if (before == 0 && winding != 0) {
-      start = x;
-    } else if (before != 0 && winding == 0) {
-      out.push_back({start, x});
-    }
-  }
-}
-
-// The row's stretch inside the ellipse that fills the box.
-void EllipseSpans(const CRect& box, double yc, std::vector<Span>& out) {
-  out.clear();
-  const double rx = box.Width() / 2.0;
-  const double ry = box.Height() / 2.0;
-  if (rx <= 0.0 || ry <= 0.0) return;
-  const double cx = box.left + rx;
-  const double cy = box.top + ry;
-  const double dy = (yc - cy) / ry;
-  if (dy <= -1.0 || dy >= 1.0) return;
-  const double h = rx * std::sqrt(1.0 - dy * dy);
-  out.push_back({cx - h, cx + h});
-}
-
-void RowSpans(const CopyOverlapShape& s, double yc, std::vector<Span>& out,
-              std::vector<std::pair<double, int>>& work) {
-  if (s.polygon)
-    PolygonSpans(s.device, yc, out, work);
-  else
-    EllipseSpans(s.deviceBox, yc, out);
-}
-
-// Some pixel centre lies in a stretch of each list (both sorted, each disjoint).
-bool SpansShareAPixel(const std::vector<Span>& a, const std::vector<Span>& b) {
-  size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    const double lo = std::max(a[i].from, b[j].from);
-    const double hi = std::min(a[i].to, b[j].to);
-    if (lo < hi && std::ceil(lo - 0.5) + 0.5 < hi) return true;
-    if (a[i].to < b[j].to)
-      ++i;
-    else
-      ++j;
-  }
-  return false;
-}
-
-bool BoxesMeet(const CRect& a, const CRect& b) {
-  if (a.IsRectEmpty() || b.IsRectEmpty()) return false;
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// The two device regions have a pixel in common.
-bool RegionsMeet(const CopyOverlapShape& a, const CopyOverlapShape& b) {
-  const LONG top = std::max(a.deviceBox.top, b.deviceBox.top);
-  const LONG bottom = std::min(a.deviceBox.bottom, b.deviceBox.bottom);
-  std::vector<Span> sa, sb;
-  std::vector<std::pair<double, int>> work;
-  for (LONG y = top; y < bottom; ++y) {
-    const double yc = y + 0.5;
-    RowSpans(a, yc, sa, work);
-    if (sa.empty()) continue;
-    RowSpans(b, yc, sb, work);
-    if (SpansShareAPixel(sa, sb)) return true;
-  }
-  return false;
-}
-
-// A point of other, but its last (the closing one), inside self; min and max are
-// self's box, outside which no point can be inside.
-bool VertexInside(const CPoly& self, const point2d& min, const point2d& max,
-                  const CPoly& other) {
-  const int last = other.GetUpperBound();
-  for (int i = 0; i < last; ++i) {
-    const point2d& p = other[i];
-    if (min <= p && p <= max && self.PtInPoly(&p)) return true;
-  }
-  return false;
-}
-
-void OutlineBox(const CPoly& outline, point2d& min, point2d& max) {
-  if (outline.GetSize() == 0) {
-    min = max = point2d(0.0, 0.0);
-    return;
-  }
-  outline.MinMaxPts(min, max);
-}
 
 double PatternRadius(const Copy* c) { return c->GetPattern() ? c->GetPattern()->GetRadius() : 0.0; }
 
@@ -212,12 +101,9 @@ void Copy::ResetBox() {
 // Placement
 
 CEntityList* Copy::MakePlacedSource() const {
-  // Until the pattern's cut outline is built, the copy is placed from its perimeter.
-  const CPoly& perim = m_pPattern->GetPerim();
-  if (perim.GetSize() == 0) return nullptr;
-  auto* list = new CEntityList;
-  list->AddTail(new EPoly(perim));
-  return list;
+  // The cut outline, with the notches and buttons carried onto the seam allowances
+  // where they are cut.
+  return m_pPattern->GetSeamlessList(true);
 }
 
 void Copy::FlipPlaced(entity& e) const {
@@ -329,37 +215,12 @@ bool Copy::InProximity(Copy const* other) const {
   return m_Position.DistanceTo(other->m_Position) < PatternRadius(this) + PatternRadius(other);
 }
 
-int Copy::CopyOverlaps(Copy* other, tfm2d& tfm) {
+int Copy::CopyOverlaps(Copy* other, tfm2d&) {
   if (!other) return 0;
-  const CopyOverlapShape a(*this, tfm), b(*other, tfm);
-  return CopyShapesOverlap(a, b);
+  return CopyShapesOverlap(CopyOverlapShape(*this), CopyOverlapShape(*other));
 }
 
-int Copy::ReCheckCopyOverlaps(Copy* other, tfm2d&) {
-  if (!other) return 0;
-  point2d min, max;
-  OutlineBox(m_Outline.GetCPoly(), min, max);
-  return VertexInside(m_Outline.GetCPoly(), min, max, other->m_Outline.GetCPoly()) ? 1 : 0;
-}
-
-CopyOverlapShape::CopyOverlapShape(const Copy& copy, const tfm2d& tfm)
-    : outline(&copy.GetOutline().GetCPoly()) {
-  OutlineBox(*outline, min, max);
-  tfm.P2P(*outline, device);
-  if (device.GetSize() > 0) {
-    CPoint lo = device[0], hi = device[0];
-    device.MinMaxPts(lo, hi);
-    deviceBox = CRect(lo.x, lo.y, hi.x + 1, hi.y + 1);
-  }
-  polygon = device.GetSize() >= 3;
-}
-
-int CopyShapesOverlap(const CopyOverlapShape& a, const CopyOverlapShape& b) {
-  // Both conditions must hold; the cheaper ones go first. A region lies in its box.
-  if (!BoxesMeet(a.deviceBox, b.deviceBox)) return 0;
-  if (!VertexInside(*a.outline, a.min, a.max, *b.outline)) return 0;
-  return RegionsMeet(a, b) ? 1 : 0;
-}
+int Copy::ReCheckCopyOverlaps(Copy* other, tfm2d& tfm) { return CopyOverlaps(other, tfm); }
 
 // Display
 

@@ -56,6 +56,8 @@ class Copy : public CObject {
   long ClickDist(CPoint point, tfm2d& tfm);
   bool InRect(CRect const& rect, tfm2d const& tfm, unsigned flags) const;
   bool InProximity(Copy const* other) const;
+  // 1 when the two outlines share area in inches (model/copyoverlap.h), whatever the
+  // view; both answer alike and the transform is not needed.
   int CopyOverlaps(Copy* other, tfm2d& tfm);
   int ReCheckCopyOverlaps(Copy* other, tfm2d& tfm);
 
@@ -130,24 +132,6 @@ class Copy : public CObject {
   entity* m_pHAlignEnt = nullptr;
   entity* m_pVAlignEnt = nullptr;
 };
-
-// What the overlap rule reads of one copy under one view transform: the outline in
-// inches with its box, and in device points with theirs. A table check builds one per
-// copy instead of converting both outlines again for every pair it tests.
-struct CopyOverlapShape {
-  CopyOverlapShape(const Copy& copy, const tfm2d& tfm);
-
-  const CPoly* outline;  // the copy's outline points, inches
-  point2d min;           // box of the outline, inches
-  point2d max;
-  CPointArray device;    // the outline in device points
-  CRect deviceBox;       // box of the device points, right and bottom exclusive
-  bool polygon;          // a polygon region can be made; else the box's ellipse stands in
-};
-
-// The overlap rule: 1 when the device regions of a and b meet and a point of b's
-// outline (not its last) lies inside a's outline. The one place to change the rule.
-int CopyShapesOverlap(const CopyOverlapShape& a, const CopyOverlapShape& b);
 
 using CCopyArray = CArray<Copy*>;
 

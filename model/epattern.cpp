@@ -117,6 +117,8 @@ EPattern::EPattern(EPattern const& other)
       m_strGradeName2(other.m_strGradeName2),
       m_Sizes(other.m_Sizes) {
   CopyCommon(other);
+  // Cloned grade points still point into the source's elements.
+  if (IsGraded()) LinkGradeInfo();
 }
 
 EPattern& EPattern::operator=(EPattern const& other) {
@@ -125,6 +127,7 @@ EPattern& EPattern::operator=(EPattern const& other) {
   m_CurPos = nullptr;
   m_pLastAlign = nullptr;
   CopyCommon(other);
+  if (IsGraded()) LinkGradeInfo();
   CompileStats();
   return *this;
 }

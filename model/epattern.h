@@ -10,6 +10,8 @@
 // a placed copy belongs to exactly one pattern.
 #pragma once
 
+#include <memory>
+
 #include "entities/entitylist.h"
 #include "geometry/angle.h"
 #include "geometry/cpoly.h"
@@ -25,6 +27,7 @@
 
 class CArchive;
 class CDynamicEntityList;
+class CStdioFile;
 class CView;
 class ColorDC;
 class ELine;
@@ -107,6 +110,10 @@ class EPattern : public CObject {
   // A pattern offers no handles of its own.
   int HitHandle(CPoint point, tfm2d const& tfm) const;
 
+  // Grading data: every grade point under the point, placed, is appended to hits,
+  // which only lists them (the caller empties it with RemoveAll, never DestroyAll).
+  bool GRHitTest(CPoint& point, tfm2d& tfm, CDynamicEntityList& hits);
+
   // Element selection.
   void Deselect(ColorDC& dc);
   entity* GetCurEnt();
@@ -115,6 +122,29 @@ class EPattern : public CObject {
   void CompileStats();
   bool HasAlignEnt() const;
   entity* GetAlignEntity(unsigned align);
+
+  // Shapes derived from the pattern: the cut outline and its DXF block, the grading
+  // links, graded copies and graded display, removal of grading, and gores. Lists and
+  // patterns returned are new and owned by the caller, with their elements.
+  CEntityList* GetSeamlessList(bool moveToSeam) const;
+  // The transform given is not used: the frame is the pattern's own placement.
+  void WriteDXF(CStdioFile& file, tfm2d const& tfm, bool block) const;
+  void WriteDXFAtOrigin(CStdioFile& file, tfm2d const& tfm, angle a, point2d& origin,
+                        bool block) const;
+  void InitGradeInfo(GRSizes& sizes);
+  void LinkGradeInfo();
+  // The pattern graded to the size, without grade points of its own.
+  EPattern* GetGradedClone(int size) const;
+  void GradeShow(ColorDC& dc, int size);
+  // True when any grade point was removed; the sizes and grading texts go in any case.
+  bool RemoveGRInfo();
+  bool CanGrade() const { return true; }
+  void FreeExtraGRInfo() {}
+  // Nothing in the system sets the graded-valid state: it stays false.
+  bool IsGradedValid() const { return false; }
+  // One of n gores of the body of revolution of the profile about the first line;
+  // null when the pattern holds no axis and profile, or n is below 1.
+  EPattern* MakeGore(int n) const;
 
   // Data.
   CEntityList& GetEntList() { return m_EntList; }
@@ -148,6 +178,7 @@ class EPattern : public CObject {
   bool IsClosed() const { return m_bClosed; }
   void SetClosed(bool on) { m_bClosed = on; }
   bool AreSeamsClosed() const { return m_bSeamsClosed; }
+  void SetSeamsClosed(bool on) { m_bSeamsClosed = on; }
   bool GetFlag3() const { return m_bFlag3; }
   void SetFlag3(bool on) { m_bFlag3 = on; }
   bool GetPerimOrderOption() const { return m_bPerimOrder; }
@@ -224,6 +255,7 @@ class EPattern : public CObject {
   void SetNestNumber(short n) { m_nNestNumber = n; }
 
  protected:
+  bool CheckGradeInfo() { return true; }
   // The first symmetry line of the elements when none is remembered; null for none.
   ELine* FindSymLine();
   // The perimeter from the cut line with seams; false when there is none.
@@ -283,4 +315,13 @@ class EPattern : public CObject {
   bool m_bHasSymmetry = false;
   tfm2d m_SymTfm;
   short m_nNestNumber = -1;
+
+  // Derived shapes (epattern_cut.cpp): what GetSeamlessList and GetGradedClone built
+  // last, kept while the pattern they came from is unchanged. A copy of the pattern
+  // starts without them.
+  struct DerivedCache;
+  static void FreeDerivedCache(DerivedCache* cache);
+  DerivedCache& Derived() const;
+  mutable std::unique_ptr<DerivedCache, void (*)(DerivedCache*)> m_pDerived{nullptr,
+                                                                           &FreeDerivedCache};
 };

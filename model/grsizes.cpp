@@ -1,6 +1,9 @@
 #include "model/grsizes.h"
 
+#include "model/grlibrary.h"
 #include "platform/archive.h"
+#include "platform/cformat.h"
+#include "platform/file.h"
 
 IMPLEMENT_SERIAL(GRSizes, CStringArray, 0)
 
@@ -48,4 +51,21 @@ void GRSizes::Serialize(CArchive& ar) {
   ar >> base;
   read.m_nBaseSize = base;
   *this = read;
+}
+
+void GRSizes::Export(CStdioFile& file) const {
+  grl::WriteLine(file, cformat::Format("SIZE COUNT %d", static_cast<int>(GetSize())));
+  grl::WriteLine(file, cformat::Format("BASE SIZE %d", m_nBaseSize));
+  for (int i = 0; i < GetSize(); ++i) grl::WriteLine(file, GetAt(i).str());
+}
+
+void GRSizes::Import(CStdioFile& file) {
+  RemoveAll();
+  CString line;
+  int count = 0;
+  if (file.ReadString(line)) grl::ScanCount(line, "SIZE COUNT", count);
+  int base = 0;
+  if (file.ReadString(line) && grl::ScanCount(line, "BASE SIZE", base)) m_nBaseSize = base;
+  // One name a line; a file that ends early gives fewer.
+  for (int i = 0; i < count && file.ReadString(line); ++i) Add(line);
 }

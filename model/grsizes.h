@@ -6,6 +6,7 @@
 #include "platform/cstring.h"
 
 class CArchive;
+class CStdioFile;
 
 class GRSizes : public CStringArray {
   DECLARE_SERIAL(GRSizes)
@@ -30,6 +31,13 @@ class GRSizes : public CStringArray {
 
   // The string array record, then the base index (signed 32 bits).
   void Serialize(CArchive& ar) override;
+
+  // The size header of a ".grl" file: the size count, the base index, one name a line.
+  // Reading empties the names first; a count line that does not match reads as no
+  // sizes, a base line that does not match leaves the base index, and reading stops
+  // at the end of the file.
+  void Import(CStdioFile& file);
+  void Export(CStdioFile& file) const;
 
  private:
   int m_nBaseSize = 0;

@@ -14,6 +14,7 @@
 class CArchive;
 class ColorDC;
 class EPattern;
+class GRSizes;
 
 class PatternList : public CObList {
   DECLARE_SERIAL(PatternList)
@@ -43,4 +44,11 @@ class PatternList : public CObList {
   void ShowAll(ColorDC& dc);
   bool AreAnyGraded(bool selectedOnly) const;
   bool GRIsListCompatible() const { return true; }
+
+  // Grading data. GradeShow draws, from the last pattern to the first, the other
+  // sizes of each selected pattern and then every pattern itself.
+  void GradeShow(ColorDC& dc);
+  // On every graded pattern.
+  void LinkGradeInfo();
+  void InitGradeInfo(GRSizes& sizes);
 };

@@ -330,6 +330,15 @@ EPattern* CProject::HandleHitTest(CPoint& point, tfm2d const& tfm, int& code) {
   return nullptr;
 }
 
+EPattern* CProject::GRHitTest(CPoint& point, tfm2d& tfm, CDynamicEntityList& hits) {
+  EPattern* first = nullptr;
+  for (POSITION pos = m_Patterns.GetHeadPosition(); pos;) {
+    EPattern* p = m_Patterns.GetNextPattern(pos);
+    if (p->GRHitTest(point, tfm, hits) && !first) first = p;
+  }
+  return first;
+}
+
 void CProject::Move(point2d const& offset, int all, unsigned) {
   for (POSITION pos = m_Patterns.GetHeadPosition(); pos;) {
     EPattern* p = m_Patterns.GetNextPattern(pos);

@@ -75,6 +75,8 @@ class CProject : public CObject {
   int SelectAll(ColorDC& dc, unsigned flags);
   void SelFrame(ColorDC& dc, CRect& rect, unsigned flags);
   EPattern* HandleHitTest(CPoint& point, tfm2d const& tfm, int& code);
+  // Every grade point hit goes into hits; answers the first pattern with a hit.
+  EPattern* GRHitTest(CPoint& point, tfm2d& tfm, CDynamicEntityList& hits);
   void Move(point2d const& offset, int all, unsigned mode);
   void MinMaxPts(point2d& min, point2d& max) const;
   int Balance(point2d& min, point2d& max, point2d& offset);

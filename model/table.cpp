@@ -10,6 +10,7 @@
 #include "geometry/colordc.h"
 #include "geometry/line.h"
 #include "geometry/tfm2d.h"
+#include "model/copyoverlap.h"
 #include "model/epattern.h"
 #include "model/material.h"
 #include "model/patternlist.h"
@@ -492,8 +493,8 @@ bool CTable::CheckOverlapAllPairs(double spacing, tfm2d& tfm) {
 // The same pairs and the same rule as CheckOverlapAllPairs, without visiting pairs that
 // cannot pass the proximity test: copies sorted by the left end of their bounding
 // circles (grown by the spacing) only meet the ones whose circle starts before theirs
-// ends. Each outline is converted once.
-bool CTable::CheckOverlap(double spacing, tfm2d& tfm) {
+// ends. Each outline is prepared once.
+bool CTable::CheckOverlap(double spacing, tfm2d&) {
   struct Entry {
     Copy* copy;
     int order;  // place in the list: the earlier copy of a pair tests the later
@@ -523,7 +524,7 @@ bool CTable::CheckOverlap(double spacing, tfm2d& tfm) {
   std::vector<std::unique_ptr<CopyOverlapShape>> shapes(static_cast<size_t>(order));
   auto shape = [&](const Entry& e) -> const CopyOverlapShape& {
     auto& s = shapes[static_cast<size_t>(e.order)];
-    if (!s) s = std::make_unique<CopyOverlapShape>(*e.copy, tfm);
+    if (!s) s = std::make_unique<CopyOverlapShape>(*e.copy);
     return *s;
   };
 

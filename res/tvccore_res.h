@@ -36,3 +36,6 @@ constexpr UINT IDS_UNIT_YARDS = 21022;
 constexpr UINT IDS_UNIT_CM = 21023;
 // Materials.
 constexpr UINT IDS_DEFAULT_COLLECTION = 22000;
+// Marker checks after a move: which errors are shown.
+constexpr UINT IDS_KEY_SHOW_OVERLAP_ERRORS = 21024;
+constexpr UINT IDS_KEY_SHOW_OOB_ERRORS = 21025;

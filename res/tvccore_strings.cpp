@@ -36,6 +36,8 @@ const CStringModule coreStrings("TvcCore", {
     {IDS_UNIT_YARDS, "Yards"},
     {IDS_UNIT_CM, "cm"},
     {IDS_DEFAULT_COLLECTION, "Default Collection"},
+    {IDS_KEY_SHOW_OVERLAP_ERRORS, "show overlap errors"},
+    {IDS_KEY_SHOW_OOB_ERRORS, "show out of bounds errors"},
 });
 
 }  // namespace

@@ -232,9 +232,8 @@ TEST(CopyHitTest, WhollyInsideTheFrameTestsThePlacedOutline) {
   EXPECT_TRUE(here.InRect(CRect(95, 85, 116, 116), view, 0));
 }
 
-// The overlap rule: the regions must meet and a point of the other outline (not its
-// last) must lie inside this one.
-TEST(CopyOverlap, OnlyAnOtherPointInsideThisOutlineCounts) {
+// The overlap rule: the placed outlines share area, in inches, either way round.
+TEST(CopyOverlap, OutlinesThatShareAreaOverlapEitherWayRound) {
   std::unique_ptr<EPattern> big(RectPattern(6, 6)), small(RectPattern(1, 1)), bar(RectPattern(8, 1)),
       post(RectPattern(1, 8));
   tfm2d view = View();
@@ -243,31 +242,34 @@ TEST(CopyOverlap, OnlyAnOtherPointInsideThisOutlineCounts) {
   Copy across(point2d(10, -10), angle(0.0), bar.get(), false);
   Copy down(point2d(10, -10), angle(0.0), post.get(), false);
   Copy apart(point2d(30, -10), angle(0.0), small.get(), false);
-  for (Copy* c : {&a, &b, &across, &down, &apart}) c->UpdateData();
+  Copy beside(point2d(16, -10), angle(0.0), big.get(), false);  // edge to edge with a
+  for (Copy* c : {&a, &b, &across, &down, &apart, &beside}) c->UpdateData();
 
   EXPECT_EQ(a.CopyOverlaps(&b, view), 1);
-  EXPECT_EQ(b.CopyOverlaps(&a, view), 0);  // only this copy's points inside the other
-  EXPECT_EQ(across.CopyOverlaps(&down, view), 0);  // a cross: no point inside either
-  EXPECT_EQ(down.CopyOverlaps(&across, view), 0);
+  EXPECT_EQ(b.CopyOverlaps(&a, view), 1);            // inside the other
+  EXPECT_EQ(across.CopyOverlaps(&down, view), 1);    // a cross: no point inside either
+  EXPECT_EQ(down.CopyOverlaps(&across, view), 1);
   EXPECT_EQ(a.CopyOverlaps(&apart, view), 0);
-  EXPECT_EQ(a.ReCheckCopyOverlaps(&b, view), 1);
-  EXPECT_EQ(b.ReCheckCopyOverlaps(&a, view), 0);
+  EXPECT_EQ(a.CopyOverlaps(&beside, view), 0);       // touching is no overlap
+  EXPECT_EQ(b.ReCheckCopyOverlaps(&a, view), 1);
+  EXPECT_EQ(down.ReCheckCopyOverlaps(&across, view), 1);
+  EXPECT_EQ(a.ReCheckCopyOverlaps(&beside, view), 0);
 }
 
-TEST(CopyOverlap, DeviceRegionsThatDoNotMeetAnswerZeroWhateverTheInches) {
-  // On a screen of one device unit per inch, a small piece inside the big one maps all
-  // its points onto one device point: its region covers no pixel.
+TEST(CopyOverlap, TheAnswerDoesNotDependOnTheZoom) {
+  // At one device unit per inch the small piece covers no pixel; it overlaps all the same.
   std::unique_ptr<EPattern> big(RectPattern(6, 6)), tiny(PolyPattern({{0, 0}, {0.4, 0}, {0.4, 0.3}}));
   Copy a(point2d(10, -10), angle(0.0), big.get(), false);
   Copy t(point2d(10.05, -10.05), angle(0.0), tiny.get(), false);
   a.UpdateData();
   t.UpdateData();
-  tfm2d coarse(0.0, 0.0, 0.0, 1.0, -1.0);
   ASSERT_GE(t.GetOutline().GetSize(), 3);
-  EXPECT_EQ(a.ReCheckCopyOverlaps(&t, coarse), 1);
-  EXPECT_EQ(a.CopyOverlaps(&t, coarse), 0);
+  tfm2d coarse(0.0, 0.0, 0.0, 1.0, -1.0);
   tfm2d view = View();
-  EXPECT_EQ(a.CopyOverlaps(&t, view), 1);
+  for (tfm2d* tfm : {&coarse, &view}) {
+    EXPECT_EQ(a.CopyOverlaps(&t, *tfm), 1);
+    EXPECT_EQ(t.CopyOverlaps(&a, *tfm), 1);
+  }
 }
 
 TEST(CopyProximity, PositionsCloserThanTheRadiiSum) {
@@ -316,7 +318,7 @@ TEST(CopyDisplay, FillAndDragOutline) {
       EXPECT_EQ(fill->state.brush.color, k.expected) << k.style;
       EXPECT_EQ(fill->points.size(), 5u);
     }
-    EXPECT_GT(rec.Count(DCOp::Polyline), 0);  // the placed outline
+    EXPECT_GT(rec.Count(DCOp::Polyline) + rec.Count(DCOp::LineTo), 0);  // the placed outline
   }
   rec.Clear();
   dc.SetFast(true);

@@ -199,6 +199,28 @@ TEST_F(TableTest, WithTheOverlapCheckTheResultIsTheOverlapAnswer) {
   EXPECT_FALSE(a->IsOverlapping());
 }
 
+// Crossing outlines hold no vertex of each other and overlap all the same; copies laid
+// edge to edge do not. Both checks and every zoom agree.
+TEST_F(TableTest, CrossingCopiesOverlapAndCopiesEdgeToEdgeDoNot) {
+  EPattern* bar = Add(RectPattern(8, 1));
+  EPattern* post = Add(RectPattern(1, 8));
+  CTable t;
+  Copy* across = Place(t, bar, point2d(20, -20));
+  Copy* down = Place(t, post, point2d(20, -20));
+  Copy* beside = Place(t, bar, point2d(28, -20));  // edge to edge with across
+  tfm2d view = View();
+  tfm2d far(0.0, 0.0, 0.0, 0.5, -0.5);
+  for (tfm2d* tfm : {&view, &far}) {
+    for (bool everyPair : {false, true}) {
+      for (Copy* c : Copies(t)) c->SetOverlap(false);
+      EXPECT_TRUE(everyPair ? t.CheckOverlapAllPairs(0.25, *tfm) : t.CheckOverlap(0.25, *tfm));
+      EXPECT_TRUE(across->IsOverlapping());
+      EXPECT_TRUE(down->IsOverlapping());
+      EXPECT_FALSE(beside->IsOverlapping());
+    }
+  }
+}
+
 // Overlaps: the sweep must give exactly the flags and answers of the all-pairs rule.
 TEST_F(TableTest, OverlapSweepAgreesWithEveryPairOnRandomTables) {
   std::vector<EPattern*> kinds = {
