@@ -744,6 +744,19 @@ CEntityList* CEntityList::GetSeamlessRndTrp(bool moveNotches) const {
 
 // Joining.
 
+namespace {
+
+// How k meets base: 1 straight on, 2 reversed, 0 not at all; atEnd says whether at
+// base's end (tried first) or its start.
+int MatchEnds(entity& base, entity& k, double tol, bool& atEnd) {
+  atEnd = true;
+  if (int m = base.GetEndPt().BestMatch(k.GetStartPt(), k.GetEndPt(), tol)) return m;
+  atEnd = false;
+  return base.GetStartPt().BestMatch(k.GetEndPt(), k.GetStartPt(), tol);
+}
+
+}  // namespace
+
 int CEntityList::JoinPolys() {
   const double tol = CPoly::JOIN_TOL;
   CPtrArray nodes;
@@ -765,14 +778,8 @@ int CEntityList::JoinPolys() {
           ++k;
           continue;
         }
-        const point2d e = base->GetEndPt();
-        const point2d s = base->GetStartPt();
         bool atEnd = true;
-        int m = e.BestMatch(ke->GetStartPt(), ke->GetEndPt(), tol);
-        if (!m) {
-          m = s.BestMatch(ke->GetEndPt(), ke->GetStartPt(), tol);
-          atEnd = false;
-        }
+        const int m = MatchEnds(*base, *ke, tol, atEnd);
         if (!m) {
           ++k;
           continue;
@@ -846,14 +853,8 @@ int CEntityList::JoinPolys(ColorDC& dc, CPtrArray& nodes, CEntityList& removed, 
           ++k;
           continue;
         }
-        const point2d e = base->GetEndPt();
-        const point2d s = base->GetStartPt();
         bool atEnd = true;
-        int m = e.BestMatch(ke->GetStartPt(), ke->GetEndPt(), tol);
-        if (!m) {
-          m = s.BestMatch(ke->GetEndPt(), ke->GetStartPt(), tol);
-          atEnd = false;
-        }
+        const int m = MatchEnds(*base, *ke, tol, atEnd);
         if (!m) {
           ++k;
           continue;
@@ -933,14 +934,8 @@ int CEntityList::JoinBezier(ColorDC& dc, CPtrArray& nodes, CEntityList& removed,
           ++k;
           continue;
         }
-        const point2d e = base->GetEndPt();
-        const point2d s = base->GetStartPt();
         bool atEnd = true;
-        int m = e.BestMatch(ke->GetStartPt(), ke->GetEndPt(), tol);
-        if (!m) {
-          m = s.BestMatch(ke->GetEndPt(), ke->GetStartPt(), tol);
-          atEnd = false;
-        }
+        const int m = MatchEnds(*base, *ke, tol, atEnd);
         if (!m) {
           ++k;
           continue;

@@ -14,6 +14,7 @@
 #include "model/patternlist.h"
 #include "model/table.h"
 #include "model/task.h"
+#include "model/tests/viewfixture.h"
 #include "platform/hooks.h"
 #include "platform/recorddc.h"
 #include "platform/settings.h"
@@ -36,28 +37,6 @@ EPattern* PolyPattern(std::initializer_list<point2d> pts) {
 EPattern* RectPattern(double w, double h) {
   return PolyPattern({{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}});
 }
-
-// An 800 x 600 client area whose contexts record; the last one handed out stays
-// readable until it is handed back.
-class FakeWnd : public CWnd {
- public:
-  CDC* GetDC() override { return last = new CRecordDC(CRect(0, 0, 800, 600)); }
-  int ReleaseDC(CDC* dc) override {
-    if (dc == last) last = nullptr;
-    delete dc;
-    return 1;
-  }
-  void Invalidate(BOOL) override {}
-  void InvalidateRect(const tagRECT* r, BOOL) override { invalidated.push_back(r ? CRect(*r) : CRect()); }
-  void InvalidateRgn(const CRgn*, BOOL) override {}
-  void UpdateWindow() override { ++updates; }
-  void ClientToScreen(POINT*) const override {}
-  void GetClientRect(tagRECT* r) const override { *r = CRect(0, 0, 800, 600); }
-
-  CRecordDC* last = nullptr;
-  int updates = 0;
-  std::vector<CRect> invalidated;
-};
 
 // The simplest drag of the selected copies: what a move task of the marker workspace
 // does with the base. It ends with an undo step only when the copies moved.
@@ -168,7 +147,7 @@ class CopyTaskTest : public ::testing::Test {
   } patterns_;
   CTable table_;
   tfm2d tfm_;
-  FakeWnd wnd_;
+  viewtest::FakeWnd wnd_;
   std::unique_ptr<ColorDC> dc_;
   std::unique_ptr<CTaskManager> mgr_ = std::make_unique<CTaskManager>();
 };

@@ -19,28 +19,13 @@
 #include "platform/recorddc.h"
 #include "platform/wnd.h"
 #include "projectfixture.h"
+#include "viewfixture.h"
 
 using namespace projecttest;
 
 namespace {
 
 constexpr double kDeg = 0.017453292519944;
-
-// A window whose client area is 300 x 200 and whose contexts record.
-class FakeWnd : public CWnd {
- public:
-  CDC* GetDC() override { return new CRecordDC(CRect(0, 0, 300, 200)); }
-  int ReleaseDC(CDC* dc) override {
-    delete dc;
-    return 1;
-  }
-  void Invalidate(BOOL) override {}
-  void InvalidateRect(const tagRECT*, BOOL) override {}
-  void InvalidateRgn(const CRgn*, BOOL) override {}
-  void UpdateWindow() override {}
-  void ClientToScreen(POINT*) const override {}
-  void GetClientRect(tagRECT* r) const override { *r = CRect(0, 0, 300, 200); }
-};
 
 // A project view's pieces: 100 device units per inch with y upwards, a drawing context
 // with no device context unless a test gives one, and the task manager.
@@ -154,7 +139,7 @@ TEST_P(DragPictures, RestIsPaintedOnceIntoAPictureAndCopiedBackOnce) {
   const bool ownContext = GetParam();
   Add("still", {0.5, -1}, false);
   Add("moving", {1, -1}, true);
-  FakeWnd wnd;
+  viewtest::FakeWnd wnd{CRect(0, 0, 300, 200)};
   CRecordDC given(CRect(0, 0, 300, 200));
   if (ownContext) {
     dc->PrepDC(&wnd, nullptr, nullptr, true);

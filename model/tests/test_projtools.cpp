@@ -13,6 +13,7 @@
 #include "model/projtools.h"
 #include "model/task.h"
 #include "model/tests/projectfixture.h"
+#include "model/tests/viewfixture.h"
 #include "model/tool.h"
 #include "model/viewbase.h"
 #include "platform/hooks.h"
@@ -21,90 +22,15 @@
 
 namespace {
 
-using Log = std::vector<std::string>;
-
-std::string Pt(const CPoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+using viewtest::FakeHost;
+using viewtest::Has;
+using viewtest::Log;
+using viewtest::Pt;
 
 void ExpectNear(const point2d& got, const point2d& want) {
   EXPECT_NEAR(got.x, want.x, 1e-9);
   EXPECT_NEAR(got.y, want.y, 1e-9);
 }
-
-bool Has(const Log& log, const std::string& entry) {
-  for (const auto& e : log)
-    if (e == entry) return true;
-  return false;
-}
-
-// A client area of 800 x 600 at (1000, 500) on the screen.
-class ToolWnd : public CWnd {
- public:
-  ~ToolWnd() override { EXPECT_EQ(openDCs, 0) << "a client context was not handed back"; }
-  CDC* GetDC() override {
-    ++openDCs;
-    return new CRecordDC;
-  }
-  int ReleaseDC(CDC* dc) override {
-    --openDCs;
-    delete dc;
-    return 1;
-  }
-  void Invalidate(BOOL) override { ++invalidated; }
-  void InvalidateRect(const tagRECT*, BOOL) override { ++invalidated; }
-  void InvalidateRgn(const CRgn*, BOOL) override { ++invalidated; }
-  void UpdateWindow() override { ++updated; }
-  void ClientToScreen(POINT* p) const override {
-    p->x += 1000;
-    p->y += 500;
-  }
-  void GetClientRect(tagRECT* r) const override { *r = CRect(0, 0, 800, 600); }
-
-  int openDCs = 0;
-  int invalidated = 0;
-  int updated = 0;
-};
-
-// The measuring dialog as a probe: it keeps the distance from its first point to each
-// point it is told.
-class MeasProbe : public CMeasDlgBase {
- public:
-  MeasProbe(point2d from, std::vector<double>& told, int& deleted)
-      : from_(from), told_(told), deleted_(deleted) {}
-  ~MeasProbe() override { ++deleted_; }
-  void UpdateInfo(const point2d& p) override { told_.push_back(from_.DistanceTo(p)); }
-
- private:
-  point2d from_;
-  std::vector<double>& told_;
-  int& deleted_;
-};
-
-class ToolHost : public CViewHost {
- public:
-  CWnd* GetWnd() override { return &wnd; }
-  CRect GetWindowRect() override { return CRect(1000, 500, 1800, 1100); }
-  CRect GetParentWindowRect() override { return CRect(900, 400, 1900, 1200); }
-  void SetCursor(UINT id) override { cursors.push_back(id); }
-  CPoint GetCursorPos() override { return cursorPos; }
-  void ScrollWindow(int dx, int dy) override { scrolls.push_back(Pt(CPoint(dx, dy))); }
-  void TrackPopupMenu(UINT menu, CPoint, bool) override { popups.push_back(menu); }
-  CMeasDlgBase* CreateMeasDlg(const point2d& a, const point2d& b) override {
-    EXPECT_EQ(a, b);
-    if (!makeDialogs) return nullptr;
-    ++dialogsMade;
-    return new MeasProbe(a, told, dialogsDeleted);
-  }
-
-  ToolWnd wnd;
-  std::vector<UINT> cursors;
-  CPoint cursorPos;
-  Log scrolls;
-  std::vector<UINT> popups;
-  bool makeDialogs = true;
-  int dialogsMade = 0;
-  int dialogsDeleted = 0;
-  std::vector<double> told;
-};
 
 // A marker-like view: PreEvents prepares the drawing context on the window (taking the
 // capture) and records the point; PostEvents finishes it.
@@ -177,7 +103,7 @@ class ProjToolsTest : public projecttest::ProjectTest {
 
   DWORD now = 1000;
   std::unique_ptr<platform::ScopedHooks> scopedHooks;
-  ToolHost host;
+  FakeHost host;
   CProject project;
   ToolView view;
   EPattern* pattern = nullptr;
@@ -401,7 +327,7 @@ TEST_F(ProjToolsTest, PanDragMovesTheViewOrigin) {
     view.m_DC.SetOrigin(10, 20);
     view.m_PressPt = CPoint(5, 5);
     host.scrolls.clear();
-    host.wnd.updated = 0;
+    host.wnd.updates = 0;
 
     EXPECT_TRUE(view.ToolLButtonDown(MK_LBUTTON, CPoint(100, 100)));
     EXPECT_TRUE(host.HasCapture());
@@ -414,7 +340,7 @@ TEST_F(ProjToolsTest, PanDragMovesTheViewOrigin) {
     // The same logical point stays under the mouse; the press point follows the picture.
     EXPECT_EQ(view.m_CurPt, CPoint(90, 80));
     EXPECT_EQ(view.m_PressPt, CPoint(-20, 5));
-    EXPECT_EQ(host.wnd.updated, c.updates);
+    EXPECT_EQ(host.wnd.updates, c.updates);
 
     const int invalidated = host.wnd.invalidated;
     view.ToolLButtonUp(0, CPoint(125, 100));
@@ -469,7 +395,7 @@ TEST_F(ProjToolsTest, PanningDuringAMoveKeepsTheTaskAndItsRelease) {
   EXPECT_EQ(host.scrolls, Log{"40,0"});
   EXPECT_EQ(view.m_DC.GetOrigin(), CPoint(40, 0));
   EXPECT_EQ(view.m_CurPt, CPoint(140, 100));
-  EXPECT_EQ(host.wnd.updated, 0);
+  EXPECT_EQ(host.wnd.updates, 0);
 
   // The release keeps the capture for the task and ends the move through the tool beneath.
   view.ToolLButtonUp(MK_LBUTTON, CPoint(140, 100));

@@ -13,6 +13,7 @@
 #include "model/projtools.h"
 #include "model/task.h"
 #include "model/tests/projectfixture.h"
+#include "model/tests/viewfixture.h"
 #include "model/tool.h"
 #include "model/viewbase.h"
 #include "platform/hooks.h"
@@ -21,67 +22,10 @@
 
 namespace {
 
-std::string Pt(const CPoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
-
-using Log = std::vector<std::string>;
-
-bool Has(const Log& log, const std::string& entry) {
-  for (const auto& e : log)
-    if (e == entry) return true;
-  return false;
-}
-
-// A client area of 800 x 600 whose origin lies at (1000, 500) on the screen.
-class FakeWnd : public CWnd {
- public:
-  ~FakeWnd() override { EXPECT_EQ(openDCs, 0) << "a client context was not handed back"; }
-  CDC* GetDC() override {
-    ++openDCs;
-    return new CRecordDC;
-  }
-  int ReleaseDC(CDC* dc) override {
-    --openDCs;
-    delete dc;
-    return 1;
-  }
-  void Invalidate(BOOL) override { ++invalidated; }
-  void InvalidateRect(const tagRECT*, BOOL) override { ++invalidated; }
-  void InvalidateRgn(const CRgn*, BOOL) override { ++invalidated; }
-  void UpdateWindow() override {}
-  void ClientToScreen(POINT* p) const override {
-    p->x += 1000;
-    p->y += 500;
-  }
-  void GetClientRect(tagRECT* r) const override { *r = CRect(0, 0, 800, 600); }
-
-  int openDCs = 0;
-  int invalidated = 0;
-};
-
-struct Popup {
-  UINT menu;
-  CPoint at;
-  bool withPlugIns;
-};
-
-class FakeHost : public CViewHost {
- public:
-  CWnd* GetWnd() override { return &wnd; }
-  CRect GetWindowRect() override { return CRect(1000, 500, 1800, 1100); }
-  CRect GetParentWindowRect() override { return CRect(900, 400, 1900, 1200); }
-  void SetCursor(UINT id) override { cursors.push_back(id); }
-  CPoint GetCursorPos() override { return cursorPos; }
-  bool IsKeyDown(UINT vk) override { return vk == VK_LBUTTON && leftDown; }
-  void TrackPopupMenu(UINT menu, CPoint at, bool withPlugIns) override {
-    popups.push_back({menu, at, withPlugIns});
-  }
-
-  FakeWnd wnd;
-  std::vector<UINT> cursors;
-  CPoint cursorPos;
-  bool leftDown = false;
-  std::vector<Popup> popups;
-};
+using viewtest::FakeHost;
+using viewtest::Has;
+using viewtest::Log;
+using viewtest::Pt;
 
 // A marker-like view: PreEvents prepares the drawing context on the window (taking the
 // capture) and records the point; PostEvents finishes it.
