@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,6 +17,7 @@
 #include "geometry/colordc.h"
 #include "geometry/cpoly.h"
 #include "geometry/pointline.h"
+#include "geometry/tests/geomsupport.h"
 #include "geometry/tfm2d.h"
 #include "platform/archive.h"
 #include "platform/carray.h"
@@ -25,13 +25,14 @@
 #include "platform/file.h"
 #include "platform/recorddc.h"
 #include "platform/settings.h"
+#include "platform/tests/testsupport.h"
 
 namespace {
 
-void ExpectPt(const point2d& p, double x, double y, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-}
+using testsupport::ExpectPt;
+using testsupport::Hex;
+using testsupport::LoadInto;
+using testsupport::Store;
 
 class ButtonsTest : public ::testing::Test {
  protected:
@@ -337,16 +338,6 @@ TEST_F(ButtonsTest, TransformExtentAndClone) {
 
 // ---- records ----
 
-std::string Hex(const BYTE* d, size_t n) {
-  std::string s;
-  char buf[3];
-  for (size_t i = 0; i < n; ++i) {
-    std::snprintf(buf, sizeof buf, "%02x", d[i]);
-    s += buf;
-  }
-  return s;
-}
-
 std::vector<BYTE> FromHex(const std::string& h) {
   std::vector<BYTE> out;
   for (size_t i = 0; i + 1 < h.size(); i += 2)
@@ -354,24 +345,10 @@ std::vector<BYTE> FromHex(const std::string& h) {
   return out;
 }
 
-std::vector<BYTE> Store(CDynamicEntity& e) {
-  CMemFile f;
-  CArchive ar(&f, CArchive::store);
-  e.Serialize(ar);
-  return f.Detach();
-}
-
-void Load(CDynamicEntity& e, const std::vector<BYTE>& data) {
-  CMemFile f(data);
-  CArchive ar(&f, CArchive::load);
-  e.Serialize(ar);
-  EXPECT_EQ(ar.BytesLeft(), 0u);
-}
-
 // Count 3, plot type 1, style 2, start 0.5, end 0.25, length 0.75, radius 0.3, reserved.
 const char kRecord[] =
-    "03000000" "01000000" "02000000" "000000000000e03f" "000000000000d03f"
-    "000000000000e83f" "333333333333d33f" "00000000" "00000000";
+    "03000000" "01000000" "02000000" "000000000000E03F" "000000000000D03F"
+    "000000000000E83F" "333333333333D33F" "00000000" "00000000";
 
 TEST_F(ButtonsTest, Record) {
   ELine owner(point2d(0, 0), point2d(4, 0));
@@ -381,7 +358,7 @@ TEST_F(ButtonsTest, Record) {
   b.SetBtnLength(0.75);
   b.SetBtnRadius(0.3);
   const std::vector<BYTE> bytes = Store(b);
-  EXPECT_EQ(Hex(bytes.data(), bytes.size()), kRecord);
+  EXPECT_EQ(Hex(bytes), kRecord);
 
   struct Case {
     unsigned style;
@@ -394,7 +371,7 @@ TEST_F(ButtonsTest, Record) {
     src.SetPlotType(0);
     src.SetBtnRadius(0.4);
     EButtons back;
-    Load(back, Store(src));
+    EXPECT_EQ(LoadInto(back, Store(src)), 0u);
     EXPECT_EQ(back.GetNumButtons(), c.count);
     std::vector<entity*> h = Holes(back);
     ASSERT_EQ(h.size(), c.kind == 99 || c.count < 0 ? 0u : size_t(c.count)) << c.style;
@@ -414,7 +391,7 @@ TEST_F(ButtonsTest, Record) {
   reserved[44] = 7;
   reserved[48] = 0xFE;
   EButtons r;
-  Load(r, reserved);
+  EXPECT_EQ(LoadInto(r, reserved), 0u);
   EXPECT_EQ(r.GetReserved1(), 7);
   EXPECT_EQ(r.GetReserved2(), 0xFE);
   EXPECT_EQ(Store(r), reserved);
@@ -424,7 +401,7 @@ TEST_F(ButtonsTest, Record) {
   huge[3] = 0x7F;
   EButtons h;
   try {
-    Load(h, huge);
+    EXPECT_EQ(LoadInto(h, huge), 0u);
     ADD_FAILURE() << "a damaged count was accepted";
   } catch (const CArchiveException& e) {
     EXPECT_EQ(e.m_cause, CArchiveException::badFormat);
@@ -470,7 +447,7 @@ TEST_F(ButtonsTest, DocumentArchiveSkipsTheNotchAndKeepsTheRow) {
   auto* notch = new ENotch(1.0, &owner);
   owner.GetDynEntList().AddTail(notch);
   auto* row = new EButtons;
-  Load(*row, rowRecord);
+  EXPECT_EQ(LoadInto(*row, rowRecord), 0u);
   row->Update(&owner);
   owner.GetDynEntList().AddTail(row);
   const std::vector<BYTE> notchRecord = Store(*notch);
@@ -498,7 +475,7 @@ TEST_F(ButtonsTest, DocumentArchiveSkipsTheNotchAndKeepsTheRow) {
     ASSERT_EQ(std::string(reinterpret_cast<const char*>(&d[pos + 5]), len), r.name);
     const size_t start = pos + 5 + len;
     EXPECT_EQ(end, start + r.record.size()) << r.name;
-    EXPECT_EQ(Hex(&d[start], r.record.size()), Hex(r.record.data(), r.record.size())) << r.name;
+    EXPECT_EQ(Hex(d, start, r.record.size()), Hex(r.record)) << r.name;
     pos = end;
   }
   EXPECT_EQ(pos + 32 + 8, d.size());  // the line's four coordinates and the value after

@@ -15,6 +15,7 @@
 #include "entities/epoly.h"
 #include "entities/notch.h"
 #include "entities/seamarc.h"
+#include "entities/tests/elementsupport.h"
 #include "geometry/angle.h"
 #include "geometry/colordc.h"
 #include "geometry/cpoly.h"
@@ -23,28 +24,22 @@
 #include "platform/file.h"
 #include "platform/recorddc.h"
 #include "platform/settings.h"
+#include "platform/tests/testsupport.h"
 
 namespace {
 
+using testsupport::AddNotch;
+using testsupport::Arc;
+using testsupport::Dir;
+using testsupport::ExpectPt;
+using testsupport::Load;
+using testsupport::LoadObject;
+using testsupport::NotchDistances;
+using testsupport::ReadAll;
+using testsupport::Store;
+using testsupport::StoreObject;
+
 using Bytes = std::vector<BYTE>;
-
-void ExpectPt(const point2d& p, double x, double y, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-}
-
-point2d Dir(double deg, double r = 1.0) {
-  const double a = deg * M_PI / 180.0;
-  return point2d(std::cos(a), std::sin(a)) * r;
-}
-
-// An open arc from startDeg turning sweepDeg (negative: clockwise).
-EArc Arc(point2d c, double r, double startDeg, double sweepDeg) {
-  arc a(c, r);
-  a.SetStartVect(Dir(startDeg));
-  a.SetSweep(sweepDeg * M_PI / 180.0);
-  return EArc(a);
-}
 
 const EArc* AsArc(const entity* e) {
   EXPECT_NE(e, nullptr);
@@ -63,54 +58,15 @@ void ExpectArc(const entity* e, point2d start, point2d end, double sweepDeg,
   EXPECT_FALSE(a->IsClosed());
 }
 
-Bytes Store(entity& e, const char* path) {
-  CMemFile file;
-  file.SetFilePath(path);
-  CArchive ar(&file, CArchive::store);
-  e.Serialize(ar);
-  return file.Data();
-}
-
-std::unique_ptr<EArc> Load(const Bytes& bytes, const char* path) {
-  CMemFile file(bytes);
-  file.SetFilePath(path);
-  CArchive ar(&file, CArchive::load);
-  auto a = std::make_unique<EArc>();
-  a->Serialize(ar);
-  EXPECT_EQ(ar.BytesLeft(), 0u);
-  return a;
-}
-
 std::string Dxf(const EArc& a, const tfm2d& t, bool layered) {
   const std::string path = testing::TempDir() + "earc_dxf.txt";
   {
     CStdioFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
     a.WriteDXF(file, t, layered);
   }
-  std::string text;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[512];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
-  }
+  std::string text = ReadAll(path);
   std::remove(path.c_str());
   return text;
-}
-
-void AddNotch(EArc& a, double distance) { a.GetDynEntList().AddTail(new ENotch(distance, &a)); }
-
-std::vector<double> NotchDistances(entity* e) {
-  std::vector<double> out;
-  CDynamicEntityList& list = e->GetDynEntList();
-  for (POSITION pos = list.GetHeadPosition(); pos;) {
-    auto* n = dynamic_cast<ENotch*>(list.GetNextElement(pos));
-    if (n) {
-      EXPECT_EQ(n->GetOwner(), e);
-      out.push_back(n->IsFromEnd() ? e->GetLength() - n->GetDistance() : n->GetDistance());
-    }
-  }
-  return out;
 }
 
 struct Pieces {
@@ -241,7 +197,7 @@ TEST(EArc, RecordRoundTripStoresAgainIdentically) {
         a.SetRoundTrip(true);
         if (withSeam) a.CreateSeam(0.375, seam::SEAM_CONNECTS);
         const Bytes first = Store(a, path);
-        std::unique_ptr<EArc> back = Load(first, path);
+        std::unique_ptr<EArc> back = Load<EArc>(first, path);
         EXPECT_EQ(back->center, a.center);
         EXPECT_EQ(back->radius, a.radius);
         EXPECT_EQ(back->startVect, a.startVect);
@@ -275,7 +231,7 @@ TEST(EArc, LoadingSetsTheSeamsClosedBitFromTheElement) {
     // The seam flags stand just before the eight doubles: store the wrong closed bit.
     BYTE& flags = bytes[bytes.size() - 64 - 2];
     flags = static_cast<BYTE>(flags ^ seam::SEAM_CLOSED);
-    std::unique_ptr<EArc> back = Load(bytes, "x.pat");
+    std::unique_ptr<EArc> back = Load<EArc>(bytes, "x.pat");
     ASSERT_NE(back->GetSeam(), nullptr);
     EXPECT_EQ(back->GetSeam()->IsSeamClosed() != 0, circle);
     EXPECT_EQ(back->GetSeamFlags() & seam::SEAM_CLOSED, circle ? seam::SEAM_CLOSED : 0);
@@ -286,28 +242,19 @@ TEST(EArc, LoadedFullSweepComesBackClosed) {
   EArc a = Arc(point2d(0, 0), 1, 0, 90);
   a.SetSweep(6.283185);
   ASSERT_FALSE(a.IsClosed());
-  std::unique_ptr<EArc> back = Load(Store(a, "c.pat"), "c.pat");
+  std::unique_ptr<EArc> back = Load<EArc>(Store(a, "c.pat"), "c.pat");
   EXPECT_TRUE(back->IsClosed());
   CString text;
   EXPECT_EQ(back->GetNativeData(text), 'C');
   // Below the tolerance the arc stays open.
   a.SetSweep(6.2831);
-  EXPECT_FALSE(Load(Store(a, "c.pat"), "c.pat")->IsClosed());
+  EXPECT_FALSE(Load<EArc>(Store(a, "c.pat"), "c.pat")->IsClosed());
 }
 
 TEST(EArc, LoadedObjectThroughItsClass) {
   EArc a = Arc(point2d(0, 0), 1, 0, 90);
   a.CreateSeam(0.5, 0);
-  CMemFile file;
-  file.SetFilePath("x.pat");
-  {
-    CArchive ar(&file, CArchive::store);
-    ar.WriteObject(&a);
-  }
-  CMemFile in(file.Data());
-  in.SetFilePath("x.pat");
-  CArchive ar(&in, CArchive::load);
-  std::unique_ptr<CObject> obj(ar.ReadObject(RUNTIME_CLASS(EArc)));
+  std::unique_ptr<CObject> obj = LoadObject(StoreObject(a, "x.pat"), "x.pat", RUNTIME_CLASS(EArc));
   ASSERT_NE(obj, nullptr);
   EArc* back = static_cast<EArc*>(obj.get());
   ExpectPt(back->arc::GetEndPt(), 0, 1);

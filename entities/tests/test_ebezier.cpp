@@ -18,17 +18,20 @@
 #include "geometry/angle.h"
 #include "geometry/colordc.h"
 #include "geometry/cpoly.h"
+#include "geometry/tests/geomsupport.h"
 #include "geometry/tfm2d.h"
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/recorddc.h"
+#include "platform/tests/testsupport.h"
 
 namespace {
 
-void ExpectPt(const point2d& p, double x, double y, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-}
+using testsupport::ExpectPt;
+using testsupport::Hex;
+using testsupport::Load;
+using testsupport::ReadAll;
+using testsupport::Store;
 
 // A straight curve from (x0, y) to (x0 + 3, y), handles a third of the way along:
 // its points run evenly with the parameter.
@@ -46,45 +49,6 @@ CBezier Bent() {
   c.Add(bezpoint(point2d(3, 3), point2d(-2, 0), point2d(2, 0)));
   c.Add(bezpoint(point2d(6, 0), point2d(0, 2), point2d(0, -1)));
   return c;
-}
-
-std::vector<BYTE> Store(entity& e, const char* path = "a.pat") {
-  CMemFile file;
-  file.SetFilePath(path);
-  CArchive ar(&file, CArchive::store);
-  e.Serialize(ar);
-  return file.Data();
-}
-
-std::unique_ptr<EBezier> Load(const std::vector<BYTE>& bytes, const char* path = "a.pat") {
-  CMemFile file(bytes);
-  file.SetFilePath(path);
-  CArchive ar(&file, CArchive::load);
-  auto b = std::make_unique<EBezier>();
-  b->Serialize(ar);
-  EXPECT_EQ(ar.BytesLeft(), 0u);
-  return b;
-}
-
-std::string Hex(const std::vector<BYTE>& bytes, size_t from, size_t count) {
-  std::string out;
-  char buf[3];
-  for (size_t i = from; i < from + count && i < bytes.size(); ++i) {
-    std::snprintf(buf, sizeof buf, "%02x", bytes[i]);
-    out += buf;
-  }
-  return out;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::string text;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return text;
-  char buf[512];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
-  return text;
 }
 
 std::string Dxf(const EBezier& b, bool layered, bool boundary) {
@@ -186,7 +150,7 @@ TEST(EBezier, HandleEndsAreHitBeforeNodesAndOnlyWhenSelected) {
 
 TEST(EBezier, RecordLayout) {
   EBezier b(Straight());
-  const std::vector<BYTE> bytes = Store(b);
+  const std::vector<BYTE> bytes = Store(b, "a.pat");
   // Common header (41 bytes with its empty attached list), the curve, the hit word.
   ASSERT_EQ(bytes.size(), 41u + 2u + 2u * 50u + 2u);
   EXPECT_EQ(bytes[0], 2);
@@ -194,12 +158,12 @@ TEST(EBezier, RecordLayout) {
   EXPECT_EQ(Hex(bytes, 41, 2 + 50 * 2 + 2),
             "0200"
             // node 0: point (0, 1), type 0, V0 (-1, 0), V1 (1, 0)
-            "0000000000000000" "000000000000f03f" "0000"
-            "000000000000f0bf" "0000000000000000" "000000000000f03f" "0000000000000000"
+            "0000000000000000" "000000000000F03F" "0000"
+            "000000000000F0BF" "0000000000000000" "000000000000F03F" "0000000000000000"
             // node 1: point (3, 1)
-            "0000000000000840" "000000000000f03f" "0000"
-            "000000000000f0bf" "0000000000000000" "000000000000f03f" "0000000000000000"
-            "ffff");
+            "0000000000000840" "000000000000F03F" "0000"
+            "000000000000F0BF" "0000000000000000" "000000000000F03F" "0000000000000000"
+            "FFFF");
 }
 
 TEST(EBezier, RoundTripGivesTheSameCurveAndBytes) {
@@ -208,8 +172,8 @@ TEST(EBezier, RoundTripGivesTheSameCurveAndBytes) {
   b.SetRoundTrip(true);
   b.CreateSeam(0.25, seam::SEAM_CONNECTS);
   b.SetHitCode(4096 + 1);
-  const std::vector<BYTE> first = Store(b);
-  std::unique_ptr<EBezier> loaded = Load(first);
+  const std::vector<BYTE> first = Store(b, "a.pat");
+  std::unique_ptr<EBezier> loaded = Load<EBezier>(first, "a.pat");
   ExpectSameNodes(*loaded, b);
   EXPECT_EQ(loaded->GetPlotType(), 3u);
   EXPECT_TRUE(loaded->IsRoundTrip());
@@ -219,7 +183,7 @@ TEST(EBezier, RoundTripGivesTheSameCurveAndBytes) {
   EXPECT_EQ(loaded->GetSeamBez()->GetOwner(), loaded.get());
   // The stored hit word is always 0xFFFF: the loaded curve has no hit node.
   EXPECT_EQ(loaded->GetHitCode(), -1);
-  EXPECT_EQ(Store(*loaded), first);
+  EXPECT_EQ(Store(*loaded, "a.pat"), first);
 }
 
 // Regression: the record holds no length, and loading left it at 0, so a loaded
@@ -232,7 +196,7 @@ TEST(EBezier, LoadedCurveReportsTheLengthItHadBeforeSaving) {
   b.SetHitCode(0);
   b.MoveShape(point2d(0.5, 0.5));
   ASSERT_GT(b.GetLength(), 8.0);
-  std::unique_ptr<EBezier> loaded = Load(Store(b));
+  std::unique_ptr<EBezier> loaded = Load<EBezier>(Store(b, "a.pat"), "a.pat");
   EXPECT_EQ(loaded->GetLength(), b.GetLength());
   CPoly before, after;
   b.GetPoly(before, false);

@@ -16,36 +16,19 @@
 #include "geometry/angle.h"
 #include "geometry/colordc.h"
 #include "geometry/cpoly.h"
+#include "geometry/tests/geomsupport.h"
 #include "geometry/tfm2d.h"
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/recorddc.h"
 #include "platform/settings.h"
+#include "platform/tests/testsupport.h"
 
 namespace {
 
-void ExpectPt(const point2d& p, double x, double y, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-}
-
-std::vector<BYTE> Store(entity& e, const char* path = "a.pat") {
-  CMemFile file;
-  file.SetFilePath(path);
-  CArchive ar(&file, CArchive::store);
-  e.Serialize(ar);
-  return file.Data();
-}
-
-std::unique_ptr<EDart> Load(const std::vector<BYTE>& bytes, const char* path = "a.pat") {
-  CMemFile file(bytes);
-  file.SetFilePath(path);
-  CArchive ar(&file, CArchive::load);
-  auto d = std::make_unique<EDart>();
-  d->Serialize(ar);
-  EXPECT_EQ(ar.BytesLeft(), 0u);
-  return d;
-}
+using testsupport::ExpectPt;
+using testsupport::Load;
+using testsupport::Store;
 
 double ReadDouble(const std::vector<BYTE>& bytes, size_t at) {
   double d;
@@ -148,7 +131,7 @@ TEST_F(DartTest, DefaultsComeFromTheProfile) {
 
 TEST_F(DartTest, RecordLayout) {
   auto d = Example();
-  const std::vector<BYTE> bytes = Store(*d);
+  const std::vector<BYTE> bytes = Store(*d, "a.pat");
   // Header of 41 bytes, the seam width and flags (a dart always has its outline),
   // the three points, the fold direction, depth, back-off and the opening again.
   ASSERT_EQ(bytes.size(), 41u + 10u + 2u + 48u + 1u + 16u + 32u);
@@ -171,8 +154,8 @@ TEST_F(DartTest, RecordReadsBackEqualAndStoresAgainToTheSameBytes) {
   d->SetDepth(4.25);
   d->SetBackoffDepth(0.5);
   d->AddPtatApex(1);
-  const std::vector<BYTE> first = Store(*d);
-  std::unique_ptr<EDart> loaded = Load(first);
+  const std::vector<BYTE> first = Store(*d, "a.pat");
+  std::unique_ptr<EDart> loaded = Load<EDart>(first, "a.pat");
   for (int i = 0; i < 3; ++i) EXPECT_EQ(loaded->GetPoints()[i], d->GetPoints()[i]) << i;
   EXPECT_EQ(loaded->GetDepth(), 4.25);
   EXPECT_EQ(loaded->GetAnchorDepth(), 0.5);
@@ -186,25 +169,25 @@ TEST_F(DartTest, RecordReadsBackEqualAndStoresAgainToTheSameBytes) {
   ASSERT_NE(loaded->GetApexPoint(), nullptr);
   EXPECT_EQ(loaded->GetApexPoint()->GetPlotType(), 1u);
   EXPECT_EQ(loaded->GetApexPoint()->GetPosition(), d->GetBackoffPt());
-  EXPECT_EQ(Store(*loaded), first);
+  EXPECT_EQ(Store(*loaded, "a.pat"), first);
 
   // Apex mark 4: no point.
   d->AddPtatApex(4);
   EXPECT_EQ(d->GetApexPoint(), nullptr);
-  const std::vector<BYTE> none = Store(*d);
-  loaded = Load(none);
+  const std::vector<BYTE> none = Store(*d, "a.pat");
+  loaded = Load<EDart>(none, "a.pat");
   EXPECT_EQ(loaded->GetApexPoint(), nullptr);
-  EXPECT_EQ(Store(*loaded), none);
+  EXPECT_EQ(Store(*loaded, "a.pat"), none);
 }
 
 TEST_F(DartTest, ConnectedSeamWidthSurvivesTheRecord) {
   Chain c = Seamed(-3, 5, true);
   ASSERT_EQ(c.dart->GetSeam()->GetWidth(), 0.5);
-  const std::vector<BYTE> first = Store(*c.dart);
-  std::unique_ptr<EDart> loaded = Load(first);
+  const std::vector<BYTE> first = Store(*c.dart, "a.pat");
+  std::unique_ptr<EDart> loaded = Load<EDart>(first, "a.pat");
   EXPECT_EQ(loaded->GetSeam()->GetWidth(), 0.5);
   EXPECT_EQ(loaded->GetFirstLeg(), nullptr);  // legs come back with the next connection
-  EXPECT_EQ(Store(*loaded), first);
+  EXPECT_EQ(Store(*loaded, "a.pat"), first);
 }
 
 TEST_F(DartTest, HandlesAndMoves) {

@@ -18,58 +18,21 @@
 #include "geometry/angle.h"
 #include "geometry/colordc.h"
 #include "geometry/cpoly.h"
+#include "geometry/tests/geomsupport.h"
 #include "geometry/tfm2d.h"
 #include "platform/archive.h"
 #include "platform/cstring.h"
 #include "platform/file.h"
 #include "platform/recorddc.h"
+#include "platform/tests/testsupport.h"
 
 namespace {
 
-void ExpectPt(const point2d& p, double x, double y, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-}
-
-std::string Hex(const std::vector<BYTE>& bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string s;
-  for (BYTE b : bytes) {
-    s += digits[b >> 4];
-    s += digits[b & 15];
-  }
-  return s;
-}
-
-std::vector<BYTE> Store(entity& e, const char* path) {
-  CMemFile file;
-  file.SetFilePath(path);
-  CArchive ar(&file, CArchive::store);
-  e.Serialize(ar);
-  ar.Flush();
-  return file.Data();
-}
-
-std::unique_ptr<EEllipse> Load(const std::vector<BYTE>& bytes, const char* path) {
-  CMemFile file(bytes);
-  file.SetFilePath(path);
-  CArchive ar(&file, CArchive::load);
-  auto e = std::make_unique<EEllipse>();
-  e->Serialize(ar);
-  EXPECT_EQ(ar.BytesLeft(), 0u);
-  return e;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::string text;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return text;
-  char buf[512];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
-  return text;
-}
+using testsupport::ExpectPt;
+using testsupport::Hex;
+using testsupport::Load;
+using testsupport::ReadAll;
+using testsupport::Store;
 
 std::string PatHeader(const char* plot, bool seam) {
   return std::string("01") + "00000000" + "00000000" + "00000000" + "08000000" + "FFFFFFFF" +
@@ -150,7 +113,7 @@ TEST(EEllipse, RecordGoldenAndRoundTrip) {
     const std::vector<BYTE> bytes = Store(e, c.path);
     EXPECT_EQ(Hex(bytes), c.bytes);
 
-    std::unique_ptr<EEllipse> back = Load(bytes, c.path);
+    std::unique_ptr<EEllipse> back = Load<EEllipse>(bytes, c.path);
     ExpectPt(back->center, 1, 2);
     EXPECT_EQ(back->radius1, 4.0);
     EXPECT_EQ(back->radius2, 0.5);
@@ -175,7 +138,7 @@ TEST(EEllipse, LoadClearsTheClosedSeamBit) {
   const size_t flagsAt = bytes.size() - 44 - 2;
   ASSERT_EQ(bytes[flagsAt], 0x0C);
   bytes[flagsAt] = 0x02;
-  std::unique_ptr<EEllipse> back = Load(bytes, "a.pat");
+  std::unique_ptr<EEllipse> back = Load<EEllipse>(bytes, "a.pat");
   ASSERT_NE(back->GetSeamEllipse(), nullptr);
   EXPECT_FALSE(back->GetSeam()->IsSeamClosed());
   EXPECT_EQ(back->GetSeam()->GetWidth(), 0.25);

@@ -25,8 +25,12 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/recorddc.h"
+#include "platform/tests/testsupport.h"
 
 namespace {
+
+using testsupport::Load;
+using testsupport::Store;
 
 LOGFONT Font(const char* face, LONG height = -100) {
   LOGFONT lf;
@@ -139,24 +143,6 @@ int Outlines(const CEntityList& list) {
   return n;
 }
 
-std::vector<BYTE> Store(EFont& f) {
-  CMemFile file;
-  file.SetFilePath("outline.pat");
-  CArchive ar(&file, CArchive::store);
-  f.Serialize(ar);
-  return file.Data();
-}
-
-std::unique_ptr<EFont> Load(const std::vector<BYTE>& bytes) {
-  CMemFile file(bytes);
-  file.SetFilePath("outline.pat");
-  CArchive ar(&file, CArchive::load);
-  auto f = std::make_unique<EFont>();
-  f->Serialize(ar);
-  EXPECT_EQ(ar.BytesLeft(), 0u);
-  return f;
-}
-
 template <typename T>
 void Put(std::vector<BYTE>& v, T value) {
   const BYTE* p = reinterpret_cast<const BYTE*>(&value);
@@ -235,7 +221,7 @@ TEST(EFont, RecordReadsBackEqual) {
   f.SetPlotType(3, false);
   f.JoinBeziers(nullptr);
   f.Scale(2.0, 1.0);
-  const std::vector<BYTE> bytes = Store(f);
+  const std::vector<BYTE> bytes = Store(f, "outline.pat");
 
   // After the outline list: the font, the type code, the text, the joined flag and
   // the five doubles.
@@ -253,7 +239,7 @@ TEST(EFont, RecordReadsBackEqual) {
   EXPECT_TRUE(std::equal(tail.begin(), tail.end(), bytes.end() - tail.size()));
   EXPECT_EQ(bytes[0], 2);  // record version
 
-  std::unique_ptr<EFont> back = Load(bytes);
+  std::unique_ptr<EFont> back = Load<EFont>(bytes, "outline.pat");
   EXPECT_EQ(back->GetText(), "Ax");
   EXPECT_EQ(back->GetEntType(), 14u);
   EXPECT_EQ(back->GetPlotType(), 3u);
@@ -271,12 +257,12 @@ TEST(EFont, RecordReadsBackEqual) {
   back->MinMaxPts(lo2, hi2);
   EXPECT_EQ(lo1, lo2);
   EXPECT_EQ(hi1, hi2);
-  EXPECT_EQ(Store(*back), bytes);
+  EXPECT_EQ(Store(*back, "outline.pat"), bytes);
 
   // A copy is deep and keeps its own handles.
   EFont copy(*back);
   EXPECT_EQ(copy.GetHandleCount(), 8);
-  EXPECT_EQ(Store(copy), bytes);
+  EXPECT_EQ(Store(copy, "outline.pat"), bytes);
   point2d up(0, 1);
   copy.Move(up, 0);
   EXPECT_EQ(back->GetLeftTopPt(), f.GetLeftTopPt());
@@ -285,7 +271,7 @@ TEST(EFont, RecordReadsBackEqual) {
 
 TEST(EFont, LongFaceNamesLoadAs31Characters) {
   EFont empty;
-  std::vector<BYTE> bytes = Store(empty);
+  std::vector<BYTE> bytes = Store(empty, "outline.pat");
   // Rewrite the stored face name (empty) as 40 characters.
   const std::string name(40, 'F');
   const size_t tail = 4 + 1 + 4 + 40;  // type code, empty text, joined flag, doubles
@@ -293,7 +279,7 @@ TEST(EFont, LongFaceNamesLoadAs31Characters) {
   ASSERT_EQ(bytes[at], 0);
   bytes[at] = static_cast<BYTE>(name.size());
   bytes.insert(bytes.begin() + static_cast<long>(at) + 1, name.begin(), name.end());
-  std::unique_ptr<EFont> back = Load(bytes);
+  std::unique_ptr<EFont> back = Load<EFont>(bytes, "outline.pat");
   EXPECT_EQ(back->GetFontFaceName(), std::string(31, 'F'));
 }
 

@@ -10,6 +10,7 @@
 #include "entities/entitylist.h"
 #include "entities/notch.h"
 #include "entities/seam.h"
+#include "entities/tests/elementsupport.h"
 #include "geometry/angle.h"
 #include "geometry/colordc.h"
 #include "geometry/cpoly.h"
@@ -17,8 +18,18 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/recorddc.h"
+#include "platform/tests/testsupport.h"
 
 namespace {
+
+using testsupport::AddNotch;
+using testsupport::ExpectPt;
+using testsupport::Load;
+using testsupport::LoadObject;
+using testsupport::NotchDistances;
+using testsupport::ReadAll;
+using testsupport::Store;
+using testsupport::StoreObject;
 
 // Reaches the protected closed flag, which no line operation sets.
 struct ClosableLine : ELine {
@@ -26,65 +37,12 @@ struct ClosableLine : ELine {
   void ForceClosed() { m_bClosed = true; }
 };
 
-void ExpectPt(const point2d& p, double x, double y, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-}
-
 void ExpectLine(const entity* e, double x1, double y1, double x2, double y2) {
   ASSERT_NE(e, nullptr);
   const ELine* l = dynamic_cast<const ELine*>(e);
   ASSERT_NE(l, nullptr);
   ExpectPt(l->start, x1, y1);
   ExpectPt(l->end, x2, y2);
-}
-
-std::vector<BYTE> Store(entity& e, const char* path) {
-  CMemFile file;
-  file.SetFilePath(path);
-  CArchive ar(&file, CArchive::store);
-  e.Serialize(ar);
-  return file.Data();
-}
-
-std::unique_ptr<ELine> Load(const std::vector<BYTE>& bytes, const char* path) {
-  CMemFile file(bytes);
-  file.SetFilePath(path);
-  CArchive ar(&file, CArchive::load);
-  auto l = std::make_unique<ELine>();
-  l->Serialize(ar);
-  EXPECT_EQ(ar.BytesLeft(), 0u);
-  return l;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::string text;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return text;
-  char buf[512];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
-  return text;
-}
-
-ENotch* AddNotch(ELine& l, double distance) {
-  ENotch* n = new ENotch(distance, &l);
-  l.GetDynEntList().AddTail(n);
-  return n;
-}
-
-std::vector<double> NotchDistances(entity* e) {
-  std::vector<double> out;
-  CDynamicEntityList& list = e->GetDynEntList();
-  for (POSITION pos = list.GetHeadPosition(); pos;) {
-    auto* n = dynamic_cast<ENotch*>(list.GetNextElement(pos));
-    if (n) {
-      EXPECT_EQ(n->GetOwner(), e);
-      out.push_back(n->IsFromEnd() ? e->GetLength() - n->GetDistance() : n->GetDistance());
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -221,7 +179,7 @@ TEST(ELine, RecordRoundTrip) {
         ASSERT_EQ(bytes[bytes.size() - 34], seam::SEAM_CONNECTS);
         bytes[bytes.size() - 34] |= seam::SEAM_CLOSED;
       }
-      std::unique_ptr<ELine> back = Load(bytes, path);
+      std::unique_ptr<ELine> back = Load<ELine>(bytes, path);
       ExpectPt(back->start, 1.25, -2, 0);
       ExpectPt(back->end, 7, 3.5, 0);
       EXPECT_EQ(back->GetPlotType(), 3u);
@@ -249,16 +207,7 @@ TEST(ELine, RecordRoundTrip) {
 TEST(ELine, LoadedObjectThroughItsClass) {
   ELine l(point2d(0, 0), point2d(1, 1));
   l.CreateSeam(0.5, 0);
-  CMemFile file;
-  file.SetFilePath("x.pat");
-  {
-    CArchive ar(&file, CArchive::store);
-    ar.WriteObject(&l);
-  }
-  CMemFile in(file.Data());
-  in.SetFilePath("x.pat");
-  CArchive ar(&in, CArchive::load);
-  std::unique_ptr<CObject> obj(ar.ReadObject(RUNTIME_CLASS(ELine)));
+  std::unique_ptr<CObject> obj = LoadObject(StoreObject(l, "x.pat"), "x.pat", RUNTIME_CLASS(ELine));
   ASSERT_NE(obj, nullptr);
   ELine* back = static_cast<ELine*>(obj.get());
   ExpectPt(back->end, 1, 1, 0);
@@ -313,7 +262,7 @@ TEST(ELine, DividedSeamedLineStoresAndReadsBack) {
     EXPECT_EQ(p->GetPlotType(), 1u);
     EXPECT_TRUE(p->IsSelected());
     for (const char* path : {"cut.pat", "cut.put"}) {
-      std::unique_ptr<ELine> back = Load(Store(*p, path), path);
+      std::unique_ptr<ELine> back = Load<ELine>(Store(*p, path), path);
       ASSERT_NE(back->GetSeamLine(), nullptr);
       EXPECT_EQ(back->GetSeamLine()->GetWidth(), 0.5);
       ExpectPt(back->start, p->start.x, p->start.y, 0);

@@ -14,13 +14,18 @@
 #include "entities/seam.h"
 #include "geometry/colordc.h"
 #include "geometry/cpoly.h"
+#include "geometry/tests/geomsupport.h"
 #include "geometry/tfm2d.h"
 #include "platform/archive.h"
 #include "platform/dc.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
+#include "platform/tests/testsupport.h"
 
 namespace {
+
+using testsupport::ExpectPt;
+using testsupport::Store;
 
 using Bytes = std::vector<BYTE>;
 
@@ -74,27 +79,15 @@ class Probe : public entity {
   point2d lo_, hi_;
 };
 
-Bytes StoreLine(ELine& l, const char* name) {
-  CMemFile f;
-  f.SetFilePath(name);
-  CArchive ar(&f, CArchive::store);
-  l.Serialize(ar);
-  return f.Detach();
-}
-
 struct Loaded {
   std::unique_ptr<ELine> line;
   std::uint64_t left;
 };
 
 Loaded LoadLine(const Bytes& b, const char* name, int listVersion = -1) {
-  CMemFile f(b);
-  f.SetFilePath(name);
-  CArchive ar(&f, CArchive::load);
-  ar.m_nListVersion = listVersion;
   auto l = std::make_unique<ELine>();
-  l->Serialize(ar);
-  return {std::move(l), ar.BytesLeft()};
+  const std::uint64_t left = testsupport::LoadInto(*l, b, name, nullptr, listVersion);
+  return {std::move(l), left};
 }
 
 template <class T>
@@ -116,11 +109,6 @@ tfm2d DeviceTfm() {
   tfm2d t(0.0, 0.0, 0.0, 100.0, -100.0);
   t.InvTfm();
   return t;
-}
-
-void ExpectPt(const point2d& p, double x, double y, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
 }
 
 // Flag word.
@@ -209,7 +197,7 @@ TEST(EntityHeader, CurrentLayoutIsThirtyNineBytesThenAttachedAndPoints) {
   l.SetSeamEndStyle(4);
   l.SetSeamStartStyle(1);
   l.SetApexMark(9);
-  const Bytes b = StoreLine(l, "x.pat");
+  const Bytes b = Store(l, "x.pat");
 
   Bytes want;
   Put<BYTE>(want, 1);         // version
@@ -245,7 +233,7 @@ TEST(EntityHeader, CurrentLayoutIsThirtyNineBytesThenAttachedAndPoints) {
 TEST(EntityHeader, LayerIsReadBackFromItsByte) {
   TestLine l(point2d(0, 0), point2d(1, 0));
   l.SetLayer(11);
-  Loaded r = LoadLine(StoreLine(l, "x.pat"), "x.pat");
+  Loaded r = LoadLine(Store(l, "x.pat"), "x.pat");
   EXPECT_EQ(r.line->GetLayer(), 11);
 }
 
@@ -255,7 +243,7 @@ TEST(EntityHeader, SeamTailCarriesWidthAndFlagsFromTheOutline) {
   ASSERT_TRUE(l.HasSeam());
   ASSERT_NE(l.GetSeam(), nullptr);
   const unsigned short flags = l.GetSeam()->GetFlags();
-  const Bytes b = StoreLine(l, "x.pat");
+  const Bytes b = Store(l, "x.pat");
   ASSERT_EQ(b.size(), 39u + 2u + 10u + 32u);
   EXPECT_EQ(b[33], 1);  // seam flag
   double w = 0;
@@ -274,7 +262,7 @@ TEST(EntityHeader, SeamTailCarriesWidthAndFlagsFromTheOutline) {
 
 TEST(EntityHeader, ZeroSeamWidthMeansNoSeamWhateverTheFlag) {
   TestLine l(point2d(0, 0), point2d(1, 0));
-  Bytes b = StoreLine(l, "x.pat");
+  Bytes b = Store(l, "x.pat");
   // Turn the seam flag on and append a zero width with its flags.
   b[33] = 1;
   Bytes patched(b.begin(), b.begin() + 41);
@@ -292,7 +280,7 @@ TEST(EntityHeader, OldLayoutIsChosenByTheFileNameAlone) {
   l.SetSelected(true);
   l.SetPlotType(2, false);
   for (const char* name : {"x.put", "x.PUT", "dir.v2/x.Put"}) {
-    const Bytes b = StoreLine(l, name);
+    const Bytes b = Store(l, name);
     Bytes want;
     Put<BYTE>(want, 1);
     Put<WORD>(want, 0xC003);
@@ -305,7 +293,7 @@ TEST(EntityHeader, OldLayoutIsChosenByTheFileNameAlone) {
     EXPECT_EQ(r.line->GetPlotType(), 2u);
   }
   for (const char* name : {"x.pat", "x.puts", "put", "x.put.pat", ""})
-    EXPECT_EQ(StoreLine(l, name).size(), 39u + 2u + 32u) << name;
+    EXPECT_EQ(Store(l, name).size(), 39u + 2u + 32u) << name;
 }
 
 TEST(EntityHeader, OldLayoutSeamValueInHundredths) {
@@ -350,7 +338,7 @@ TEST(EntityHeader, OldLayoutExplicitWidthIsFloatBeforeListVersionTwo) {
 TEST(EntityHeader, OldLayoutStoresAnExplicitDoubleWidth) {
   TestLine l(point2d(0, 0), point2d(1, 0));
   l.ForceSeamObject(0.25);
-  const Bytes b = StoreLine(l, "x.put");
+  const Bytes b = Store(l, "x.put");
   ASSERT_EQ(b.size(), 5u + 10u + 32u);
   double w = 0;
   std::memcpy(&w, &b[5], 8);
@@ -365,7 +353,7 @@ TEST(EntityHeader, AttachedElementsComeBackOwnedByTheElement) {
   auto* t = new CDynTest;
   t->SetValue(0x1122334455667788ull);
   l.GetDynEntList().AddTail(t);
-  Loaded r = LoadLine(StoreLine(l, "x.pat"), "x.pat");
+  Loaded r = LoadLine(Store(l, "x.pat"), "x.pat");
   EXPECT_EQ(r.left, 0u);
   ASSERT_EQ(r.line->GetDynEntList().GetCount(), 1);
   CDynamicEntity* d = r.line->GetDynEntList().GetElementAt(r.line->GetDynEntList().GetHeadPosition());

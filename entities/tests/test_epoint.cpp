@@ -16,17 +16,24 @@
 #include "geometry/cpoly.h"
 #include "geometry/geomdefs.h"
 #include "geometry/line.h"
+#include "geometry/tests/geomsupport.h"
 #include "geometry/tfm2d.h"
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/recorddc.h"
 #include "platform/settings.h"
+#include "platform/tests/testsupport.h"
 
 namespace {
 
+using testsupport::Hex;
+using testsupport::Load;
+using testsupport::ReadAll;
+using testsupport::Store;
+
+// Tighter than the shared default: these results are exact but for rounding.
 void ExpectPt(const point2d& p, double x, double y, double tol = 1e-12) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
+  testsupport::ExpectPt(p, x, y, tol);
 }
 
 // Each test starts from the built-in defaults and a profile of its own.
@@ -308,42 +315,13 @@ TEST_F(PointTest, IntersectionsOrTheStrokeCodes) {
 
 // ---- records ----
 
-std::string Hex(const std::vector<BYTE>& d, size_t from = 0) {
-  std::string s;
-  char buf[3];
-  for (size_t i = from; i < d.size(); ++i) {
-    std::snprintf(buf, sizeof buf, "%02x", d[i]);
-    s += buf;
-  }
-  return s;
-}
-
-std::vector<BYTE> Store(entity& e) {
-  CMemFile f;
-  f.SetFilePath("a.pat");
-  CArchive ar(&f, CArchive::store);
-  e.Serialize(ar);
-  return f.Detach();
-}
-
-template <class T>
-std::unique_ptr<T> Load(const std::vector<BYTE>& data) {
-  CMemFile f(data);
-  f.SetFilePath("a.pat");
-  CArchive ar(&f, CArchive::load);
-  auto e = std::make_unique<T>();
-  e->Serialize(ar);
-  EXPECT_EQ(ar.BytesLeft(), 0u);
-  return e;
-}
-
 // Version 2, flags, type, hit code -1, the style bytes, plot type 2, 10001 and an
 // empty attached list.
 const char kHeaderType0[] =
-    "02" "00000000" "00000000" "00000000" "00000000" "ffffffff" "00000000"
+    "02" "00000000" "00000000" "00000000" "00000000" "FFFFFFFF" "00000000"
     "02000000" "00000000" "00000000" "1127" "0000";
 const char kHeaderType15[] =
-    "02" "00000000" "00000000" "00000000" "0f000000" "ffffffff" "00000000"
+    "02" "00000000" "00000000" "00000000" "0F000000" "FFFFFFFF" "00000000"
     "02000000" "00000000" "00000000" "1127" "0000";
 
 TEST_F(PointTest, PointRecord) {
@@ -353,61 +331,50 @@ TEST_F(PointTest, PointRecord) {
   p.Rotate(a, 0);
   p.SetName("P1");
   p.SetPlotType(2, false);
-  const std::vector<BYTE> bytes = Store(p);
+  const std::vector<BYTE> bytes = Store(p, "a.pat");
   EXPECT_EQ(Hex(bytes), std::string(kHeaderType0) +
-                            "000000000000f03f" "00000000000004c0"  // x, y
-                            "000000000000d03f" "000000000000e03f"  // half size, angle
+                            "000000000000F03F" "00000000000004C0"  // x, y
+                            "000000000000D03F" "000000000000E03F"  // half size, angle
                             "5031");                               // name
-  std::unique_ptr<EPoint> back = Load<EPoint>(bytes);
+  std::unique_ptr<EPoint> back = Load<EPoint>(bytes, "a.pat");
   ExpectPt(back->GetPosition(), 1.0, -2.5);
   EXPECT_DOUBLE_EQ(back->GetHalfSize(), 0.25);
   EXPECT_DOUBLE_EQ(back->GetRads(), 0.5);
   EXPECT_EQ(back->GetName(), "P1");
   EXPECT_EQ(back->GetPlotType(), 2u);
-  EXPECT_EQ(Store(*back), bytes);
+  EXPECT_EQ(Store(*back, "a.pat"), bytes);
 
   // A seam flag travels in the header once, and is gone after loading or storing.
   EPoint s(0, 0);
   s.SetSeam(true);
   s.SetSeamWidth(0.5);
-  const std::vector<BYTE> seamed = Store(s);
+  const std::vector<BYTE> seamed = Store(s, "a.pat");
   EXPECT_EQ(seamed.size(), bytes.size() + 10);
   EXPECT_FALSE(s.HasSeam());
-  std::unique_ptr<EPoint> plain = Load<EPoint>(seamed);
+  std::unique_ptr<EPoint> plain = Load<EPoint>(seamed, "a.pat");
   EXPECT_FALSE(plain->HasSeam());
-  EXPECT_EQ(Store(*plain).size(), bytes.size());
+  EXPECT_EQ(Store(*plain, "a.pat").size(), bytes.size());
 }
 
 TEST_F(PointTest, HandleRecord) {
   CHandle h(3.0, 4.0, 5);
-  const std::vector<BYTE> bytes = Store(h);
+  const std::vector<BYTE> bytes = Store(h, "a.pat");
   EXPECT_EQ(Hex(bytes), std::string(kHeaderType15) +
                             "0000000000000840" "0000000000001040"
-                            "000000000000d03f" "0000000000000000" "2020"
-                            "0f000000" "05000000");  // type code, handle type
-  std::unique_ptr<CHandle> back = Load<CHandle>(bytes);
+                            "000000000000D03F" "0000000000000000" "2020"
+                            "0F000000" "05000000");  // type code, handle type
+  std::unique_ptr<CHandle> back = Load<CHandle>(bytes, "a.pat");
   EXPECT_EQ(back->GetHandleType(), 5u);
   EXPECT_EQ(back->GetEntType(), 15u);
-  EXPECT_EQ(Store(*back), bytes);
+  EXPECT_EQ(Store(*back, "a.pat"), bytes);
 
   // The stored type code and handle type are taken as they stand.
   std::vector<BYTE> odd = bytes;
   odd[odd.size() - 8] = 3;
   odd[odd.size() - 4] = 9;
-  std::unique_ptr<CHandle> taken = Load<CHandle>(odd);
+  std::unique_ptr<CHandle> taken = Load<CHandle>(odd, "a.pat");
   EXPECT_EQ(taken->GetEntType(), 3u);
   EXPECT_EQ(taken->GetHandleType(), 9u);
-}
-
-std::string ReadAll(const std::string& path) {
-  std::string text;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return text;
-  char buf[512];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
-  return text;
 }
 
 TEST_F(PointTest, DxfEntity) {

@@ -16,13 +16,23 @@
 #include "geometry/colordc.h"
 #include "geometry/cpoly.h"
 #include "geometry/splinepoly.h"
+#include "geometry/tests/geomsupport.h"
 #include "geometry/tfm2d.h"
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/hooks.h"
 #include "platform/recorddc.h"
+#include "platform/tests/testsupport.h"
 
 namespace {
+
+using testsupport::ExpectPt;
+using testsupport::Hex;
+using testsupport::Load;
+using testsupport::LoadObject;
+using testsupport::ReadAll;
+using testsupport::Store;
+using testsupport::StoreObject;
 
 CPoly Pts(std::initializer_list<point2d> pts) {
   CPoly p;
@@ -38,11 +48,6 @@ void ExpectPts(const CPoly& p, std::initializer_list<point2d> want, double tol =
     EXPECT_NEAR(p[i].y, q.y, tol) << "point " << i;
     ++i;
   }
-}
-
-void ExpectPt(const point2d& p, double x, double y, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
 }
 
 // The open polyline of the examples: three sides of a 2-inch square.
@@ -63,51 +68,10 @@ EPoly Wave(int n = 6) {
   return p;
 }
 
-std::vector<BYTE> Store(entity& e, const char* path) {
-  CMemFile file;
-  file.SetFilePath(path);
-  CArchive ar(&file, CArchive::store);
-  e.Serialize(ar);
-  return file.Data();
-}
-
-std::unique_ptr<EPoly> Load(const std::vector<BYTE>& bytes, const char* path,
-                            int listVersion = -1) {
-  CMemFile file(bytes);
-  file.SetFilePath(path);
-  CArchive ar(&file, CArchive::load);
-  ar.m_nListVersion = listVersion;
-  auto p = std::make_unique<EPoly>();
-  p->Serialize(ar);
-  EXPECT_EQ(ar.BytesLeft(), 0u);
-  return p;
-}
-
-std::string Hex(const std::vector<BYTE>& b, size_t from) {
-  std::string s;
-  char buf[3];
-  for (size_t i = from; i < b.size(); ++i) {
-    std::snprintf(buf, sizeof buf, "%02x", b[i]);
-    s += buf;
-  }
-  return s;
-}
-
 template <class T>
 void Put(std::vector<BYTE>& b, T v) {
   const BYTE* p = reinterpret_cast<const BYTE*>(&v);
   b.insert(b.end(), p, p + sizeof v);
-}
-
-std::string ReadAll(const std::string& path) {
-  std::string text;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return text;
-  char buf[512];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
-  return text;
 }
 
 }  // namespace
@@ -361,14 +325,14 @@ TEST(EPoly, RecordLayout) {
   EXPECT_EQ(bytes[0], 3);
   EXPECT_EQ(Hex(bytes, 41),
             "0200"
-            "000000000000f03f" "0000000000000040" "0000000000000840" "0000000000001040"
+            "000000000000F03F" "0000000000000040" "0000000000000840" "0000000000001040"
             "0100" "0000");
   // The old layout: version, flag word, seam value, then the same record.
   std::vector<BYTE> put = Store(p, "a.PUT");
   ASSERT_EQ(put.size(), 5u + 38u);
   EXPECT_EQ(Hex(put, 5), Hex(bytes, 41));
   p.SetHitCode(-1);
-  EXPECT_EQ(Hex(Store(p, "a.pat"), 41 + 34), "ffff0000");
+  EXPECT_EQ(Hex(Store(p, "a.pat"), 41 + 34), "FFFF0000");
 }
 
 TEST(EPoly, RecordRoundTrip) {
@@ -385,7 +349,7 @@ TEST(EPoly, RecordRoundTrip) {
         if (withSeam) p.CreateSeam(0.375, seam::SEAM_MET);
         p.SetHitCode(2);
         const std::vector<BYTE> first = Store(p, path);
-        std::unique_ptr<EPoly> back = Load(first, path);
+        std::unique_ptr<EPoly> back = Load<EPoly>(first, path);
         ExpectPts(back->GetCPoly(),
                   closed ? std::initializer_list<point2d>{{0.5, -1}, {3.25, 0}, {4, 2.75},
                                                           {1, 3}, {-1, 1.5}, {0.5, -1}}
@@ -415,7 +379,7 @@ TEST(EPoly, RecordRoundTrip) {
         if (!withSeam) {
           EXPECT_EQ(second, first);
         }
-        EXPECT_EQ(Store(*Load(second, path), path), second);
+        EXPECT_EQ(Store(*Load<EPoly>(second, path), path), second);
       }
     }
   }
@@ -437,7 +401,7 @@ TEST(EPoly, OldLayoutReadsFloatsWhenTheListVersionIsOne) {
     for (float f : {1.5f, -2.25f, 3.0f, 4.5f}) Put<float>(b, f);
     Put<short>(b, 1);
     Put<WORD>(b, 0);
-    std::unique_ptr<EPoly> p = Load(b, "old.put", 1);
+    std::unique_ptr<EPoly> p = Load<EPoly>(b, "old.put", 1);
     ExpectPts(p->GetCPoly(), {{1.5, -2.25}, {3, 4.5}}, 0);
     EXPECT_EQ(p->GetPlotType(), 2u);
     EXPECT_EQ(p->HasSeam(), withSeam);
@@ -458,7 +422,7 @@ TEST(EPoly, VersionOneRecordAndTooFewPointsForASeam) {
   std::vector<BYTE> b = Store(p, "v1.pat");
   b[0] = 1;
   b.resize(b.size() - 4);  // version 1 had neither word
-  std::unique_ptr<EPoly> back = Load(b, "v1.pat");
+  std::unique_ptr<EPoly> back = Load<EPoly>(b, "v1.pat");
   EXPECT_FALSE(back->IsCurve());
   EXPECT_EQ(back->GetHitCode(), -1);
   EXPECT_EQ(back->GetSize(), 4);
@@ -468,7 +432,7 @@ TEST(EPoly, VersionOneRecordAndTooFewPointsForASeam) {
   dot.CreateSeam(0.5, 0);
   ASSERT_TRUE(dot.HasSeam());
   for (const char* path : {"dot.pat", "dot.put"}) {
-    std::unique_ptr<EPoly> d = Load(Store(dot, path), path);
+    std::unique_ptr<EPoly> d = Load<EPoly>(Store(dot, path), path);
     EXPECT_FALSE(d->HasSeam());
     EXPECT_EQ(d->GetSeam(), nullptr);
     EXPECT_EQ(d->GetSize(), 1);
@@ -478,16 +442,7 @@ TEST(EPoly, VersionOneRecordAndTooFewPointsForASeam) {
 TEST(EPoly, LoadedThroughItsClass) {
   EPoly p = ClosedSquare();
   p.CreateSeam(0.5, 0);
-  CMemFile file;
-  file.SetFilePath("x.pat");
-  {
-    CArchive ar(&file, CArchive::store);
-    ar.WriteObject(&p);
-  }
-  CMemFile in(file.Data());
-  in.SetFilePath("x.pat");
-  CArchive ar(&in, CArchive::load);
-  std::unique_ptr<CObject> obj(ar.ReadObject(RUNTIME_CLASS(EPoly)));
+  std::unique_ptr<CObject> obj = LoadObject(StoreObject(p, "x.pat"), "x.pat", RUNTIME_CLASS(EPoly));
   ASSERT_NE(obj, nullptr);
   EPoly* back = static_cast<EPoly*>(obj.get());
   EXPECT_EQ(back->GetSize(), 5);

@@ -17,18 +17,21 @@
 #include "geometry/arc.h"
 #include "geometry/colordc.h"
 #include "geometry/cpoly.h"
+#include "geometry/tests/geomsupport.h"
 #include "geometry/tfm2d.h"
 #include "platform/archive.h"
 #include "platform/cstring.h"
 #include "platform/file.h"
 #include "platform/recorddc.h"
+#include "platform/tests/testsupport.h"
 
 namespace {
 
-void ExpectPt(const point2d& p, double x, double y, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-}
+using testsupport::ExpectPt;
+using testsupport::Hex;
+using testsupport::Load;
+using testsupport::ReadAll;
+using testsupport::Store;
 
 void ExpectPoly(const CPoly& poly, const std::vector<point2d>& want) {
   ASSERT_EQ(poly.GetSize(), static_cast<int>(want.size()));
@@ -36,46 +39,6 @@ void ExpectPoly(const CPoly& poly, const std::vector<point2d>& want) {
     SCOPED_TRACE(i);
     ExpectPt(poly[i], want[i].x, want[i].y);
   }
-}
-
-std::string Hex(const std::vector<BYTE>& bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string s;
-  for (BYTE b : bytes) {
-    s += digits[b >> 4];
-    s += digits[b & 15];
-  }
-  return s;
-}
-
-std::vector<BYTE> Store(entity& e, const char* path) {
-  CMemFile file;
-  file.SetFilePath(path);
-  CArchive ar(&file, CArchive::store);
-  e.Serialize(ar);
-  ar.Flush();
-  return file.Data();
-}
-
-std::unique_ptr<ERect> Load(const std::vector<BYTE>& bytes, const char* path) {
-  CMemFile file(bytes);
-  file.SetFilePath(path);
-  CArchive ar(&file, CArchive::load);
-  auto r = std::make_unique<ERect>();
-  r->Serialize(ar);
-  EXPECT_EQ(ar.BytesLeft(), 0u);
-  return r;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::string text;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return text;
-  char buf[512];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
-  return text;
 }
 
 // The common header of the current layout for a rectangle without attached elements;
@@ -160,7 +123,7 @@ TEST(ERect, RecordGoldenAndRoundTrip) {
     const std::vector<BYTE> bytes = Store(r, c.path);
     EXPECT_EQ(Hex(bytes), c.bytes);
 
-    std::unique_ptr<ERect> back = Load(bytes, c.path);
+    std::unique_ptr<ERect> back = Load<ERect>(bytes, c.path);
     ExpectPt(back->corner1, 1, 4);
     ExpectPt(back->corner2, 3, 2);
     EXPECT_EQ(back->GetPlotType(), 2u);
@@ -182,7 +145,7 @@ TEST(ERect, LoadRebuildsSeamWithClosedBitCleared) {
   const size_t flagsAt = bytes.size() - 32 - 2;
   ASSERT_EQ(bytes[flagsAt], 0x0C);
   bytes[flagsAt] = 0x02;
-  std::unique_ptr<ERect> back = Load(bytes, "a.pat");
+  std::unique_ptr<ERect> back = Load<ERect>(bytes, "a.pat");
   ASSERT_NE(back->GetSeamRect(), nullptr);
   EXPECT_FALSE(back->GetSeamRect()->IsSeamClosed());
   EXPECT_EQ(back->GetSeamRect()->GetWidth(), 0.75);
@@ -190,7 +153,7 @@ TEST(ERect, LoadRebuildsSeamWithClosedBitCleared) {
   // A seam width of 0 means no seam at all.
   std::vector<BYTE> zero = Store(r, "a.pat");
   std::memset(zero.data() + flagsAt - 8, 0, 8);
-  EXPECT_FALSE(Load(zero, "a.pat")->HasSeam());
+  EXPECT_FALSE(Load<ERect>(zero, "a.pat")->HasSeam());
 }
 
 TEST(ERect, NativeText) {

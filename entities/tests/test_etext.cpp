@@ -17,15 +17,22 @@
 #include "geometry/colordc.h"
 #include "geometry/cpoly.h"
 #include "geometry/line.h"
+#include "geometry/tests/geomsupport.h"
 #include "geometry/tfm2d.h"
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/recorddc.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
+#include "platform/tests/testsupport.h"
 #include "plotfont_res.h"
 
 namespace {
+
+using testsupport::ExpectPt;
+using testsupport::Load;
+using testsupport::ReadAll;
+using testsupport::Store;
 
 // The program's module, holding the stroke font as the program registers it.
 struct ProgramFont {
@@ -66,11 +73,6 @@ Points Glyph(const std::vector<unsigned short>& font, char c) {
   return out;
 }
 
-void ExpectPt(const point2d& p, double x, double y, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-}
-
 // Little-endian record bytes, for golden records.
 struct Bytes {
   std::vector<BYTE> v;
@@ -94,35 +96,6 @@ Bytes TextHeader(unsigned plot) {
   b.Put<BYTE>(0).Put<BYTE>(0).Put<BYTE>(0).Put<BYTE>(0);
   b.Put<DWORD>(plot).Put<DWORD>(0).Put<DWORD>(0).Put<WORD>(10001).Put<WORD>(0);
   return b;
-}
-
-std::vector<BYTE> Store(entity& e) {
-  CMemFile file;
-  file.SetFilePath("label.pat");
-  CArchive ar(&file, CArchive::store);
-  e.Serialize(ar);
-  return file.Data();
-}
-
-std::unique_ptr<EText> Load(const std::vector<BYTE>& bytes) {
-  CMemFile file(bytes);
-  file.SetFilePath("label.pat");
-  CArchive ar(&file, CArchive::load);
-  auto t = std::make_unique<EText>();
-  t->Serialize(ar);
-  EXPECT_EQ(ar.BytesLeft(), 0u);
-  return t;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::string text;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return text;
-  char buf[512];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
-  return text;
 }
 
 EText Label(const char* text, double x = 1.0, double y = 2.0, double height = 0.9,
@@ -440,10 +413,10 @@ TEST(EText, ArchiveRecordGoldenAndRoundTrip) {
   want.Str("Hi").Put(1.5).Put(-2.0).Put(0.5).Put(0.75);
   want.Put(t.GetRotation().rads).Put(t.GetRotation().cosine).Put(t.GetRotation().sine);
   want.Put(0.25).Put(std::cos(0.25)).Put(std::sin(0.25));
-  const std::vector<BYTE> bytes = Store(t);
+  const std::vector<BYTE> bytes = Store(t, "label.pat");
   EXPECT_EQ(bytes, want.v);
 
-  std::unique_ptr<EText> back = Load(bytes);
+  std::unique_ptr<EText> back = Load<EText>(bytes, "label.pat");
   EXPECT_EQ(back->GetText(), "Hi");
   EXPECT_EQ(back->GetPosition(), t.GetPosition());
   EXPECT_EQ(back->GetHeight(), 0.5);
@@ -451,16 +424,16 @@ TEST(EText, ArchiveRecordGoldenAndRoundTrip) {
   EXPECT_EQ(back->GetRotation().rads, t.GetRotation().rads);
   EXPECT_EQ(back->GetCharAngle().sine, std::sin(0.25));
   EXPECT_EQ(back->GetEntType(), 1u);
-  EXPECT_EQ(Store(*back), bytes);
+  EXPECT_EQ(Store(*back, "label.pat"), bytes);
 }
 
 TEST(EText, StoredSeamFlagIsDroppedOnLoad) {
   EText t = Label("AB");
   t.SetSeamWidth(0.5);
   t.SetSeam(true);
-  const std::vector<BYTE> bytes = Store(t);
+  const std::vector<BYTE> bytes = Store(t, "label.pat");
   EXPECT_FALSE(t.HasSeam());
-  std::unique_ptr<EText> back = Load(bytes);
+  std::unique_ptr<EText> back = Load<EText>(bytes, "label.pat");
   EXPECT_FALSE(back->HasSeam());
   EXPECT_EQ(back->GetText(), "AB");
 }

@@ -16,8 +16,11 @@
 #include "platform/file.h"
 #include "platform/recorddc.h"
 #include "platform/settings.h"
+#include "platform/tests/testsupport.h"
 
 namespace {
+
+using testsupport::Store;
 
 // Each test reads the notch defaults from a profile of its own.
 class NotchTest : public ::testing::Test {
@@ -294,13 +297,7 @@ TEST_F(NotchTest, ShiftFlipAndTransform) {
 
 // ---- records ----
 
-std::vector<BYTE> Store(ENotch& n) {
-  CMemFile f;
-  CArchive ar(&f, CArchive::store);
-  n.Serialize(ar);
-  return f.Detach();
-}
-
+// Reads as the given record version; a notch record must be read to its last byte.
 void Load(ENotch& n, std::vector<BYTE> data, char version) {
   CMemFile f(std::move(data));
   CArchive ar(&f, CArchive::load);

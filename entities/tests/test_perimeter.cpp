@@ -17,6 +17,7 @@
 #include "entities/etext.h"
 #include "entities/notch.h"
 #include "entities/seam.h"
+#include "entities/tests/elementsupport.h"
 #include "geometry/bezier.h"
 #include "geometry/colordc.h"
 #include "geometry/cpoly.h"
@@ -28,6 +29,10 @@
 #include "plotfont_res.h"
 
 namespace {
+
+using testsupport::L;
+using testsupport::Near;
+using testsupport::SeamedLine;
 
 std::vector<entity*> ItemsOf(const CEntityList& l) {
   std::vector<entity*> v;
@@ -50,26 +55,10 @@ struct ListDeleter {
 };
 using Handed = std::unique_ptr<CEntityList, ListDeleter>;
 
-ELine* L(double x1, double y1, double x2, double y2) {
-  return new ELine(point2d(x1, y1), point2d(x2, y2));
-}
-
 EPoly* Poly(std::initializer_list<point2d> pts) {
   CPoly p;
   for (const point2d& q : pts) p.Add(q);
   return new EPoly(p);
-}
-
-ELine* SeamedLine(double x1, double y1, double x2, double y2, double w = 0.25) {
-  ELine* l = L(x1, y1, x2, y2);
-  l->CreateSeam(w, 0);
-  return l;
-}
-
-::testing::AssertionResult Near(const point2d& a, const point2d& b, double tol = 1e-9) {
-  if (a.CloseEnough(b, tol)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "(" << a.x << ", " << a.y << ") vs (" << b.x << ", " << b.y << ")";
 }
 
 // Each element starts where the one before it ends (and, for a loop, the first where

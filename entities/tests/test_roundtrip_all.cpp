@@ -29,8 +29,12 @@
 #include "platform/file.h"
 #include "platform/recorddc.h"
 #include "platform/settings.h"
+#include "platform/tests/testsupport.h"
 
 namespace {
+
+using testsupport::LoadInto;
+using testsupport::Store;
 
 using Bytes = std::vector<BYTE>;
 
@@ -45,22 +49,6 @@ struct OwnedList : CEntityList {
     return v;
   }
 };
-
-Bytes Store(CEntityList& l, const char* name, void* doc) {
-  CMemFile f;
-  f.SetFilePath(name);
-  CArchive ar(&f, CArchive::store, doc);
-  l.Serialize(ar);
-  return f.Detach();
-}
-
-void Load(CEntityList& l, const Bytes& b, const char* name, void* doc) {
-  CMemFile f(b);
-  f.SetFilePath(name);
-  CArchive ar(&f, CArchive::load, doc);
-  l.Serialize(ar);
-  EXPECT_EQ(ar.BytesLeft(), 0u) << name;
-}
 
 EPoly* Poly(std::initializer_list<point2d> pts) {
   CPoly p;
@@ -146,7 +134,7 @@ TEST_P(RoundTripAll, StoreLoadStoreGivesTheSameBytes) {
   const Bytes first = Store(original, form.name, form.doc);
 
   OwnedList loaded;
-  Load(loaded, first, form.name, form.doc);
+  EXPECT_EQ(LoadInto(loaded, first, form.name, form.doc), 0u) << form.name;
   EXPECT_EQ(loaded.Kinds(), original.Kinds());
   // What the second store writes was really read: seams, and attached elements where
   // the form keeps them.

@@ -9,13 +9,12 @@
 #include "entities/seam.h"
 #include "geometry/arc.h"
 #include "geometry/cpoly.h"
+#include "geometry/tests/geomsupport.h"
 
 namespace {
 
-void ExpectPt(const point2d& p, double x, double y, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-}
+using testsupport::Dir;
+using testsupport::ExpectPt;
 
 // A bare outline that only counts its rebuilds.
 class ProbeSeam : public seam {
@@ -34,12 +33,6 @@ class ProbeSeam : public seam {
   void SetSeamStart(entity*) override {}
   point2d StartPt() const override { return point2d(); }
 };
-
-// A unit direction at deg degrees.
-point2d Dir(double deg) {
-  double r = deg * M_PI / 180.0;
-  return point2d(std::cos(r), std::sin(r));
-}
 
 }  // namespace
 

@@ -9,27 +9,15 @@
 #include "entities/eline.h"
 #include "entities/entitylist.h"
 #include "entities/seamarc.h"
+#include "entities/tests/elementsupport.h"
 #include "geometry/line.h"
 #include "geometry/tfm2d.h"
 
 namespace {
 
-void ExpectPt(const point2d& p, double x, double y, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-}
-
-point2d Dir(double deg, double r = 1.0) {
-  const double a = deg * M_PI / 180.0;
-  return point2d(std::cos(a), std::sin(a)) * r;
-}
-
-EArc Arc(point2d c, double r, double startDeg, double sweepDeg) {
-  arc a(c, r);
-  a.SetStartVect(Dir(startDeg));
-  a.SetSweep(sweepDeg * M_PI / 180.0);
-  return EArc(a);
-}
+using testsupport::Arc;
+using testsupport::Dir;
+using testsupport::ExpectPt;
 
 // Direction of p seen from the origin, in degrees.
 double DegreesOf(const point2d& p) { return std::atan2(p.y, p.x) * 180.0 / M_PI; }

@@ -14,10 +14,14 @@
 #include "platform/exceptions.h"
 #include "platform/file.h"
 #include "platform/hooks.h"
+#include "platform/tests/testsupport.h"
 
 static void PrintTo(const point2d& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
 namespace {
+
+using testsupport::LoadInto;
+using testsupport::Store;
 
 constexpr double kPi = 3.14159265358979323846;
 // Handle length that makes a two-node curve follow a unit quarter circle closely.
@@ -53,20 +57,6 @@ CBezier Wave() {
   c.Add(bezpoint(point2d(6, 0), point2d(-1, -1), point2d(1, 0)));
   c.ComputeLength();
   return c;
-}
-
-std::vector<BYTE> Store(CBezier& c) {
-  CMemFile file;
-  CArchive ar(&file, CArchive::store);
-  c.Serialize(ar);
-  ar.Flush();
-  return file.Detach();
-}
-
-void Load(CBezier& c, std::vector<BYTE> bytes) {
-  CMemFile file(std::move(bytes));
-  CArchive ar(&file, CArchive::load);
-  c.Serialize(ar);
 }
 
 void ExpectSameNodes(const CBezier& a, const CBezier& b) {
@@ -646,7 +636,7 @@ TEST(CBezierArchive, ThreeNodesTake152BytesAndReadBackEqual) {
   EXPECT_EQ(type1, 1);
 
   CBezier back;
-  Load(back, bytes);
+  LoadInto(back, bytes);
   ExpectSameNodes(back, c);
   EXPECT_EQ(back.Length(), 0.0);  // loading does not recompute
 }
@@ -659,7 +649,7 @@ TEST(CBezierArchive, ShortOrLyingDataLeavesTheCurveAlone) {
   for (const std::vector<BYTE>& bytes : {truncated, huge}) {
     CBezier c = Straight(point2d(0, 0), point2d(1, 1));
     const CBezier before = c;
-    EXPECT_THROW(Load(c, bytes), CArchiveException);
+    EXPECT_THROW(LoadInto(c, bytes), CArchiveException);
     ExpectSameNodes(c, before);
   }
 }

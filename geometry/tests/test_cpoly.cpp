@@ -12,11 +12,15 @@
 #include "platform/file.h"
 #include "platform/hooks.h"
 #include "platform/settings.h"
+#include "platform/tests/testsupport.h"
 
 // Found by the test macros through point2d's namespace.
 static void PrintTo(const point2d& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
 namespace {
+
+using testsupport::LoadInto;
+using testsupport::Store;
 
 CPoly Poly(std::initializer_list<point2d> pts) {
   CPoly p;
@@ -28,21 +32,6 @@ std::vector<point2d> Points(const CPoly& p) {
   std::vector<point2d> v;
   for (int i = 0; i < p.GetSize(); ++i) v.push_back(p[i]);
   return v;
-}
-
-std::vector<BYTE> Store(CPoly& p) {
-  CMemFile file;
-  CArchive ar(&file, CArchive::store);
-  p.Serialize(ar);
-  ar.Flush();
-  return file.Detach();
-}
-
-void Load(CPoly& p, std::vector<BYTE> bytes, int listVersion = -1) {
-  CMemFile file(std::move(bytes));
-  CArchive ar(&file, CArchive::load);
-  ar.m_nListVersion = listVersion;
-  p.Serialize(ar);
 }
 
 template <class T>
@@ -77,7 +66,7 @@ TEST(CPolyArchive, ThreePointsAreFiftyBytesAndReadBackEqual) {
   EXPECT_EQ(x1, 1.0);
 
   CPoly q = Poly({{9, 9}});
-  Load(q, bytes);
+  LoadInto(q, bytes);
   EXPECT_EQ(Points(q), Points(p));
 }
 
@@ -92,12 +81,12 @@ TEST(CPolyArchive, OldListVersionsReadFloatsNewerAndUnknownReadDoubles) {
 
   for (int version : {0, 1}) {
     CPoly p;
-    Load(p, floats, version);
+    LoadInto(p, floats, nullptr, nullptr, version);
     EXPECT_EQ(Points(p), want) << "list version " << version;
   }
   for (int version : {-1, 2, 7}) {
     CPoly p;
-    Load(p, doubles, version);
+    LoadInto(p, doubles, nullptr, nullptr, version);
     EXPECT_EQ(Points(p), want) << "list version " << version;
   }
 }
@@ -105,7 +94,7 @@ TEST(CPolyArchive, OldListVersionsReadFloatsNewerAndUnknownReadDoubles) {
 TEST(CPolyArchive, LoadingDropsDuplicatePoints) {
   CPoly p = Poly({{0, 0}, {0.005, 0}, {1, 0}});
   CPoly q;
-  Load(q, Store(p));
+  LoadInto(q, Store(p));
   EXPECT_EQ(Points(q), (std::vector<point2d>{{0, 0}, {1, 0}}));
 }
 
@@ -124,7 +113,7 @@ TEST(CPolyArchive, TruncatedDataFailsAndLeavesThePolygonAsItWas) {
   for (const auto& bytes : cases) {
     CPoly q = Poly({{5, 5}, {6, 6}});
     try {
-      Load(q, bytes);
+      LoadInto(q, bytes);
       ADD_FAILURE() << bytes.size() << " bytes loaded";
     } catch (const CArchiveException& e) {
       EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);

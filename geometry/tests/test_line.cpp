@@ -8,14 +8,12 @@
 #include "geometry/cpoly.h"
 #include "geometry/line.h"
 #include "geometry/rectangle.h"
+#include "geometry/tests/geomsupport.h"
 #include "platform/hooks.h"
 
 namespace {
 
-void ExpectPt(const point2d& p, double x, double y, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-}
+using testsupport::ExpectPt;
 
 CPoly Square(double x0, double y0, double x1, double y1) {
   CPoly p;

@@ -4,12 +4,13 @@
 #include "geometry/cpoly.h"
 #include "geometry/line.h"
 #include "geometry/rectangle.h"
+#include "geometry/tests/geomsupport.h"
 
 namespace {
 
+// Tighter than the shared default: these results are exact but for rounding.
 void ExpectPt(const point2d& p, double x, double y, double tol = 1e-12) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
+  testsupport::ExpectPt(p, x, y, tol);
 }
 
 TEST(RectangleOutline, KeepsCornersAsGiven) {

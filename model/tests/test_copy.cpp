@@ -10,6 +10,7 @@
 #include "geometry/angle.h"
 #include "geometry/colordc.h"
 #include "geometry/cpoly.h"
+#include "geometry/tests/geomsupport.h"
 #include "geometry/tfm2d.h"
 #include "model/copy.h"
 #include "model/epattern.h"
@@ -19,6 +20,8 @@
 #include "platform/recorddc.h"
 
 namespace {
+
+using testsupport::ExpectPt;
 
 // A closed piece of straight lines through the points (counter-clockwise) without
 // seams: its perimeter is exactly that polygon, its origin (0, 0).
@@ -55,11 +58,6 @@ struct Patterns {
     return copies.back().get();
   }
 };
-
-void ExpectPt(const point2d& p, double x, double y) {
-  EXPECT_NEAR(p.x, x, 1e-9);
-  EXPECT_NEAR(p.y, y, 1e-9);
-}
 
 std::vector<BYTE> Store(Copy& c, PatternList* list, bool byPointer) {
   CMemFile file;

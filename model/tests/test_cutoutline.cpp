@@ -7,10 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "entities/epoly.h"
 #include "entities/etext.h"
 #include "entities/notch.h"
+#include "entities/tests/elementsupport.h"
 #include "geometry/colordc.h"
 #include "geometry/cpoly.h"
 #include "geometry/geomdefs.h"
@@ -34,8 +33,14 @@
 #include "platform/file.h"
 #include "platform/recorddc.h"
 #include "platform/settings.h"
+#include "platform/tests/testsupport.h"
 
 namespace {
+
+using testsupport::L;
+using testsupport::Near;
+using testsupport::ReadAll;
+using testsupport::SeamedLine;
 
 struct ListDeleter {
   void operator()(CEntityList* l) const {
@@ -49,22 +54,6 @@ std::vector<entity*> Items(const CEntityList& l) {
   std::vector<entity*> v;
   for (POSITION p = l.GetHeadPosition(); p;) v.push_back(l.GetNextEntity(p));
   return v;
-}
-
-ELine* L(double x1, double y1, double x2, double y2) {
-  return new ELine(point2d(x1, y1), point2d(x2, y2));
-}
-
-ELine* SeamedLine(double x1, double y1, double x2, double y2, double w = 0.25) {
-  ELine* l = L(x1, y1, x2, y2);
-  l->CreateSeam(w, 0);
-  return l;
-}
-
-::testing::AssertionResult Near(const point2d& a, const point2d& b, double tol = 1e-9) {
-  if (a.CloseEnough(b, tol)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "(" << a.x << ", " << a.y << ") vs (" << b.x << ", " << b.y << ")";
 }
 
 // Same kinds, ends and attached elements, in the same order.
@@ -353,13 +342,6 @@ TEST_F(PatternDerived, CopyIsPlacedFromTheCutOutline) {
 }
 
 // DXF block.
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string WriteDxf(const EPattern& p, bool block) {
   const std::filesystem::path path =

@@ -10,6 +10,7 @@
 
 #include "entities/eline.h"
 #include "entities/entitylist.h"
+#include "entities/tests/elementsupport.h"
 #include "geometry/colordc.h"
 #include "geometry/cpoly.h"
 #include "geometry/tfm2d.h"
@@ -20,12 +21,13 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/recorddc.h"
+#include "platform/tests/testsupport.h"
 
 namespace {
 
-ELine* L(double x1, double y1, double x2, double y2) {
-  return new ELine(point2d(x1, y1), point2d(x2, y2));
-}
+using testsupport::L;
+using testsupport::LoadInto;
+using testsupport::Store;
 
 // Four lines round the square (0, 0) - (4, 4).
 void Square(CEntityList& out, bool clockwise) {
@@ -78,25 +80,6 @@ struct Bytes {
     return *this;
   }
 };
-
-std::vector<BYTE> Store(EPattern& p, const char* name) {
-  CMemFile f;
-  f.SetFilePath(name);
-  {
-    CArchive ar(&f, CArchive::store);
-    p.Serialize(ar);
-  }
-  return f.Detach();
-}
-
-// Reads the record into p; the bytes the record left unread.
-std::uint64_t Load(EPattern& p, std::vector<BYTE> bytes, const char* name) {
-  CMemFile f(std::move(bytes));
-  f.SetFilePath(name);
-  CArchive ar(&f, CArchive::load);
-  p.Serialize(ar);
-  return ar.BytesLeft();
-}
 
 int Count(const CEntityList& l) { return l.GetCount(); }
 
@@ -545,7 +528,7 @@ TEST_F(EPatternRecord, RoundTripRestoresEveryArchivedMember) {
 
   EPattern back;
   back.SetTilt(33.0f);
-  EXPECT_EQ(Load(back, bytes, "front.pat"), 0u);
+  EXPECT_EQ(LoadInto(back, bytes, "front.pat"), 0u);
   EXPECT_EQ(back.GetName(), "Front");
   EXPECT_TRUE(back.IsSelected());
   EXPECT_DOUBLE_EQ(back.GetRotation().rads, 0.5);
@@ -588,7 +571,7 @@ TEST_F(EPatternRecord, OtherVersionByteReadsWithoutGrading) {
   EPattern back;
   back.SetGradeName("Kept");
   back.GetSizes().Add("XL");
-  EXPECT_EQ(Load(back, Header(7, false).v, "front.pat"), 0u);
+  EXPECT_EQ(LoadInto(back, Header(7, false).v, "front.pat"), 0u);
   EXPECT_EQ(back.GetName(), "Front");
   EXPECT_EQ(back.GetGroup(), 5);
   EXPECT_EQ(back.GetGradeName(), "Kept");
@@ -605,7 +588,7 @@ TEST_F(EPatternRecord, SymmetryLineSetsTheFlagOnLoad) {
   const std::vector<BYTE> bytes = Store(*src, "front.pat");
   EXPECT_TRUE(src->HasSymmetry());  // recomputed while writing as well
   EPattern back;
-  Load(back, bytes, "front.pat");
+  LoadInto(back, bytes, "front.pat");
   EXPECT_TRUE(back.HasSymmetry());
 }
 
@@ -677,7 +660,7 @@ TEST_F(EPatternPutFile, WrittenFieldsAsTheOldLayout) {
 TEST_F(EPatternPutFile, Version4ReadsBack) {
   EPattern back;
   // Fill style and copies required are written but not read.
-  EXPECT_EQ(Load(back, bytes, "back.put"), 8u);
+  EXPECT_EQ(LoadInto(back, bytes, "back.put"), 8u);
   EXPECT_EQ(back.GetName(), "Back");
   EXPECT_DOUBLE_EQ(back.GetRotation().rads, 0.25);
   EXPECT_TRUE(back.GetPosition() == point2d(1, 2));
@@ -693,7 +676,7 @@ TEST_F(EPatternPutFile, Version4ReadsBack) {
 
 TEST_F(EPatternPutFile, Version1TakesItsClosedStateFromOrdering) {
   EPattern back;
-  EXPECT_EQ(Load(back, OlderRecord(1, 16), "back.put"), 0u);
+  EXPECT_EQ(LoadInto(back, OlderRecord(1, 16), "back.put"), 0u);
   EXPECT_TRUE(back.IsClosed());
   EXPECT_FALSE(back.IsInverted());
   EXPECT_NEAR(back.GetPerim().CalcArea(), 16.0, 1e-9);
@@ -708,7 +691,7 @@ TEST_F(EPatternPutFile, Version1TakesItsClosedStateFromOrdering) {
   v[0] = 1;
   EPattern openBack;
   openBack.SetClosed(true);
-  EXPECT_EQ(Load(openBack, v, "piece.put"), 0u);
+  EXPECT_EQ(LoadInto(openBack, v, "piece.put"), 0u);
   EXPECT_FALSE(openBack.IsClosed());
   ExpectBox(openBack.GetPerim(), point2d(0, 0), point2d(3, 2));
 }
@@ -719,7 +702,7 @@ TEST_F(EPatternPutFile, Version3KeepsItsStoredPerimeter) {
   for (point2d q : {point2d(0, 0), point2d(3, 0), point2d(0, 3), point2d(0, 0)}) perim.Add(q);
   bytes = Store(*src, "back.put");
   EPattern back;
-  EXPECT_EQ(Load(back, OlderRecord(3, 10), "back.put"), 0u);
+  EXPECT_EQ(LoadInto(back, OlderRecord(3, 10), "back.put"), 0u);
   ASSERT_EQ(back.GetPerim().GetSize(), 4);
   EXPECT_TRUE(back.GetPerim()[1] == point2d(3, 0));
   EXPECT_NEAR(back.GetStoredArea(), 4.5, 1e-12);

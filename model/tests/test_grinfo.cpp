@@ -27,6 +27,7 @@
 #include "platform/file.h"
 #include "platform/recorddc.h"
 #include "platform/settings.h"
+#include "platform/tests/testsupport.h"
 
 namespace {
 
@@ -95,20 +96,13 @@ void ExpectPoint(const point2d& got, double x, double y, const char* what = "") 
   EXPECT_NEAR(got.y, y, 1e-12) << what;
 }
 
+// With document, as in a document file; without, as on the clipboard.
 std::vector<BYTE> Store(CObject& obj, bool document) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store, document ? &kDocument : nullptr);
-    obj.Serialize(ar);
-    ar.Close();
-  }
-  return file.Detach();
+  return testsupport::Store(obj, nullptr, document ? &kDocument : nullptr);
 }
 
 void Load(CObject& obj, std::vector<BYTE> bytes, bool document) {
-  CMemFile file(std::move(bytes));
-  CArchive ar(&file, CArchive::load, document ? &kDocument : nullptr);
-  obj.Serialize(ar);
+  testsupport::LoadInto(obj, std::move(bytes), nullptr, document ? &kDocument : nullptr);
 }
 
 // A scratch file that goes with the test.
@@ -121,15 +115,7 @@ struct TempPath {
     path = buf;
   }
   ~TempPath() { std::remove(path.c_str()); }
-  std::string Read() const {
-    std::string out;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-      char buf[4096];
-      for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-      std::fclose(f);
-    }
-    return out;
-  }
+  std::string Read() const { return testsupport::ReadAll(path); }
   void Write(const std::string& text) const {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -21,21 +20,19 @@
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
+#include "platform/tests/testsupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::LoadInto;
+using testsupport::ReadAll;
+using testsupport::Store;
+
 fs::path DataDir() {
   if (const char* src = std::getenv("QM_SOURCE_DIR")) return fs::path(src) / "model" / "tests" / "data";
   return fs::path(__FILE__).parent_path() / "data";
-}
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 void WriteAll(const fs::path& p, const std::string& text) {
@@ -487,20 +484,6 @@ TEST_F(GRLibraryTest, AssignmentCopiesEveryPatternAndPoint) {
 
 // ---- the archive record ----
 
-std::vector<BYTE> Store(GRLibrary& lib) {
-  CMemFile file;
-  CArchive ar(&file, CArchive::store);
-  lib.Serialize(ar);
-  ar.Flush();
-  return file.Detach();
-}
-
-void Load(GRLibrary& lib, std::vector<BYTE> bytes) {
-  CMemFile file(std::move(bytes));
-  CArchive ar(&file, CArchive::load);
-  lib.Serialize(ar);
-}
-
 TEST_F(GRLibraryTest, TheArchiveRecordRoundTrips) {
   GRLibrary lib;
   BuildBackSleeve(lib);
@@ -509,7 +492,7 @@ TEST_F(GRLibraryTest, TheArchiveRecordRoundTrips) {
 
   GRLibrary read;
   BuildFront(read);
-  Load(read, bytes);
+  LoadInto(read, bytes);
   EXPECT_EQ(read.GetName(), "rules.grl");
   EXPECT_EQ(Names(read.GetSizes()), (std::vector<std::string>{"32", "34"}));
   EXPECT_EQ(read.GetSizes().GetBaseSize(), 0);
@@ -546,7 +529,7 @@ TEST_F(GRLibraryTest, ADamagedArchiveRecordChangesNothing) {
     GRLibrary read;
     BuildFront(read);
     read.SetName("before");
-    EXPECT_THROW(Load(read, damaged[i]), CArchiveException) << i;
+    EXPECT_THROW(LoadInto(read, damaged[i]), CArchiveException) << i;
     EXPECT_EQ(read.GetName(), "before");
     EXPECT_EQ(Names(read.GetSizes()), (std::vector<std::string>{"S", "M", "L"}));
     EXPECT_EQ(PatternNames(read), std::vector<std::string>{"Front"});

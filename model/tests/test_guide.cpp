@@ -10,6 +10,7 @@
 #include "geometry/cpoly.h"
 #include "geometry/geomdefs.h"
 #include "geometry/pointarray.h"
+#include "geometry/tests/geomsupport.h"
 #include "geometry/tfm2d.h"
 #include "model/guide.h"
 #include "platform/recorddc.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-void ExpectPt(const point2d& p, double x, double y, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-}
+using testsupport::ExpectPt;
 
 void ExpectLine(const line& l, double x1, double y1, double x2, double y2) {
   ExpectPt(l.start, x1, y1);

@@ -11,26 +11,12 @@
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
+#include "platform/tests/testsupport.h"
 
 namespace {
 
-std::vector<BYTE> Store(CObject& obj) {
-  CMemFile f;
-  f.SetFilePath("rev.pat");
-  {
-    CArchive ar(&f, CArchive::store);
-    obj.Serialize(ar);
-  }
-  return f.Detach();
-}
-
-void Load(CObject& obj, std::vector<BYTE> bytes) {
-  CMemFile f(std::move(bytes));
-  f.SetFilePath("rev.pat");
-  CArchive ar(&f, CArchive::load);
-  obj.Serialize(ar);
-  EXPECT_EQ(ar.BytesLeft(), 0u);
-}
+using testsupport::LoadInto;
+using testsupport::Store;
 
 // Little-endian writer for expected bytes.
 struct Bytes {
@@ -69,13 +55,13 @@ TEST(RevisionInfo, StartsAsRevisionZeroStampedNow) {
 
 TEST(RevisionInfo, RecordIsNumberTimeCommentUser) {
   std::unique_ptr<CRevisionInfo> r(Rev(7, 983801229u, "Sleeve shortened", "ana"));
-  const std::vector<BYTE> bytes = Store(*r);
+  const std::vector<BYTE> bytes = Store(*r, "rev.pat");
   Bytes want;
   want.u32(7).u32(983801229u).str("Sleeve shortened").str("ana");
   EXPECT_EQ(bytes, want.v);
 
   CRevisionInfo back;
-  Load(back, bytes);
+  EXPECT_EQ(LoadInto(back, bytes, "rev.pat"), 0u);
   EXPECT_EQ(back.GetVersion(), 7u);
   EXPECT_EQ(back.GetTime(), 983801229u);
   EXPECT_EQ(back.GetComment(), "Sleeve shortened");
@@ -85,13 +71,13 @@ TEST(RevisionInfo, RecordIsNumberTimeCommentUser) {
 TEST(RevisionInfo, LongCommentTakesTheWideLengthPrefix) {
   const std::string comment(300, 'c');
   std::unique_ptr<CRevisionInfo> r(Rev(1, 0xFFFFFFF0u, comment.c_str(), ""));
-  const std::vector<BYTE> bytes = Store(*r);
+  const std::vector<BYTE> bytes = Store(*r, "rev.pat");
   ASSERT_GE(bytes.size(), 11u);
   EXPECT_EQ(bytes[8], 0xFF);
   EXPECT_EQ(bytes[9] | (bytes[10] << 8), 300);
 
   CRevisionInfo back;
-  Load(back, bytes);
+  EXPECT_EQ(LoadInto(back, bytes, "rev.pat"), 0u);
   EXPECT_EQ(back.GetComment(), comment.c_str());
   // Times past 2038 survive: the field is unsigned.
   EXPECT_EQ(back.GetTime(), 0xFFFFFFF0u);
@@ -121,7 +107,7 @@ TEST(RevisionInfoList, ObjectListRecordNamesTheClassOnce) {
   CRevisionInfoList list;
   list.AddTail(Rev(1, 100, "first", "ana"));
   list.AddTail(Rev(2, 200, "", "bo"));
-  const std::vector<BYTE> bytes = Store(list);
+  const std::vector<BYTE> bytes = Store(list, "rev.pat");
 
   Bytes want;
   want.u16(2);                                                          // count
@@ -132,7 +118,7 @@ TEST(RevisionInfoList, ObjectListRecordNamesTheClassOnce) {
   EXPECT_EQ(bytes, want.v);
 
   CRevisionInfoList back;
-  Load(back, bytes);
+  EXPECT_EQ(LoadInto(back, bytes, "rev.pat"), 0u);
   ASSERT_EQ(back.GetCount(), 2);
   POSITION pos = back.GetHeadPosition();
   const CRevisionInfo* a = back.GetNextRevision(pos);
@@ -149,7 +135,7 @@ TEST(RevisionInfoList, RefusesObjectsThatAreNotRevisions) {
   CRevisionInfoList inner;
   CObList outer;
   outer.AddTail(static_cast<CObject*>(&inner));
-  const std::vector<BYTE> bytes = Store(outer);
+  const std::vector<BYTE> bytes = Store(outer, "rev.pat");
   outer.RemoveAll();
 
   CRevisionInfoList back;
