@@ -328,35 +328,21 @@ int CDC::SetMapMode(int mode) {
   return old;
 }
 
-CPoint CDC::SetWindowOrg(int x, int y) {
-  const CPoint old = state_.windowOrg;
-  state_.windowOrg = CPoint(x, y);
-  DCCall c{DCOp::SetWindowOrg};
-  c.points = &state_.windowOrg;
+CPoint CDC::SetOrigin(CPoint& origin, DCOp op, int x, int y) {
+  const CPoint old = origin;
+  origin = CPoint(x, y);
+  DCCall c{op};
+  c.points = &origin;
   c.count = 1;
   Noted(c);
   return old;
 }
 
-CPoint CDC::SetViewportOrg(int x, int y) {
-  const CPoint old = state_.viewportOrg;
-  state_.viewportOrg = CPoint(x, y);
-  DCCall c{DCOp::SetViewportOrg};
-  c.points = &state_.viewportOrg;
-  c.count = 1;
-  Noted(c);
-  return old;
-}
+CPoint CDC::SetWindowOrg(int x, int y) { return SetOrigin(state_.windowOrg, DCOp::SetWindowOrg, x, y); }
 
-CPoint CDC::SetBrushOrg(int x, int y) {
-  const CPoint old = state_.brushOrg;
-  state_.brushOrg = CPoint(x, y);
-  DCCall c{DCOp::SetBrushOrg};
-  c.points = &state_.brushOrg;
-  c.count = 1;
-  Noted(c);
-  return old;
-}
+CPoint CDC::SetViewportOrg(int x, int y) { return SetOrigin(state_.viewportOrg, DCOp::SetViewportOrg, x, y); }
+
+CPoint CDC::SetBrushOrg(int x, int y) { return SetOrigin(state_.brushOrg, DCOp::SetBrushOrg, x, y); }
 
 void CDC::LPtoDP(POINT* pts, int count) const {
   if (!pts) return;

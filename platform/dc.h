@@ -358,6 +358,8 @@ class CDC {
 
  private:
   void Note(DCOp op, DWORD value, const CGdiObject* obj = nullptr);
+  // Sets one of the origins and notes it; answers the old one.
+  CPoint SetOrigin(CPoint& origin, DCOp op, int x, int y);
   CRect ToDevice(const tagRECT& r) const;
   CRect ToLogical(const tagRECT& r) const;
 
