@@ -484,12 +484,17 @@ int EFont::HandleHitTest(point2d const& p, double scale) const {
   return -1;
 }
 
-bool EFont::SetHandleCursor(CView*, CPoint& point, entity*, int, ColorDC* dc, double scale) {
+EFont::CursorFn EFont::ShowCursor = nullptr;
+
+bool EFont::SetHandleCursor(CView* view, CPoint& point, entity*, int, ColorDC* dc,
+                            double scale) {
   m_nLastHit = -1;
   if (!dc || !dc->GetTfm()) return false;
   const point2d p = dc->GetTfm()->P2P(point);
   m_nLastHit = HandleHitTest(p, scale);
-  return m_nLastHit >= 0;
+  if (m_nLastHit < 0) return false;
+  if (ShowCursor) ShowCursor(view, IDC_GROUP);
+  return true;
 }
 
 int EFont::GetFontStyle() const {

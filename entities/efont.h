@@ -77,8 +77,15 @@ class EFont : public entity {
   static void GetEntitiesPerLetter(const CString& text, const LOGFONT& font, CUIntArray& counts,
                                    bool joined);
 
+  // The group cursor shown over a handle, and the hook that shows a cursor resource in
+  // a view (the desktop installs it; without one no cursor changes).
+  static constexpr UINT IDC_GROUP = 151;
+  using CursorFn = void (*)(CView* view, UINT cursorId);
+  static CursorFn ShowCursor;
+
   // Tries the handles at the device point (through the context's transform); the
-  // handle type hit, kept as the last hit, is the answer's reason: true on a hit.
+  // handle type hit is kept as the last hit. On a hit the group cursor is shown and
+  // the answer is true.
   bool SetHandleCursor(CView* view, CPoint& point, entity* e, int flags, ColorDC* dc,
                        double scale);
   // The type of the first handle within reach of p, -1 for none.

@@ -311,7 +311,8 @@ unsigned char entity::ESerialize(CArchive& ar, unsigned char version) {
     SetPUTFlags(flags);
     if (m_bSeam) {
       if (seamValue >= kSeamValueThreshold) {
-        // List records before version 2 kept the width as a float.
+        // List records before version 2 kept the width as a float. The version is the
+        // one this archive read (as the polygons go by it too), never another file's.
         const int listVersion = ar.m_nListVersion;
         if (listVersion >= 0 && listVersion < 2) {
           float w = 0.0f;
@@ -344,7 +345,7 @@ unsigned char entity::ESerialize(CArchive& ar, unsigned char version) {
     m_cSeamEndStyle = endStyle;
     m_cSeamStartStyle = startStyle;
     m_cApexMark = apex;
-    m_nLayer = layer;  // only the low byte is kept in the file
+    (void)layer;  // written for the record's sake; the element keeps its own layer
     m_nPlotType = plot;
     m_bRoundTrip = roundTrip != 0;
     m_bSeam = seamOn != 0;

@@ -685,19 +685,21 @@ void EPoly::RemoveAt(int i, int n) {
   const int before = m_Poly.GetSize();
   if (i < 0 || i >= before || n <= 0) return;
   m_Poly.RemoveAt(i, n);
-  // A closed outline stays closed over the vertices that are left: its closing point
-  // follows a removed first vertex, or comes back when it was removed itself. The
-  // vertices kept are never moved.
-  if (m_bClosed && !m_Poly.IsEmpty()) {
-    const int last = m_Poly.GetUpperBound();
-    if (m_Poly[last] != m_Poly[0]) {
-      if (i + n >= before)
-        m_Poly.Add(m_Poly[0]);
-      else
-        m_Poly[last] = m_Poly[0];
-    }
+  // The current vertex was cut off the end: the new last vertex takes its place, and
+  // on a closed outline it becomes the shared first vertex too.
+  const int last = m_Poly.GetUpperBound();
+  if (m_nHitCode > last) {
+    m_nHitCode = last;
+    if (m_bClosed && last >= 0) m_Poly[0] = m_Poly[last];
   }
-  if (m_nHitCode > m_Poly.GetUpperBound()) m_nHitCode = m_Poly.GetUpperBound();
+  // Any other removal at an end of a closed outline would leave it open: its closing
+  // point follows a removed first vertex, or comes back when it was removed itself.
+  if (m_bClosed && last >= 0 && m_Poly[last] != m_Poly[0]) {
+    if (i + n >= before)
+      m_Poly.Add(m_Poly[0]);
+    else
+      m_Poly[last] = m_Poly[0];
+  }
   Invalidate();
 }
 

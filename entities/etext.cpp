@@ -218,16 +218,12 @@ void EText::Move(point2d& delta, unsigned mode) {
     return;
   }
   // The position handle is held: the drag, seen along the baseline, sets the height.
+  // The width is measured again at the next display (a conversion before that
+  // measures it for itself).
   point2d d = delta;
   d.Rotate(m_Rotation.cosine, -m_Rotation.sine);
-  const double old = m_dHeight;
-  m_dHeight = ClampDouble(old + d.y, MIN_HEIGHT, MAX_HEIGHT);
-  // The width follows at once; left at 0 until the next display, a conversion in
-  // between would put every glyph on one vertical.
-  if (old != 0.0 && m_dWidth != 0.0)
-    m_dWidth *= m_dHeight / old;
-  else
-    CalcWidth();
+  ResetWidth();
+  m_dHeight = ClampDouble(m_dHeight + d.y, MIN_HEIGHT, MAX_HEIGHT);
 }
 
 point2d EText::PointAtFrac(double const&) { return m_Position; }
@@ -380,8 +376,10 @@ void EText::ReadDefaults() {
   DEF_ROTATION = cformat::Atof(value.Mid(first + 1)) * kDegToRad;
   const int second = value.Find(',', first + 1);
   if (second < 0) return;
-  // The first 39 characters, as SetDefaults keeps them.
-  CopyDefaultText(value.Mid(second + 1));
+  // At most the last 39 characters fit the field.
+  const CString text = value.Mid(second + 1);
+  const int keep = static_cast<int>(sizeof DEF_STR) - 1;
+  CopyDefaultText(text.GetLength() > keep ? text.Right(keep) : text);
 }
 
 void EText::SetDefaults(double height, double degrees, const CString& text) {

@@ -313,6 +313,9 @@ void arc::SetClose(int close) {
 
 void arc::SetCCWAngles(double a1, double a2, int cw) {
   if (std::fabs(a1 - a2) < END_TOL) SetClose(1);
+  // The raising and lowering below step by whole turns: absurd angles lose theirs first.
+  a1 = ReduceTurns(a1, GEOM_2PI);
+  a2 = ReduceTurns(a2, GEOM_2PI);
   double start, end;
   if (!cw) {
     start = a1;

@@ -22,11 +22,6 @@ double CPoly::TRUNCATE_AFTER_SEAMWIDTHS = 1.0;
 
 namespace {
 
-// String ids of the profile section and keys.
-
-
-
-
 // Nothing in a drawing is this far away; the nearest-item searches start here.
 constexpr double kFarAway = 1000000.0;
 
@@ -137,8 +132,11 @@ void CPoly::MinMaxPts(point2d& min, point2d& max) const {
 
 double CPoly::CalcArea() const {
   if (size_ < 3) return 0.0;
-  // Shoelace about the first point, which keeps the products small for outlines far
-  // from the origin; the closing edge back to point 0 contributes nothing.
+  // Shoelace about the first point. Summing polar triangles about the origin, with
+  // their angles from a clamped arccos, put vertices near the first vertex's ray off
+  // by up to 0.0045 rad: a 20 by 10 box at x = 100 came out 2% small. About the first
+  // point the products stay small far from the origin, and the closing edge back to
+  // point 0 contributes nothing, so an open list counts as closed.
   const point2d o = data_[0];
   double twice = 0.0;
   for (int i = 1; i + 1 < size_; ++i) twice += (data_[i] - o).Cross(data_[i + 1] - o);

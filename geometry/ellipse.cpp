@@ -114,6 +114,8 @@ void ellipse::GetPoly(CPoly& poly) const {
   for (const point2d& p : pts) poly.Add(p);
 }
 
+// Equal radii get the even-step outline too: an empty array would leave a circle-shaped
+// ellipse undrawn by every caller that does not nudge its radii first.
 void ellipse::GetiPoly(CPointArray& out, const tfm2d& t) const {
   point2d pts[OUTLINE_POINTS];
   OutlinePoints(pts);

@@ -4,28 +4,46 @@
 
 #include "geometry/point2d.h"
 
+namespace {
+
+// Up to this many steps the loops below run as they are.
+constexpr double kMaxSteps = 1e6;
+
+}  // namespace
+
+double ReduceTurns(double r, double step) {
+  if (!(std::fabs(r) > kMaxSteps * step)) return r;
+  if (std::isinf(r)) return 0.0;
+  return std::fmod(r, step);
+}
+
+// Angles read from files or typed in may be absurd: ReduceTurns keeps the loops finite.
 double NormalizeRads2Pi(double r) {
+  r = ReduceTurns(r, GEOM_4PI);
   while (r > GEOM_2PI) r -= GEOM_4PI;
   while (r < -GEOM_2PI) r += GEOM_4PI;
   return r;
 }
 
 double NormalizeRadsPi(double r) {
+  r = ReduceTurns(r, GEOM_2PI);
   while (r > GEOM_PI) r -= GEOM_2PI;
   while (r < -GEOM_PI) r += GEOM_2PI;
   return r;
 }
 
 double NormalizeRadsPositive(double r) {
-  // Past 1e300 a subtraction of 2pi no longer changes the value: the loop would not end.
   if (r > 1e300) return 0.0;
+  if (r > 0.0) r = ReduceTurns(r, GEOM_2PI);
   while (r > GEOM_2PI) r -= GEOM_2PI;
   if (r < -1e300) return 0.0;
+  r = ReduceTurns(r, GEOM_2PI);
   while (r < 0.0) r += GEOM_2PI;
   return r;
 }
 
 double NormalizeRadsKeepSign(double r) {
+  r = ReduceTurns(r, GEOM_2PI);
   if (r >= 0.0) {
     while (r > GEOM_2PI) r -= GEOM_2PI;
   } else {

@@ -13,6 +13,11 @@ inline constexpr double GEOM_HUGE = 3.3e38;
 
 class point2d;
 
+// An angle so large that stepping it by whole turns of step would not end (or take
+// minutes) loses those turns by division; an infinite one becomes 0. Others, NaN
+// too, come back as they are.
+double ReduceTurns(double r, double step);
+
 // Into [-2pi, 2pi] by steps of 4pi.
 double NormalizeRads2Pi(double r);
 // Into [-pi, pi].

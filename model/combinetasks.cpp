@@ -42,20 +42,6 @@ bool HasCopies(const EPattern& p) {
   return p.GetCopiesMade() > 0 || !p.GetCopyList().IsEmpty();
 }
 
-// Every copy of from now belongs to to (listed, counted and placed again).
-void MoveCopies(EPattern& from, EPattern& to) {
-  CCopyList& list = from.GetCopyList();
-  while (!list.IsEmpty()) {
-    Copy* c = static_cast<Copy*>(list.RemoveHead());
-    if (!c) continue;
-    to.GetCopyList().AddTail(c);
-    c->SetPattern(&to);
-    c->UpdateData();
-  }
-  to.SetCopiesMade(to.GetCopiesMade() + from.GetCopiesMade());
-  from.SetCopiesMade(0);
-}
-
 // Merging: the rotation goes into the elements, so that further patterns can be laid
 // in beside them.
 void BakeRotation(EPattern& m) {
@@ -545,7 +531,7 @@ bool CArrayPatternTask::Continue(UINT /*flags*/, CPoint& /*point*/) {
   a->MakePerimBox();
   m_Created.AddTail(a);
 
-  MoveCopies(*m_pPattern, *a);
+  EPattern::TransferCopies(m_pPattern, a);
   return false;
 }
 
@@ -556,7 +542,7 @@ void CArrayPatternTask::Undo(CDocument* /*doc*/) {
   m_pPattern->SetSelected(false);
   if (POSITION at = m_pSourceList->Find(a)) {
     m_pSourceList->SetAt(at, m_pPattern);
-    MoveCopies(*a, *m_pPattern);
+    EPattern::TransferCopies(a, m_pPattern);
   }
 }
 
@@ -567,7 +553,7 @@ void CArrayPatternTask::Redo(CDocument* /*doc*/) {
   a->SetSelected(false);
   if (POSITION at = m_pSourceList->Find(m_pPattern)) {
     m_pSourceList->SetAt(at, a);
-    MoveCopies(*m_pPattern, *a);
+    EPattern::TransferCopies(m_pPattern, a);
   }
 }
 

@@ -180,6 +180,20 @@ EPattern::~EPattern() {
 
 EPattern* EPattern::Clone() const { return new EPattern(*this); }
 
+void EPattern::TransferCopies(EPattern* from, EPattern* to) {
+  if (!from || !to || from == to) return;
+  CCopyList& list = from->m_CopyList;
+  while (!list.IsEmpty()) {
+    Copy* c = static_cast<Copy*>(list.RemoveHead());
+    if (!c) continue;
+    to->m_CopyList.AddTail(c);
+    c->SetPattern(to);
+    c->UpdateData();
+  }
+  to->SetCopiesMade(to->m_nCopiesMade + from->m_nCopiesMade);
+  from->m_nCopiesMade = 0;
+}
+
 // Placement and geometry.
 
 void EPattern::Move(point2d const& delta) { m_Position += delta; }

@@ -123,6 +123,13 @@ class EPattern : public CObject {
   bool HasAlignEnt() const;
   entity* GetAlignEntity(unsigned align);
 
+  // True while the copies-made count is above 0.
+  bool HasCopies() const { return m_nCopiesMade > 0; }
+  // Every copy listed by from becomes a copy of to and is placed again. The copies move
+  // to to's list with their count: a copy listed by a pattern it no longer names would
+  // be left dangling when either goes.
+  static void TransferCopies(EPattern* from, EPattern* to);
+
   // Shapes derived from the pattern: the cut outline and its DXF block, the grading
   // links, graded copies and graded display, removal of grading, and gores. Lists and
   // patterns returned are new and owned by the caller, with their elements.

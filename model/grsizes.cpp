@@ -38,6 +38,17 @@ bool GRSizes::IsCompatible(const GRSizes& other) const {
   return GetSize() == other.GetSize() && m_nBaseSize == other.m_nBaseSize;
 }
 
+void GRSizes::AddListItem(const CString& name, bool isBase, GRSizeListCtrl* list) {
+  if (list) list->AppendItem(name, this, isBase ? 2 : 1);
+}
+
+void GRSizes::FillList(GRSizeListCtrl* list) {
+  if (!list) return;
+  list->DeleteAllItems();
+  list->SetColumnWidth(0, 100);
+  for (int i = 0; i < GetSize(); ++i) AddListItem(GetAt(i), i == m_nBaseSize, list);
+}
+
 void GRSizes::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     CStringArray::Serialize(ar);

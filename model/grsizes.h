@@ -8,6 +8,20 @@
 class CArchive;
 class CStdioFile;
 
+class GRSizes;
+
+// The size list of the grading dialogs: one row per size with a check box that ticks
+// the base size. The desktop side implements it over its list control.
+class GRSizeListCtrl {
+ public:
+  virtual ~GRSizeListCtrl() = default;
+  virtual void DeleteAllItems() = 0;
+  virtual void SetColumnWidth(int column, int width) = 0;
+  // Appends a row with its data and its check-box state image (1 clear, 2 ticked);
+  // returns its index.
+  virtual int AppendItem(const CString& text, GRSizes* data, int stateImage) = 0;
+};
+
 class GRSizes : public CStringArray {
   DECLARE_SERIAL(GRSizes)
 
@@ -28,6 +42,11 @@ class GRSizes : public CStringArray {
 
   // Same number of sizes and the same base index.
   bool IsCompatible(const GRSizes& other) const;
+
+  // A row for the name, carrying this size set, ticked when it is the base size.
+  void AddListItem(const CString& name, bool isBase, GRSizeListCtrl* list);
+  // Every size in order, in a list emptied first with its first column 100 wide.
+  void FillList(GRSizeListCtrl* list);
 
   // The string array record, then the base index (signed 32 bits).
   void Serialize(CArchive& ar) override;

@@ -17,12 +17,6 @@
 
 namespace {
 
-
-
-
-
-
-
 constexpr const char* kTangentOffsetKey = "Tangent Offset Width";
 
 // Far off any drawing, so a tangent-line guide offers no snap point of its own.

@@ -30,23 +30,6 @@ void AboutCentre(tfm2d& tfm, const point2d& centre, double rads) {
   tfm.Translate(centre.x, centre.y);
 }
 
-// Every copy of from becomes to's: listed by to, referring to it, recomputed, and
-// counted by it. A copy stays listed by exactly the pattern it refers to, so deleting
-// either pattern later leaves no copy pointing at a freed one.
-void HandCopiesOver(EPattern* from, EPattern* to) {
-  if (!from || !to || from == to) return;
-  CCopyList& src = from->GetCopyList();
-  CCopyList& dst = to->GetCopyList();
-  while (!src.IsEmpty()) {
-    Copy* c = static_cast<Copy*>(src.RemoveHead());
-    c->SetPattern(to);
-    dst.AddTail(c);
-    c->UpdateData();
-  }
-  to->SetCopiesMade(to->GetCopiesMade() + from->GetCopiesMade());
-  from->SetCopiesMade(0);
-}
-
 }  // namespace
 
 // Delete
@@ -684,7 +667,7 @@ bool TPRemoveGRInfo::End() {
     m_Clones.push_back(p->Clone());
   }
   for (size_t i = 0; i < m_Graded.size(); ++i) {
-    HandCopiesOver(m_Graded[i], m_Clones[i]);
+    EPattern::TransferCopies(m_Graded[i], m_Clones[i]);
     m_Clones[i]->RemoveGRInfo();
     if (m_pSourceList) m_pSourceList->AddTail(m_Clones[i]);
   }
@@ -694,7 +677,7 @@ bool TPRemoveGRInfo::End() {
 void TPRemoveGRInfo::Undo(CDocument* /*doc*/) {
   for (EPattern* c : m_Clones) RemoveFrom(m_pSourceList, c);
   for (size_t i = 0; i < m_Graded.size(); ++i) {
-    HandCopiesOver(m_Clones[i], m_Graded[i]);
+    EPattern::TransferCopies(m_Clones[i], m_Graded[i]);
     if (m_pSourceList) m_pSourceList->AddTail(m_Graded[i]);
   }
   m_bUndone = true;
@@ -703,7 +686,7 @@ void TPRemoveGRInfo::Undo(CDocument* /*doc*/) {
 void TPRemoveGRInfo::Redo(CDocument* /*doc*/) {
   for (EPattern* g : m_Graded) RemoveFrom(m_pSourceList, g);
   for (size_t i = 0; i < m_Graded.size(); ++i) {
-    HandCopiesOver(m_Graded[i], m_Clones[i]);
+    EPattern::TransferCopies(m_Graded[i], m_Clones[i]);
     if (m_pSourceList) m_pSourceList->AddTail(m_Clones[i]);
   }
   m_bUndone = false;

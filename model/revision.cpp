@@ -1,15 +1,14 @@
 #include "model/revision.h"
 
-#include <ctime>
-
 #include "platform/archive.h"
+#include "platform/hooks.h"
 
 IMPLEMENT_SERIAL(CRevisionInfo, CObject, 1)
 IMPLEMENT_SERIAL(CRevisionInfoList, CObList, 1)
 
 CRevisionInfo::CRevisionInfo()
     // The archive keeps 32-bit seconds; unsigned carries it past 2038.
-    : m_Time(static_cast<std::uint32_t>(std::time(nullptr))) {}
+    : m_Time(static_cast<std::uint32_t>(GetCurrentTimeSeconds())) {}
 
 CRevisionInfo* CRevisionInfo::Clone() const { return new CRevisionInfo(*this); }
 

@@ -13,6 +13,7 @@
 #include "model/copyoverlap.h"
 #include "model/epattern.h"
 #include "model/material.h"
+#include "model/pattask.h"
 #include "model/patternlist.h"
 #include "platform/archive.h"
 #include "platform/cformat.h"
@@ -443,6 +444,7 @@ bool CTable::ProxCheck(Copy* a, Copy* b, double spacing) {
 }
 
 bool CTable::CheckErrors(int checkBounds, int checkOverlap, tfm2d& tfm) {
+  const PatTask::WaitCursor wait;
   const NestingSettings s = ReadNestingSettings();
   for (POSITION pos = m_CopyList.GetHeadPosition(); pos;) {
     Copy* c = m_CopyList.GetNextCopy(pos);

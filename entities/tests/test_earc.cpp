@@ -197,7 +197,8 @@ TEST(EArc, RecordRoundTripStoresAgainIdentically) {
         a.SetRoundTrip(true);
         if (withSeam) a.CreateSeam(0.375, seam::SEAM_CONNECTS);
         const Bytes first = Store(a, path);
-        std::unique_ptr<EArc> back = Load<EArc>(first, path);
+        // As read from a list of the version that stores the seam width as a double.
+        std::unique_ptr<EArc> back = Load<EArc>(first, path, 2);
         EXPECT_EQ(back->center, a.center);
         EXPECT_EQ(back->radius, a.radius);
         EXPECT_EQ(back->startVect, a.startVect);

@@ -113,7 +113,8 @@ TEST(EEllipse, RecordGoldenAndRoundTrip) {
     const std::vector<BYTE> bytes = Store(e, c.path);
     EXPECT_EQ(Hex(bytes), c.bytes);
 
-    std::unique_ptr<EEllipse> back = Load<EEllipse>(bytes, c.path);
+    // As read from a list of the version that stores the seam width as a double.
+    std::unique_ptr<EEllipse> back = Load<EEllipse>(bytes, c.path, 2);
     ExpectPt(back->center, 1, 2);
     EXPECT_EQ(back->radius1, 4.0);
     EXPECT_EQ(back->radius2, 0.5);

@@ -417,9 +417,18 @@ TEST(EFont, ShowPassesPlotTypeAndSelection) {
   // Handles answer through the hit test, by their type.
   EXPECT_EQ(f.HandleHitTest(f.GetRightTopPt(), 1.0), EFont::RIGHT_TOP);
   EXPECT_EQ(f.HandleHitTest(point2d(hi.x + 1, hi.y + 1), 1.0), -1);
+  static std::vector<UINT> cursors;
+  cursors.clear();
+  const EFont::CursorFn savedCursor = EFont::ShowCursor;
+  EFont::ShowCursor = [](CView*, UINT id) { cursors.push_back(id); };
   CPoint at = view.tfm.P2P(f.GetLeftBottomPt());
   EXPECT_TRUE(f.SetHandleCursor(nullptr, at, &f, 0, &view.dc, 1.0));
   EXPECT_EQ(f.GetLastHitHandle(), EFont::LEFT_BOTTOM);
+  CPoint away = view.tfm.P2P(point2d(hi.x + 1, hi.y + 1));
+  EXPECT_FALSE(f.SetHandleCursor(nullptr, away, &f, 0, &view.dc, 1.0));
+  EXPECT_EQ(f.GetLastHitHandle(), -1);
+  EXPECT_EQ(cursors, std::vector<UINT>{151});  // the group cursor, on the hit only
+  EFont::ShowCursor = savedCursor;
 
   CEntityList ents;
   f.GetFontEnts(ents, false);

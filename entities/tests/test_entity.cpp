@@ -230,11 +230,17 @@ TEST(EntityHeader, CurrentLayoutIsThirtyNineBytesThenAttachedAndPoints) {
   EXPECT_FALSE(r.line->HasSeam());
 }
 
-TEST(EntityHeader, LayerIsReadBackFromItsByte) {
+TEST(EntityHeader, LayerByteIsWrittenButNotRestored) {
   TestLine l(point2d(0, 0), point2d(1, 0));
   l.SetLayer(11);
-  Loaded r = LoadLine(Store(l, "x.pat"), "x.pat");
-  EXPECT_EQ(r.line->GetLayer(), 11);
+  const Bytes b = Store(l, "x.pat");
+  EXPECT_EQ(b[24], 11);
+  TestLine back;
+  back.SetLayer(5);
+  EXPECT_EQ(testsupport::LoadInto(back, b, "x.pat"), 0u);
+  EXPECT_EQ(back.GetLayer(), 5);
+  Loaded r = LoadLine(b, "x.pat");
+  EXPECT_EQ(r.line->GetLayer(), 0);
 }
 
 TEST(EntityHeader, SeamTailCarriesWidthAndFlagsFromTheOutline) {
@@ -328,11 +334,18 @@ TEST(EntityHeader, OldLayoutExplicitWidthIsFloatBeforeListVersionTwo) {
     EXPECT_EQ(r.left, 0u) << version;
     EXPECT_DOUBLE_EQ(r.line->GetSeamWidth(), 0.75);
   }
-  for (int version : {-1, 2}) {
+  for (int version : {-1, 2}) {  // -1: this archive has read no list record
     Loaded r = LoadLine(bytes(false), "old.put", version);
     EXPECT_EQ(r.left, 0u) << version;
     EXPECT_DOUBLE_EQ(r.line->GetSeamWidth(), 0.75);
   }
+  // Another file's list version does not change how this archive reads.
+  const int saved = CEntityList::VERSION;
+  CEntityList::VERSION = 1;
+  Loaded r = LoadLine(bytes(false), "old.put", -1);
+  EXPECT_EQ(r.left, 0u);
+  EXPECT_DOUBLE_EQ(r.line->GetSeamWidth(), 0.75);
+  CEntityList::VERSION = saved;
 }
 
 TEST(EntityHeader, OldLayoutStoresAnExplicitDoubleWidth) {

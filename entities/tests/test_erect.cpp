@@ -123,7 +123,8 @@ TEST(ERect, RecordGoldenAndRoundTrip) {
     const std::vector<BYTE> bytes = Store(r, c.path);
     EXPECT_EQ(Hex(bytes), c.bytes);
 
-    std::unique_ptr<ERect> back = Load<ERect>(bytes, c.path);
+    // As read from a list of the version that stores the seam width as a double.
+    std::unique_ptr<ERect> back = Load<ERect>(bytes, c.path, 2);
     ExpectPt(back->corner1, 1, 4);
     ExpectPt(back->corner2, 3, 2);
     EXPECT_EQ(back->GetPlotType(), 2u);

@@ -275,20 +275,22 @@ TEST(ETextConvert, AnUnmeasuredTextIsMeasuredNotCollapsed) {
 
 // Editing.
 
-TEST(EText, DraggingTheHeightKeepsTheWidthInProportion) {
+TEST(EText, DraggingTheHeightResetsTheWidth) {
   ProgramFont program;
   EText t = Label("AB", 0, 0, 1.0, GEOM_PI / 2);
   t.SetHitCode(0);
   point2d up(-0.5, 7.0);  // along the turned baseline's up direction: -x
   t.Move(up, 0);
   EXPECT_NEAR(t.GetHeight(), 1.5, 1e-9);
-  EXPECT_NEAR(t.GetWidth(), 2.8 * 1.5, 1e-9);
-  // Converting right after the drag still spreads the glyphs over the new width.
-  CPoly b;
+  EXPECT_EQ(t.GetWidth(), 0.0);  // measured again at the next display
+  // Converting right after the drag still spreads the glyphs over a measured width.
+  CPoly a, b;
+  t.ConvertTextToPoly('A', a, 0);
   t.ConvertTextToPoly('B', b, 7);
-  point2d lo, hi;
-  b.MinMaxPts(lo, hi);
-  EXPECT_NEAR(hi.y - lo.y, 4.2 * 6 / 14, 1e-9);
+  point2d alo, ahi, blo, bhi;
+  a.MinMaxPts(alo, ahi);
+  b.MinMaxPts(blo, bhi);
+  EXPECT_LT(ahi.y, blo.y);  // B's cell lies after A's along the turned baseline
 
   struct Case { double dy, height; };
   for (Case c : {Case{-100, 0.15}, Case{100, 36.0}}) {
@@ -490,7 +492,7 @@ TEST(EText, NativeText) {
   EXPECT_EQ(out, "B 4 AB C (1.5,3) 1 2.5 90 30 0 0 0");
 }
 
-TEST(EText, LabelDefaultsKeepTheFirst39Characters) {
+TEST(EText, LabelDefaultsSetTheFirstAndReadTheLast39Characters) {
   SetProfile(std::make_shared<MemorySettings>());
   const std::string saved = EText::DEF_STR;
   const std::string alphabet = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ";  // 46
@@ -501,7 +503,7 @@ TEST(EText, LabelDefaultsKeepTheFirst39Characters) {
   EText::ReadDefaults();
   EXPECT_EQ(EText::DEF_HEIGHT, 0.5);
   EXPECT_NEAR(EText::DEF_ROTATION, 30.0 * 0.017453292519944003, 1e-15);
-  EXPECT_EQ(std::string(EText::DEF_STR), alphabet.substr(0, 39));
+  EXPECT_EQ(std::string(EText::DEF_STR), alphabet.substr(46 - 39));
 
   // The text is all that follows the second comma.
   WriteProfileString("Defaults", "Label", "1.25,45,Size 4, left");

@@ -314,6 +314,14 @@ TEST(ArcChanges, CCWAnglesAndBreaking) {
     EXPECT_NEAR(a.GetSweepRads(), c.sweep, EPS) << c.a1 << " " << c.a2;
     EXPECT_PT(a.startVect, 2 * std::cos(c.start), 2 * std::sin(c.start));
   }
+  // Angles far beyond a turn were raised turn by turn, without end.
+  for (int cw : {0, 1}) {
+    arc far(point2d(0, 0), 2.0);
+    far.SetCCWAngles(-1e20, 1e20, cw);
+    EXPECT_TRUE(std::isfinite(far.GetSweepRads()));
+    EXPECT_LE(std::fabs(far.GetSweepRads()), GEOM_2PI);
+    EXPECT_NEAR(far.startVect.DistanceToOrigin(), 2.0, EPS);
+  }
 
   arc whole(point2d(0, 0), 1.0), other(whole);
   whole.BreakCircle(other, point2d(0, 1), point2d(0, -1));

@@ -313,6 +313,37 @@ TEST(Normalize, Table) {
   EXPECT_NEAR(NormalizeRadsKeepSign(-7.0), -0.71681469282, 1e-11);
 }
 
+// Stepping by whole turns never ended for angles where a step no longer changes the
+// value, and took minutes long before that; infinities never ended at all.
+TEST(Normalize, AbsurdAnglesEndInRange) {
+  struct Case { double (*fn)(double); double lo, hi; };
+  const Case fns[] = {
+      {NormalizeRads2Pi, -GEOM_2PI, GEOM_2PI},
+      {NormalizeRadsPi, -GEOM_PI, GEOM_PI},
+      {NormalizeRadsPositive, 0.0, GEOM_2PI},
+      {NormalizeRadsKeepSign, -GEOM_2PI, GEOM_2PI},
+  };
+  for (const Case& c : fns) {
+    for (double r : {1e20, -1e20, 3e10, -3e10, 1e200}) {
+      const double n = c.fn(r);
+      EXPECT_GE(n, c.lo) << r;
+      EXPECT_LE(n, c.hi) << r;
+    }
+    EXPECT_EQ(c.fn(HUGE_VAL), 0.0);
+    EXPECT_EQ(c.fn(-HUGE_VAL), 0.0);
+    EXPECT_TRUE(std::isnan(c.fn(std::nan(""))));
+  }
+  EXPECT_GE(NormalizeRadsKeepSign(1e20), 0.0);
+  EXPECT_LE(NormalizeRadsKeepSign(-1e20), 0.0);
+  // Up to a million steps the loops themselves still decide, to the last bit.
+  double stepped = 1e6 * GEOM_4PI - 1.0;
+  const double in = stepped;
+  while (stepped > GEOM_2PI) stepped -= GEOM_4PI;
+  EXPECT_EQ(NormalizeRads2Pi(in), stepped);
+  angle a(1e20);
+  EXPECT_TRUE(a.IsValid());
+}
+
 TEST(Clamp, Bounds) {
   EXPECT_EQ(ClampDouble(-1, 0, 2), 0);
   EXPECT_EQ(ClampDouble(3, 0, 2), 2);

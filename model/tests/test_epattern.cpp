@@ -267,6 +267,33 @@ TEST(EPatternCopy, CopyOutlivingItsPatternNoLongerReachesIt) {
   c.reset();  // must not touch the deleted pattern
 }
 
+TEST(EPatternCopy, TransferredCopiesBelongToTheNewPattern) {
+  auto from = ClosedSquare(false);
+  auto to = ClosedSquare(false);
+  to->SetPosition(point2d(50, 50));
+  EXPECT_FALSE(from->HasCopies());
+  auto c1 = std::make_unique<Copy>(point2d(10, 0), angle(0.0), from.get(), false);
+  auto c2 = std::make_unique<Copy>(point2d(20, 0), angle(0.0), from.get(), false);
+  EXPECT_TRUE(from->HasCopies());
+
+  EPattern::TransferCopies(from.get(), to.get());
+  EXPECT_EQ(c1->GetPattern(), to.get());
+  EXPECT_EQ(c2->GetPattern(), to.get());
+  EXPECT_EQ(to->GetCopyList().GetCount(), 2);
+  EXPECT_EQ(to->GetCopiesMade(), 2);
+  EXPECT_TRUE(from->GetCopyList().IsEmpty());
+  EXPECT_FALSE(from->HasCopies());
+  // Placed again from the new pattern.
+  EXPECT_EQ(c1->GetOutline().GetSize(), to->GetPerim().GetSize());
+
+  // The old pattern can go without touching them; deleting one unlists it from the new.
+  from.reset();
+  EXPECT_EQ(c1->GetPattern(), to.get());
+  c1.reset();
+  EXPECT_EQ(to->GetCopyList().GetCount(), 1);
+  EXPECT_EQ(to->GetCopyList().GetHead(), c2.get());
+}
+
 // Placement.
 
 TEST(EPatternPlacement, BalanceOfAnEmptyPatternHalvesAndNegatesTheOffset) {
@@ -762,6 +789,28 @@ TEST(GRSizes, BaseIndexFollowsItsSize) {
       s.RemoveAt(c.index, c.count);
     EXPECT_EQ(s.GetBaseSize(), c.base) << c.what;
   }
+}
+
+TEST(GRSizes, ListShowsEverySizeWithTheBaseTicked) {
+  struct Recorder : GRSizeListCtrl {
+    std::vector<std::string> log;
+    void DeleteAllItems() override { log.push_back("clear"); }
+    void SetColumnWidth(int column, int width) override {
+      log.push_back("width " + std::to_string(column) + " " + std::to_string(width));
+    }
+    int AppendItem(const CString& text, GRSizes* data, int stateImage) override {
+      log.push_back(std::string(text.c_str()) + " " + std::to_string(stateImage) +
+                    (data == owner ? "" : " foreign"));
+      return static_cast<int>(log.size());
+    }
+    GRSizes* owner = nullptr;
+  } list;
+  GRSizes s;
+  for (const char* n : {"S", "M", "L"}) s.Add(n);
+  s.SetBaseSize(1);
+  list.owner = &s;
+  s.FillList(&list);
+  EXPECT_EQ(list.log, (std::vector<std::string>{"clear", "width 0 100", "S 1", "M 2", "L 1"}));
 }
 
 TEST(GRSizes, CopiesAndCompatibility) {

@@ -156,12 +156,12 @@ TEST_F(PlugIns, PatternManagerPlugInIsKeptUntilTheListGoes) {
     EXPECT_NE(entry->m_pGetPatManager, nullptr);
     EXPECT_EQ(entry->m_pGetEditManager, nullptr);
 
-    // It has both pattern tool-bar functions, so it is asked.
+    // It has both functions of each tool-bar pair, so it is asked for both.
     PlugInProbe probe;
     CToolBarList bars;
     list.GetPatToolBars(ProbeAs<CFrameWnd>(probe), &bars);
-    EXPECT_FALSE(list.GetEditToolBars(ProbeAs<CFrameWnd>(probe), &bars));
-    EXPECT_EQ(probe.calls, std::vector<std::string>{"pat:PatToolBars"});
+    EXPECT_TRUE(list.GetEditToolBars(ProbeAs<CFrameWnd>(probe), &bars));
+    EXPECT_EQ(probe.calls, (std::vector<std::string>{"pat:PatToolBars", "pat:EditToolBars"}));
   }
   // Unloaded: its kind and its manager are gone from the registry and the chain.
   EXPECT_FALSE(IsLoaded(so));

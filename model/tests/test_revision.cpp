@@ -11,6 +11,7 @@
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
+#include "platform/hooks.h"
 #include "platform/tests/testsupport.h"
 
 namespace {
@@ -51,6 +52,11 @@ TEST(RevisionInfo, StartsAsRevisionZeroStampedNow) {
   EXPECT_LE(r.GetTime(), after);
   EXPECT_TRUE(r.GetComment().IsEmpty());
   EXPECT_TRUE(r.GetUser().IsEmpty());
+  // The stamp is the desktop's clock, as the platform gives it.
+  platform::Hooks hooks;
+  hooks.currentTime = [] { return std::int64_t{983801229}; };
+  platform::ScopedHooks scoped(hooks);
+  EXPECT_EQ(CRevisionInfo().GetTime(), 983801229u);
 }
 
 TEST(RevisionInfo, RecordIsNumberTimeCommentUser) {

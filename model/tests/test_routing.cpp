@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -440,6 +441,10 @@ TEST(Frames, ChildFrameActivationAndDocking) {
   EXPECT_EQ(f.MouseActivateAnswer(), MA_ACTIVATEANDEAT);
   f.OnActivateApp(TRUE, 0);
   EXPECT_EQ(f.m_bAppActive, TRUE);
+  const CRuntimeClass* frameClass = CRuntimeClass::FromName("KRChildFrame");
+  ASSERT_NE(frameClass, nullptr);
+  std::unique_ptr<CObject> created(frameClass->CreateObject());
+  EXPECT_NE(dynamic_cast<KRChildFrame*>(created.get()), nullptr);
 
   struct Case {
     DWORD style;

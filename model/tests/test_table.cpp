@@ -15,6 +15,7 @@
 #include "model/copy.h"
 #include "model/epattern.h"
 #include "model/material.h"
+#include "model/pattask.h"
 #include "model/patternlist.h"
 #include "model/table.h"
 #include "platform/archive.h"
@@ -182,6 +183,20 @@ TEST_F(TableTest, BoundsFollowTheEdgeSpacingRule) {
     EXPECT_FALSE(t.CheckErrors(0, 0, view));
     EXPECT_FALSE(copy->IsOutOfBounds());
   }
+}
+
+std::vector<int> g_cursors;
+
+TEST_F(TableTest, TheCheckShowsTheWaitCursorWhileItRuns) {
+  EPattern* p = Add(RectPattern(2, 2));
+  CTable t;
+  Place(t, p, point2d(10, -30));
+  tfm2d view = View();
+  g_cursors.clear();
+  const PatTask::CursorFn old = PatTask::SetCursorFn([](int c) { g_cursors.push_back(c); });
+  t.CheckErrors(1, 1, view);
+  PatTask::SetCursorFn(old);
+  EXPECT_EQ(g_cursors, (std::vector<int>{PatTask::CURSOR_WAIT, PatTask::CURSOR_END_WAIT}));
 }
 
 TEST_F(TableTest, WithTheOverlapCheckTheResultIsTheOverlapAnswer) {

@@ -1,5 +1,6 @@
 // Test plug-in with a pattern command manager only (the usual case): it stays loaded.
 // It registers an attached-element kind while it loads and never takes it out itself.
+// It exports both tool-bar pairs, so it is asked for the main frame's and the editor's.
 #include "entities/dynentity.h"
 #include "model/cmdmanager.h"
 #include "model/tests/plugins/probe.h"
@@ -66,6 +67,8 @@ void DLLGetDllPatMenu(CMenu* menu) { Note(menu, "pat:PatMenu"); }
 void DLLGetDllPopupMenu(CMenu* menu) { Note(menu, "pat:PopupMenu"); }
 void DLLGetPatToolBars(CFrameWnd* frame, CToolBarList*) { Note(frame, "pat:PatToolBars"); }
 void DLLCleanUpPatToolBars() {}
+void DLLGetEditToolBars(CFrameWnd* frame, CToolBarList*) { Note(frame, "pat:EditToolBars"); }
+void DLLCleanUpEditToolBars() {}
 
 void DLLAddDocTemplates(CWinApp* app, const CRuntimeClass* docClass) {
   app->AddDocTemplate(new CTestTemplate(kTemplateId, docClass, nullptr, nullptr));
