@@ -28,6 +28,13 @@ function(qm_qt_objects target dir)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  # Qt's widget headers are parsed once for every desktop folder.
+  if(NOT TARGET qm_qt_pch)
+    add_library(qm_qt_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+    target_link_libraries(qm_qt_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+    target_precompile_headers(qm_qt_pch PRIVATE <QtWidgets/QtWidgets>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM qm_qt_pch)
 endfunction()
 
 # tests/*.cpp of a folder become one GoogleTest program, run by ctest from the folder's
@@ -41,6 +48,31 @@ function(qm_tests dir)
   set(exe ${name}_tests)
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Test code itself is built without optimisation: the code under test comes from the
+  # libraries, built alike for the program and the tests. GoogleTest's headers are
+  # parsed once per program.
+  # Programs that link Qt are built position-independent as Qt asks and take Qt's
+  # headers as well; the header must be made with the flags of its users.
+  if("Qt6::Widgets" IN_LIST ARGN)
+    set(pch qm_gtest_qt_pch)
+  else()
+    set(pch qm_gtest_pch)
+  endif()
+  if(NOT TARGET ${pch})
+    add_library(${pch} OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+    target_link_libraries(${pch} PRIVATE GTest::gtest GTest::gmock)
+    target_compile_options(${pch} PRIVATE -O0 -Winvalid-pch)
+    if(pch STREQUAL qm_gtest_qt_pch)
+      target_link_libraries(${pch} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
+      target_precompile_headers(${pch} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <QtWidgets/QtWidgets>)
+    else()
+      set_target_properties(${pch} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+      target_compile_options(${pch} PRIVATE -fPIE)
+      target_precompile_headers(${pch} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    endif()
+  endif()
+  target_compile_options(${exe} PRIVATE -O0 -Winvalid-pch)
+  target_precompile_headers(${exe} REUSE_FROM ${pch})
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR})
   add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/${dir}/tests)
   # Extra test pieces (modules to load, generated fixtures) of the folder; they may
