@@ -9,3 +9,8 @@ CKestromAppBase::~CKestromAppBase() {
 }
 
 CKestromAppBase* CKestromAppBase::Get() { return dynamic_cast<CKestromAppBase*>(AfxGetApp()); }
+
+BOOL CKestromAppBase::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  if (CWinApp::OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
+  return m_CmdManagers.OnCmdMsg(id, code, extra, handlerInfo);
+}

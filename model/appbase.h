@@ -16,6 +16,10 @@ class CKestromAppBase : public CWinApp {
   // The application of the process when it is one of these, else null.
   static CKestromAppBase* Get();
 
+  // The application's own command maps first; what they leave goes to the command
+  // managers (last in the command route).
+  BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+
   CCommandManagerContainer m_CmdManagers;
   DllFuncList m_DllFuncs;
 };

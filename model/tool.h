@@ -8,6 +8,7 @@
 #include "geometry/point2d.h"
 #include "platform/object.h"
 #include "platform/types.h"
+#include "platform/vkeys.h"
 
 class ColorDC;
 class CPatternView;
@@ -15,31 +16,6 @@ class CProjectView;
 class CView;
 class CWnd;
 class entity;
-
-// Key flags of mouse messages.
-constexpr UINT MK_LBUTTON = 0x0001;
-constexpr UINT MK_RBUTTON = 0x0002;
-constexpr UINT MK_SHIFT = 0x0004;
-constexpr UINT MK_CONTROL = 0x0008;
-// Also handed to a running task by a right press (CTool::OnRButtonDown).
-constexpr UINT MK_MBUTTON = 0x0010;
-
-// Virtual key codes the tools look at.
-constexpr UINT VK_LBUTTON = 0x01;
-constexpr UINT VK_RBUTTON = 0x02;
-constexpr UINT VK_MBUTTON = 0x04;
-constexpr UINT VK_SHIFT = 0x10;
-constexpr UINT VK_CONTROL = 0x11;
-constexpr UINT VK_ESCAPE = 0x1B;
-constexpr UINT VK_SPACE = 0x20;
-constexpr UINT VK_LEFT = 0x25;
-constexpr UINT VK_UP = 0x26;
-constexpr UINT VK_RIGHT = 0x27;
-constexpr UINT VK_DOWN = 0x28;
-
-// Key message flags: the key was already down (auto-repeat), the key is being released.
-constexpr UINT KF_REPEAT = 0x4000;
-constexpr UINT KF_UP = 0x8000;
 
 // Cursor resources of the tools; 0 asks for the standard arrow.
 constexpr UINT IDC_TOOL_ARROW = 0;

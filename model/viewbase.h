@@ -31,16 +31,6 @@ class ELine;
 class GRLibrary;
 class PatternList;
 
-// The view's off-screen bitmap object, carried along by dragging tasks. The picture
-// itself lives in the memory context each task makes (CDC::CreateCompatibleDC), so the
-// object holds nothing of its own; it stays the view's.
-class CBitmap {
- public:
-  CBitmap() = default;
-  CBitmap(const CBitmap&) = delete;
-  CBitmap& operator=(const CBitmap&) = delete;
-};
-
 // The measuring dialog of project views as the view and the measure tool see it: made
 // by the host, owned by the view once set.
 class CMeasDlgBase {
@@ -239,7 +229,7 @@ class CProjectView : public CView {
   CPoint m_PressPt;  // where the last selection or zoom rectangle started
   ColorDC m_DC;
   tfm2d* m_pTfm = nullptr;
-  CBitmap m_Background;
+  CBitmap m_Background;  // the background picture dragging tasks carry along
   CTaskManager m_TaskManager;
   int m_nTaskID = 0;  // the task last begun by a tool
   CProject* m_pProject = nullptr;

@@ -3,7 +3,7 @@
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 const CmdMap* CCmdTarget::GetThisMessageMap() {
-  static const CmdMapEntry entries[] = {{CmdMapEntry::end, 0, 0, {.cmd = nullptr}}};
+  static const CmdMapEntry entries[] = {{CmdMapEntry::end, 0, 0, {.cmd = nullptr}, 0}};
   static const CmdMap map = {nullptr, entries};
   return &map;
 }
@@ -12,11 +12,22 @@ const CmdMap* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
 
 BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
   const bool update = code == CN_UPDATE_COMMAND_UI;
-  if (!update && code != CN_COMMAND) return FALSE;
   for (const CmdMap* map = GetMessageMap(); map;
        map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
     for (const CmdMapEntry* e = map->entries; e->kind != CmdMapEntry::end; ++e) {
+      if (e->kind == CmdMapEntry::message) continue;
       if (id < e->first || id > e->last) continue;
+      if (e->kind == CmdMapEntry::notify) {
+        if (update || e->code != code) continue;
+        if (handlerInfo) {
+          static_cast<AFX_CMDHANDLERINFO*>(handlerInfo)->pTarget = this;
+          return TRUE;
+        }
+        (this->*e->pfn.cmd)();
+        return TRUE;
+      }
+      // A control's own notification is no command.
+      if (!update && code != CN_COMMAND) continue;
       const bool isUpdate = e->kind == CmdMapEntry::updateUI || e->kind == CmdMapEntry::updateUIRange;
       if (isUpdate != update) continue;
       // An update request without its update object cannot be answered.
@@ -40,8 +51,23 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
           return TRUE;
         }
         case CmdMapEntry::end:
+        case CmdMapEntry::notify:
+        case CmdMapEntry::message:
           break;
       }
+    }
+  }
+  return FALSE;
+}
+
+BOOL CCmdTarget::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  for (const CmdMap* map = GetMessageMap(); map;
+       map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const CmdMapEntry* e = map->entries; e->kind != CmdMapEntry::end; ++e) {
+      if (e->kind != CmdMapEntry::message || e->first != message) continue;
+      const LRESULT r = (this->*e->pfn.msg)(wParam, lParam);
+      if (result) *result = r;
+      return TRUE;
     }
   }
   return FALSE;

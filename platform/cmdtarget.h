@@ -9,11 +9,23 @@
 #include "platform/cstring.h"
 #include "platform/object.h"
 #include "platform/types.h"
+#include "platform/winmsg.h"
 
 // Notification codes of OnCmdMsg: a command, or a request to update its user interface
-// (extra is then the CCmdUI).
+// (extra is then the CCmdUI). A control's notification arrives with its own code.
 constexpr int CN_COMMAND = 0;
 constexpr int CN_UPDATE_COMMAND_UI = -1;
+
+// Control notifications (the HIWORD of WM_COMMAND's wParam).
+constexpr int BN_CLICKED = 0;
+constexpr int BN_DOUBLECLICKED = 5;
+constexpr int EN_SETFOCUS = 0x0100;
+constexpr int EN_KILLFOCUS = 0x0200;
+constexpr int EN_CHANGE = 0x0300;
+constexpr int CBN_SELCHANGE = 1;
+constexpr int CBN_EDITCHANGE = 5;
+constexpr int LBN_SELCHANGE = 1;
+constexpr int LBN_DBLCLK = 2;
 
 class CCmdTarget;
 class CCmdUI;
@@ -26,17 +38,19 @@ struct AFX_CMDHANDLERINFO {
 
 // One row of a command table; the handler's form follows from the kind.
 struct CmdMapEntry {
-  enum Kind { end, command, commandRange, commandEx, updateUI, updateUIRange };
+  enum Kind { end, command, commandRange, commandEx, updateUI, updateUIRange, notify, message };
   union Handler {
-    void (CCmdTarget::*cmd)();           // command
+    void (CCmdTarget::*cmd)();           // command, notify
     void (CCmdTarget::*cmdId)(UINT);     // commandRange
     BOOL (CCmdTarget::*cmdEx)(UINT);     // commandEx
     void (CCmdTarget::*ui)(CCmdUI*);     // updateUI, updateUIRange
+    LRESULT (CCmdTarget::*msg)(WPARAM, LPARAM);  // message
   };
   Kind kind;
-  UINT first;
+  UINT first;  // message: the message
   UINT last;
   Handler pfn;
+  int code = 0;  // notify: the notification code
 };
 
 struct CmdMap {
@@ -53,8 +67,11 @@ class CCmdTarget : public CObject {
 
   // Looks the id up in this object's tables, most derived first. handlerInfo, when not
   // null, is an AFX_CMDHANDLERINFO to fill instead of calling the handler. Nonzero when
-  // handled.
+  // handled. A code other than CN_COMMAND and CN_UPDATE_COMMAND_UI is a control
+  // notification (ON_CONTROL entries).
   virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo);
+  // Runs the ON_MESSAGE entry of the message; false when there is none.
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
  protected:
   static const CmdMap* GetThisMessageMap();
@@ -135,7 +152,7 @@ class CRecordCmdUI : public CCmdUI {
     static const CmdMapEntry entries[] = {
 
 #define END_MESSAGE_MAP()                                                  \
-  {CmdMapEntry::end, 0, 0, {.cmd = nullptr}}};                            \
+  {CmdMapEntry::end, 0, 0, {.cmd = nullptr}, 0}};                            \
   static_assert(sizeof(ThisClass) > 0);                                    \
   static const CmdMap map = {&TheBaseClass::GetThisMessageMap, entries};   \
   return &map;                                                             \
@@ -145,15 +162,30 @@ class CRecordCmdUI : public CCmdUI {
 
 // void fn()
 #define ON_COMMAND(id, fn) \
-  {CmdMapEntry::command, (id), (id), QM_CMD_PFN(cmd, void (CCmdTarget::*)(), fn)},
+  {CmdMapEntry::command, (id), (id), QM_CMD_PFN(cmd, void (CCmdTarget::*)(), fn), 0},
 // void fn(UINT id)
 #define ON_COMMAND_RANGE(first, last, fn) \
-  {CmdMapEntry::commandRange, (first), (last), QM_CMD_PFN(cmdId, void (CCmdTarget::*)(UINT), fn)},
+  {CmdMapEntry::commandRange, (first), (last), QM_CMD_PFN(cmdId, void (CCmdTarget::*)(UINT), fn), 0},
 // BOOL fn(UINT id): FALSE lets the command go on to the next target
 #define ON_COMMAND_EX(id, fn) \
-  {CmdMapEntry::commandEx, (id), (id), QM_CMD_PFN(cmdEx, BOOL (CCmdTarget::*)(UINT), fn)},
+  {CmdMapEntry::commandEx, (id), (id), QM_CMD_PFN(cmdEx, BOOL (CCmdTarget::*)(UINT), fn), 0},
 // void fn(CCmdUI*)
 #define ON_UPDATE_COMMAND_UI(id, fn) \
-  {CmdMapEntry::updateUI, (id), (id), QM_CMD_PFN(ui, void (CCmdTarget::*)(CCmdUI*), fn)},
+  {CmdMapEntry::updateUI, (id), (id), QM_CMD_PFN(ui, void (CCmdTarget::*)(CCmdUI*), fn), 0},
 #define ON_UPDATE_COMMAND_UI_RANGE(first, last, fn) \
-  {CmdMapEntry::updateUIRange, (first), (last), QM_CMD_PFN(ui, void (CCmdTarget::*)(CCmdUI*), fn)},
+  {CmdMapEntry::updateUIRange, (first), (last), QM_CMD_PFN(ui, void (CCmdTarget::*)(CCmdUI*), fn), 0},
+// LRESULT fn(WPARAM, LPARAM): a window message, private ones above all
+#define ON_MESSAGE(message, fn) \
+  {CmdMapEntry::message, (message), (message), QM_CMD_PFN(msg, LRESULT (CCmdTarget::*)(WPARAM, LPARAM), fn), 0},
+// void fn(): a control's notification
+#define ON_CONTROL(code, id, fn) \
+  {CmdMapEntry::notify, (id), (id), QM_CMD_PFN(cmd, void (CCmdTarget::*)(), fn), (code)},
+#define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
+#define ON_BN_DOUBLECLICKED(id, fn) ON_CONTROL(BN_DOUBLECLICKED, id, fn)
+#define ON_EN_SETFOCUS(id, fn) ON_CONTROL(EN_SETFOCUS, id, fn)
+#define ON_EN_KILLFOCUS(id, fn) ON_CONTROL(EN_KILLFOCUS, id, fn)
+#define ON_EN_CHANGE(id, fn) ON_CONTROL(EN_CHANGE, id, fn)
+#define ON_CBN_SELCHANGE(id, fn) ON_CONTROL(CBN_SELCHANGE, id, fn)
+#define ON_CBN_EDITCHANGE(id, fn) ON_CONTROL(CBN_EDITCHANGE, id, fn)
+#define ON_LBN_SELCHANGE(id, fn) ON_CONTROL(LBN_SELCHANGE, id, fn)
+#define ON_LBN_DBLCLK(id, fn) ON_CONTROL(LBN_DBLCLK, id, fn)

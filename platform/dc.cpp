@@ -61,6 +61,33 @@ BOOL CBrush::CreateHollowBrush() {
   return TRUE;
 }
 
+BOOL CBrush::CreateHatchBrush(int hatch, COLORREF color) {
+  if (!BeginCreate() || hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return FALSE;
+  info_ = BrushInfo{BS_HATCHED, color & 0x00FFFFFF, hatch};
+  Created();
+  return TRUE;
+}
+
+BOOL CBitmap::CreateBitmap(int width, int height, COLORREF fill) {
+  // A picture is never larger than a screen's worth many times over.
+  if (!BeginCreate() || width <= 0 || height <= 0 || width > 16384 || height > 16384) return FALSE;
+  width_ = width;
+  height_ = height;
+  pixels_.assign(static_cast<std::size_t>(width) * height, fill & 0x00FFFFFF);
+  Created();
+  return TRUE;
+}
+
+DWORD CBitmap::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return kTransparent;
+  return pixels_[static_cast<std::size_t>(y) * width_ + x];
+}
+
+void CBitmap::SetPixel(int x, int y, DWORD value) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<std::size_t>(y) * width_ + x] = value == kTransparent ? value : (value & 0x00FFFFFF);
+}
+
 BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight,
                        BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet,
                        BYTE outPrecision, BYTE clipPrecision, BYTE quality,

@@ -25,8 +25,10 @@ constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF
 // Pen styles. Styled pens wider than one unit draw solid, as the platform's do.
 enum { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5 };
 
-// Brush styles.
-enum { BS_SOLID = 0, BS_NULL = 1, BS_HOLLOW = BS_NULL };
+// Brush styles, and the hatches of a hatched brush (lines in the brush's colour over
+// the background colour when the background mode is OPAQUE).
+enum { BS_SOLID = 0, BS_NULL = 1, BS_HOLLOW = BS_NULL, BS_HATCHED = 2 };
+enum { HS_HORIZONTAL = 0, HS_VERTICAL = 1, HS_FDIAGONAL = 2, HS_BDIAGONAL = 3, HS_CROSS = 4, HS_DIAGCROSS = 5 };
 
 // Mix modes of pens and brushes (text is never mixed).
 enum {
@@ -76,7 +78,7 @@ enum {
 enum { DEFAULT_QUALITY = 0, DRAFT_QUALITY = 1, PROOF_QUALITY = 2, NONANTIALIASED_QUALITY = 3 };
 enum { LF_FACESIZE = 32 };
 
-enum { OBJ_PEN = 1, OBJ_BRUSH = 2, OBJ_FONT = 6, OBJ_REGION = 8 };
+enum { OBJ_PEN = 1, OBJ_BRUSH = 2, OBJ_FONT = 6, OBJ_BITMAP = 7, OBJ_REGION = 8 };
 
 struct PenInfo {
   int style = PS_SOLID;
@@ -87,6 +89,7 @@ struct PenInfo {
 struct BrushInfo {
   int style = BS_SOLID;
   COLORREF color = RGB(255, 255, 255);
+  int hatch = 0;  // BS_HATCHED: the HS_ pattern
 };
 
 struct LOGFONT {
@@ -152,8 +155,10 @@ class CBrush : public CGdiObject {
  public:
   CBrush() : CGdiObject(OBJ_BRUSH) {}
   explicit CBrush(COLORREF color) : CBrush() { CreateSolidBrush(color); }
+  CBrush(int hatch, COLORREF color) : CBrush() { CreateHatchBrush(hatch, color); }
   BOOL CreateSolidBrush(COLORREF color);
   BOOL CreateHollowBrush();
+  BOOL CreateHatchBrush(int hatch, COLORREF color);
   const BrushInfo& GetInfo() const { return info_; }
 
  private:
@@ -174,6 +179,36 @@ class CFont : public CGdiObject {
  private:
   void Clear() override { info_ = LOGFONT{}; }
   LOGFONT info_;
+};
+
+class CDC;
+
+// A picture of width x height pixels, each 0x00BBGGRR, or kTransparent where nothing
+// is drawn. The desktop shows it on buttons, bars and windows.
+class CBitmap : public CGdiObject {
+ public:
+  static constexpr DWORD kTransparent = 0xFF000000u;
+
+  CBitmap() : CGdiObject(OBJ_BITMAP) {}
+  BOOL CreateBitmap(int width, int height, COLORREF fill = RGB(255, 255, 255));
+  BOOL CreateCompatibleBitmap(CDC* /*dc*/, int width, int height) {
+    return CreateBitmap(width, height, RGB(0, 0, 0));
+  }
+  // From a bitmap picture resource (platform/uires.h) found along the chain.
+  BOOL LoadBitmap(UINT resourceId);
+  CSize GetSize() const { return CSize(width_, height_); }
+  // kTransparent outside the picture.
+  DWORD GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, DWORD value);
+
+ private:
+  void Clear() override {
+    width_ = height_ = 0;
+    pixels_.clear();
+  }
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<DWORD> pixels_;
 };
 
 // A union of device rectangles, kept as the list of its pieces (which may overlap).

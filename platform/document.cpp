@@ -11,10 +11,20 @@
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
+#include "platform/filedialog.h"
+#include "platform/msgbox.h"
 #include "platform/safefile.h"
+#include "platform/winapp.h"
+#include "platform/wnd.h"
 
 IMPLEMENT_DYNAMIC(CView, CCmdTarget)
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+  ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+  ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+  ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
+END_MESSAGE_MAP()
 
 CView::~CView() {
   if (m_pDocument) m_pDocument->RemoveView(this);
@@ -22,10 +32,16 @@ CView::~CView() {
 
 void CView::OnUpdate(CView* /*sender*/, std::intptr_t /*hint*/, CObject* /*hintObject*/) {}
 
+BOOL CView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  if (CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
+  return m_pDocument ? m_pDocument->OnCmdMsg(id, code, extra, handlerInfo) : FALSE;
+}
+
 CDocument::CDocument() = default;
 
 CDocument::~CDocument() {
   while (!m_viewList.IsEmpty()) static_cast<CView*>(m_viewList.RemoveHead())->m_pDocument = nullptr;
+  if (m_pDocTemplate) m_pDocTemplate->RemoveDocument(this);
 }
 
 void CDocument::SetPathName(const char* path, BOOL /*addToRecent*/) {
@@ -46,7 +62,89 @@ void CDocument::RemoveView(CView* view) {
   if (POSITION pos = m_viewList.Find(view)) {
     m_viewList.RemoveAt(pos);
     view->m_pDocument = nullptr;
+    OnChangedViewList();
   }
+}
+
+void CDocument::OnChangedViewList() {
+  if (m_viewList.IsEmpty() && m_bAutoDelete) OnCloseDocument();
+}
+
+// Frame side
+
+BOOL CDocument::SaveModified() {
+  if (!IsModified()) return TRUE;
+  CString name = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName.Mid(m_strPathName.ReverseFind('/') + 1);
+  if (name.IsEmpty()) name = "Untitled";
+  CString prompt;
+  prompt.Format("Save changes to %s?", name.c_str());
+  switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDCANCEL:
+      return FALSE;
+    case IDYES:
+      return DoFileSave();
+    default:
+      return TRUE;
+  }
+}
+
+BOOL CDocument::CanCloseFrame(CWnd* frame) {
+  // Another frame showing the document keeps it open.
+  for (POSITION pos = m_viewList.GetHeadPosition(); pos;) {
+    auto* view = static_cast<CView*>(m_viewList.GetNext(pos));
+    CWnd* wnd = view->GetViewWnd();
+    CWnd* other = wnd ? wnd->GetParentFrame() : nullptr;
+    if (other && other != frame) return TRUE;
+  }
+  return SaveModified();
+}
+
+void CDocument::OnCloseDocument() {
+  // Not deleted while its frames go, whatever they do to the view list.
+  const BOOL autoDelete = m_bAutoDelete;
+  m_bAutoDelete = FALSE;
+  while (!m_viewList.IsEmpty()) {
+    auto* view = static_cast<CView*>(m_viewList.GetHead());
+    CWnd* wnd = view->GetViewWnd();
+    CWnd* frame = wnd ? wnd->GetParentFrame() : nullptr;
+    if (frame) frame->DestroyWindow();
+    // A view without a frame, or one its frame did not take along, is let go.
+    if (!m_viewList.IsEmpty() && m_viewList.GetHead() == view) RemoveView(view);
+  }
+  DeleteContents();
+  if (autoDelete) delete this;
+}
+
+BOOL CDocument::DoFileSave() { return DoSave(m_strPathName.IsEmpty() ? nullptr : m_strPathName.c_str()); }
+
+BOOL CDocument::DoSave(const char* path, BOOL replace) {
+  CString target = path ? path : "";
+  if (target.IsEmpty()) {
+    CString ext, filter;
+    if (m_pDocTemplate) {
+      m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt);
+      CString name;
+      if (m_pDocTemplate->GetDocString(name, CDocTemplate::filterName) && !ext.IsEmpty())
+        filter = name + "|*" + ext + "||";
+    }
+    CFileDialog dlg(FALSE, ext.IsEmpty() ? nullptr : ext.c_str(),
+                    m_strPathName.IsEmpty() ? m_strTitle.c_str() : m_strPathName.c_str(),
+                    OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.IsEmpty() ? nullptr : filter.c_str());
+    if (dlg.DoModal() != IDOK) return FALSE;
+    target = dlg.GetPathName();
+  }
+  if (!OnSaveDocument(target)) {
+    CString text = m_strLastError.IsEmpty() ? CString("Failed to save document.") : m_strLastError;
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  if (replace) SetPathName(target);
+  return TRUE;
+}
+
+void CDocument::OnFileClose() {
+  if (!SaveModified()) return;
+  OnCloseDocument();
 }
 
 void CDocument::UpdateAllViews(CView* sender, std::intptr_t hint, CObject* hintObject) {

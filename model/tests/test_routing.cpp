@@ -347,105 +347,16 @@ TEST(CommandManagers, BaseManagersHandleNothing) {
   }
 }
 
-// Frames: the window side is a recorder.
+// Frames: the window classes are tested with the desktop controls.
 
-namespace {
-
-HMENU Menu(std::uintptr_t v) { return reinterpret_cast<HMENU>(v); }
-
-class RecordingChildFrame : public KRChildFrame {
- public:
-  struct Post {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-  };
-  HMENU documentMenu = nullptr;
-  std::vector<HMENU> installed;
-  std::vector<Post> posts;
-  DWORD leftStyle = 0;
-  CRect leftRect{10, 20, 110, 50};
-  std::vector<std::string> calls;
-  UINT dockedId = 0xFFFF;
-  CRect dockedRect;
-
- protected:
-  HMENU GetActiveDocumentMenu() override { return documentMenu; }
-  void InstallMenu(HMENU menu) override { installed.push_back(menu); }
-  void PostToParent(UINT m, WPARAM w, LPARAM l) override { posts.push_back({m, w, l}); }
-  void RecalcLayout() override { calls.push_back("RecalcLayout"); }
-  CRect GetBarWindowRect(CToolBar*) override {
-    calls.push_back("GetBarWindowRect");
-    return leftRect;
+TEST(Frames, ToolBarListDoesNotOwnItsBarsAndDockBarsFollowTheAlignment) {
+  struct Bar : CObject {};
+  Bar a, b;  // on the stack: deleting them would be caught
+  {
+    CToolBarList bars;
+    bars.AddTail(&a);
+    bars.AddTail(&b);
   }
-  DWORD GetBarStyle(CToolBar*) override { return leftStyle; }
-  void DockControlBar(CToolBar*, UINT id, const CRect& r) override {
-    calls.push_back("DockControlBar");
-    dockedId = id;
-    dockedRect = r;
-  }
-};
-
-}  // namespace
-
-TEST(Frames, ChildFrameMenuChoice) {
-  struct Case {
-    HMENU alternative, document, shared;
-    BOOL activate;
-    HMENU expected;  // null: nothing installed
-  } cases[] = {
-      {Menu(1), Menu(2), Menu(3), TRUE, Menu(1)},
-      {nullptr, Menu(2), Menu(3), TRUE, Menu(2)},
-      {nullptr, nullptr, Menu(3), TRUE, Menu(3)},
-      {nullptr, nullptr, nullptr, TRUE, nullptr},
-      {Menu(1), Menu(2), Menu(3), FALSE, nullptr},
-  };
-  for (const Case& k : cases) {
-    RecordingChildFrame f;
-    f.documentMenu = k.document;
-    f.m_hMenuShared = k.shared;
-    f.OnUpdateFrameMenu(k.activate, nullptr, k.alternative);
-    if (k.expected) EXPECT_EQ(f.installed, std::vector<HMENU>{k.expected});
-    else EXPECT_TRUE(f.installed.empty());
-  }
-}
-
-TEST(Frames, ChildFrameMenuMessagesReachTheMainFrame) {
-  RecordingChildFrame a, b;
-  a.OnInitMenuPopup(Menu(0x77), 3, TRUE);
-  ASSERT_EQ(a.posts.size(), 1u);
-  EXPECT_EQ(a.posts[0].message, WM_INITMENUPOPUP);
-  EXPECT_EQ(a.posts[0].wParam, 0x77u);
-  EXPECT_EQ(a.posts[0].lParam, 0x00010003);
-
-  a.posts.clear();
-  a.OnMenuSelect(0x1234, 0x0080, Menu(0x99));
-  ASSERT_EQ(a.posts.size(), 1u);
-  EXPECT_EQ(a.posts[0].message, WM_MENUSELECT);
-  EXPECT_EQ(a.posts[0].wParam, 0x00801234u);
-  EXPECT_EQ(a.posts[0].lParam, 0x99);
-  // The closing notification goes on once, also from another frame, then no more.
-  b.OnMenuSelect(0, 0xFFFF, nullptr);
-  a.OnMenuSelect(0, 0xFFFF, nullptr);
-  EXPECT_EQ(b.posts.size(), 1u);
-  EXPECT_EQ(b.posts[0].lParam, 0);
-  EXPECT_EQ(a.posts.size(), 1u);
-}
-
-TEST(Frames, ChildFrameActivationAndDocking) {
-  RecordingChildFrame f;
-  EXPECT_EQ(f.m_bAppActive, TRUE);
-  EXPECT_EQ(f.m_nMode, 9);
-  EXPECT_EQ(f.MouseActivateAnswer(), MA_ACTIVATE);
-  f.OnActivateApp(FALSE, 0);
-  EXPECT_EQ(f.MouseActivateAnswer(), MA_ACTIVATEANDEAT);
-  f.OnActivateApp(TRUE, 0);
-  EXPECT_EQ(f.m_bAppActive, TRUE);
-  const CRuntimeClass* frameClass = CRuntimeClass::FromName("KRChildFrame");
-  ASSERT_NE(frameClass, nullptr);
-  std::unique_ptr<CObject> created(frameClass->CreateObject());
-  EXPECT_NE(dynamic_cast<KRChildFrame*>(created.get()), nullptr);
-
   struct Case {
     DWORD style;
     UINT id;
@@ -454,63 +365,7 @@ TEST(Frames, ChildFrameActivationAndDocking) {
                {CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT, AFX_IDW_DOCKBAR_LEFT},
                {CBRS_ALIGN_RIGHT, AFX_IDW_DOCKBAR_RIGHT},
                {0, 0}};
-  for (const Case& k : cases) EXPECT_EQ(KRChildFrame::DockBarIdForStyle(k.style), k.id) << k.style;
-
-  auto* bar = reinterpret_cast<CToolBar*>(0x100);
-  auto* left = reinterpret_cast<CToolBar*>(0x200);
-  f.leftStyle = CBRS_ALIGN_TOP | CBRS_ALIGN_LEFT;
-  f.DockControlBarLeftOf(bar, left);
-  EXPECT_EQ(f.calls, (std::vector<std::string>{"RecalcLayout", "GetBarWindowRect", "DockControlBar"}));
-  EXPECT_EQ(f.dockedId, AFX_IDW_DOCKBAR_TOP);
-  EXPECT_EQ(f.dockedRect, CRect(11, 20, 111, 50));
-}
-
-namespace {
-
-class RecordingMainFrame : public CMainFrameBase {
- public:
-  void* preview = nullptr;
-  std::vector<std::pair<void*, UINT>> posts;
-  double shownX = -1;
-
- protected:
-  void* FindPrintPreview() override { return preview; }
-  void PostMessageTo(void* w, UINT m, WPARAM wParam, LPARAM) override {
-    EXPECT_EQ(m, WM_COMMAND);
-    posts.push_back({w, static_cast<UINT>(wParam)});
-  }
-  void ShowCurrentLocation(const point2d& p) override { shownX = p.x; }
-};
-
-}  // namespace
-
-TEST(Frames, MainFramePrintPreviewAndLocation) {
-  RecordingMainFrame f;
-  EXPECT_FALSE(f.ClosePrintPreviewIfOpen());
-  EXPECT_TRUE(f.posts.empty());
-  int previewWindow = 0;
-  f.preview = &previewWindow;
-  EXPECT_TRUE(f.ClosePrintPreviewIfOpen());
-  ASSERT_EQ(f.posts.size(), 1u);
-  EXPECT_EQ(f.posts[0].first, &previewWindow);
-  EXPECT_EQ(f.posts[0].second, 0xE300u);
-
-  f.UpdateCurrentLocation(point2d(2.5, 1.0));
-  EXPECT_EQ(f.shownX, 2.5);
-}
-
-TEST(Frames, ToolBarListDoesNotOwnItsBars) {
-  struct Bar : CObject {};
-  Bar a, b;  // on the stack: deleting them would be caught
-  {
-    CToolBarList bars;
-    bars.AddTail(&a);
-    bars.AddTail(&b);
-  }
-  CMainFrameBase frame;
-  frame.m_ToolBars.AddTail(&a);
-  frame.DeActivateSharedTools();
-  frame.ActivateSharedTools();
+  for (const Case& k : cases) EXPECT_EQ(DockBarIdForStyle(k.style), k.id) << k.style;
 }
 
 // Documents.

@@ -1,0 +1,147 @@
+// The user-interface resources of a deliverable as data: menus, accelerator tables,
+// pictures (bitmaps, cursors, icons drawn as rows of characters) and dialog templates
+// (a caption and a table of controls). Each deliverable registers its own as a module;
+// a lookup by id walks the chain, the program first, then the libraries in the order
+// they loaded, as the string tables do.
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dc.h"
+#include "platform/types.h"
+
+// Menu item flags.
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MF_BYPOSITION = 0x0400;
+constexpr UINT MF_SEPARATOR = 0x0800;
+
+// One menu item: a command (id), a separator (MF_SEPARATOR) or a pop-up (items). The
+// text may carry "&" before the mnemonic and "\t" before the shortcut shown.
+struct MenuItemRes {
+  std::string text;
+  UINT id = 0;
+  UINT flags = 0;
+  std::vector<MenuItemRes> items;
+  bool IsPopup() const { return (flags & MF_POPUP) || !items.empty(); }
+  bool IsSeparator() const { return (flags & MF_SEPARATOR) != 0; }
+};
+
+// A menu bar (or a menu of pop-ups for TrackPopupMenu).
+struct MenuRes {
+  std::vector<MenuItemRes> items;
+};
+
+// Accelerator flags; key is a virtual key (platform/vkeys.h) or a letter.
+constexpr BYTE FVIRTKEY = 0x01;
+constexpr BYTE FSHIFT = 0x04;
+constexpr BYTE FCONTROL = 0x08;
+constexpr BYTE FALT = 0x10;
+
+struct AccelRes {
+  BYTE flags;
+  WORD key;
+  WORD cmd;
+};
+
+// A picture drawn in characters, one per pixel, from a fixed palette:
+//   ' ' or '.' transparent   k black   w white   G grey   L light grey   D dark grey
+//   r red   g green   b blue   y yellow   c cyan   m magenta   o orange   n navy
+//   s the screen inverted (cursors)
+// A tool-bar bitmap holds its buttons side by side, each as wide as the bar's image.
+enum class PictureKind { bitmap, cursor, icon };
+
+struct PictureRes {
+  std::vector<std::string> rows;
+  int hotX = 0;  // cursors: the point that clicks
+  int hotY = 0;
+  int Width() const;
+  int Height() const { return static_cast<int>(rows.size()); }
+};
+
+// The colour of a palette character; false for transparent (and for characters
+// outside the palette).
+bool PicturePaletteColor(char c, COLORREF& color);
+
+// Dialog templates. The dialog lays its controls out itself, in table order: each
+// control on a row of its own unless DLG_SAMEROW puts it beside the one before; OK,
+// Cancel, Apply and Help (ids 1, 2, 12321, 9) gather in a button row at the bottom.
+enum class DlgKind {
+  Static,     // a label; id 0xFFFF (IDC_STATIC) when nobody needs it
+  Edit,       // single line unless DLG_MULTILINE
+  Button,     // push button
+  DefButton,  // the default push button (Enter)
+  Check,      // check box
+  Radio,      // radio button; consecutive ones form a group, DLG_GROUP starts a new one
+  Combo,      // drop-down list (DLG_EDITABLE: with an edit field)
+  List,       // list box
+  Group,      // a frame with a caption around the controls up to the next EndGroup
+  EndGroup,
+  Custom,     // an empty area that a window of the dialog's own takes over by id
+};
+
+constexpr UINT DLG_SAMEROW = 0x0001;
+constexpr UINT DLG_GROUP = 0x0002;
+constexpr UINT DLG_READONLY = 0x0004;
+constexpr UINT DLG_MULTILINE = 0x0008;
+constexpr UINT DLG_PASSWORD = 0x0010;
+constexpr UINT DLG_EDITABLE = 0x0020;
+constexpr UINT DLG_RIGHT = 0x0040;    // text right-aligned
+constexpr UINT DLG_DISABLED = 0x0080;
+constexpr UINT DLG_HIDDEN = 0x0100;
+
+constexpr int IDC_STATIC = 0xFFFF;
+
+struct DlgControlRes {
+  DlgKind kind = DlgKind::Static;
+  int id = IDC_STATIC;
+  std::string text;
+  UINT style = 0;
+  // The range the data exchange checks a number against; none when lo >= hi.
+  double lo = 0;
+  double hi = 0;
+  int width = 0;  // a minimum width in pixels, 0 for the natural one
+  std::vector<std::string> items;  // the entries of a combo or list
+  bool HasRange() const { return lo < hi; }
+};
+
+struct DialogRes {
+  std::string caption;
+  std::vector<DlgControlRes> controls;
+  const DlgControlRes* Find(int id) const;
+};
+
+// Registers one deliverable's resources for the lifetime of the object.
+class CUiResourceModule {
+ public:
+  explicit CUiResourceModule(const char* name, bool isProgram = false);
+  ~CUiResourceModule();
+  CUiResourceModule(const CUiResourceModule&) = delete;
+  CUiResourceModule& operator=(const CUiResourceModule&) = delete;
+
+  CUiResourceModule& AddMenu(UINT id, MenuRes menu);
+  CUiResourceModule& AddAccelerators(UINT id, std::vector<AccelRes> table);
+  CUiResourceModule& AddPicture(PictureKind kind, UINT id, PictureRes picture);
+  CUiResourceModule& AddDialog(UINT id, DialogRes dialog);
+
+  struct Data;
+
+ private:
+  std::shared_ptr<Data> data_;
+};
+
+// The first module along the chain that has the id; null when none has. The result
+// stays valid while that module stays registered.
+const MenuRes* FindMenuRes(UINT id);
+const std::vector<AccelRes>* FindAcceleratorRes(UINT id);
+const PictureRes* FindPictureRes(PictureKind kind, UINT id);
+const DialogRes* FindDialogRes(UINT id);
