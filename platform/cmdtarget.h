@@ -175,8 +175,8 @@ class CRecordCmdUI : public CCmdUI {
 #define ON_UPDATE_COMMAND_UI_RANGE(first, last, fn) \
   {CmdMapEntry::updateUIRange, (first), (last), QM_CMD_PFN(ui, void (CCmdTarget::*)(CCmdUI*), fn), 0},
 // LRESULT fn(WPARAM, LPARAM): a window message, private ones above all
-#define ON_MESSAGE(message, fn) \
-  {CmdMapEntry::message, (message), (message), QM_CMD_PFN(msg, LRESULT (CCmdTarget::*)(WPARAM, LPARAM), fn), 0},
+#define ON_MESSAGE(msgId, fn) \
+  {CmdMapEntry::message, (msgId), (msgId), QM_CMD_PFN(msg, LRESULT (CCmdTarget::*)(WPARAM, LPARAM), fn), 0},
 // void fn(): a control's notification
 #define ON_CONTROL(code, id, fn) \
   {CmdMapEntry::notify, (id), (id), QM_CMD_PFN(cmd, void (CCmdTarget::*)(), fn), (code)},

@@ -41,6 +41,16 @@ struct MenuRes {
   std::vector<MenuItemRes> items;
 };
 
+// The rows of a menu table: MenuRes{{MenuPopup("&File", {MenuCommand("&Open", 57601),
+// MenuSeparator()})}}.
+inline MenuItemRes MenuCommand(std::string text, UINT id, UINT flags = 0) {
+  return MenuItemRes{std::move(text), id, flags, {}};
+}
+inline MenuItemRes MenuSeparator() { return MenuItemRes{"", 0, MF_SEPARATOR, {}}; }
+inline MenuItemRes MenuPopup(std::string text, std::vector<MenuItemRes> items) {
+  return MenuItemRes{std::move(text), 0, MF_POPUP, std::move(items)};
+}
+
 // Accelerator flags; key is a virtual key (platform/vkeys.h) or a letter.
 constexpr BYTE FVIRTKEY = 0x01;
 constexpr BYTE FSHIFT = 0x04;
@@ -61,6 +71,8 @@ struct AccelRes {
 enum class PictureKind { bitmap, cursor, icon };
 
 struct PictureRes {
+  PictureRes() = default;
+  PictureRes(std::vector<std::string> r, int x = 0, int y = 0) : rows(std::move(r)), hotX(x), hotY(y) {}
   std::vector<std::string> rows;
   int hotX = 0;  // cursors: the point that clicks
   int hotY = 0;
@@ -112,7 +124,42 @@ struct DlgControlRes {
   int width = 0;  // a minimum width in pixels, 0 for the natural one
   std::vector<std::string> items;  // the entries of a combo or list
   bool HasRange() const { return lo < hi; }
+
+  // Modifiers for the table's rows: DlgEdit(941).SameRow().Range(0, 9999).
+  DlgControlRes& SameRow() { style |= DLG_SAMEROW; return *this; }
+  DlgControlRes& Group() { style |= DLG_GROUP; return *this; }
+  DlgControlRes& Style(UINT s) { style |= s; return *this; }
+  DlgControlRes& Range(double low, double high) { lo = low; hi = high; return *this; }
+  DlgControlRes& Width(int w) { width = w; return *this; }
+  DlgControlRes& Items(std::vector<std::string> list) { items = std::move(list); return *this; }
 };
+
+// The rows of a dialog table, one function per kind.
+inline DlgControlRes DlgControl(DlgKind kind, int id, std::string text) {
+  DlgControlRes c;
+  c.kind = kind;
+  c.id = id;
+  c.text = std::move(text);
+  return c;
+}
+inline DlgControlRes DlgStatic(std::string text, int id = IDC_STATIC) { return DlgControl(DlgKind::Static, id, std::move(text)); }
+inline DlgControlRes DlgEdit(int id, std::string text = "") { return DlgControl(DlgKind::Edit, id, std::move(text)); }
+inline DlgControlRes DlgButton(int id, std::string text) { return DlgControl(DlgKind::Button, id, std::move(text)); }
+inline DlgControlRes DlgDefButton(int id, std::string text) { return DlgControl(DlgKind::DefButton, id, std::move(text)); }
+inline DlgControlRes DlgCheck(int id, std::string text) { return DlgControl(DlgKind::Check, id, std::move(text)); }
+inline DlgControlRes DlgRadio(int id, std::string text) { return DlgControl(DlgKind::Radio, id, std::move(text)); }
+inline DlgControlRes DlgCombo(int id, std::vector<std::string> items = {}) {
+  return DlgControl(DlgKind::Combo, id, "").Items(std::move(items));
+}
+inline DlgControlRes DlgList(int id, std::vector<std::string> items = {}) {
+  return DlgControl(DlgKind::List, id, "").Items(std::move(items));
+}
+inline DlgControlRes DlgGroupBox(std::string text, int id = IDC_STATIC) { return DlgControl(DlgKind::Group, id, std::move(text)); }
+inline DlgControlRes DlgEndGroup() { return DlgControl(DlgKind::EndGroup, IDC_STATIC, ""); }
+inline DlgControlRes DlgCustom(int id, int width) { return DlgControl(DlgKind::Custom, id, "").Width(width); }
+// OK (the default button) and Cancel.
+inline DlgControlRes DlgOK(std::string text = "OK") { return DlgDefButton(1, std::move(text)); }
+inline DlgControlRes DlgCancel(std::string text = "Cancel") { return DlgButton(2, std::move(text)); }
 
 struct DialogRes {
   std::string caption;
