@@ -10,6 +10,7 @@
 #include "platform/coblist.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
+#include "platform/winmsg.h"
 
 class CDC;
 class CDocTemplate;
@@ -161,6 +162,9 @@ class CDocument : public CCmdTarget {
   void OnFileSave() { DoFileSave(); }
   void OnFileSaveAs() { DoSave(nullptr); }
   void OnFileClose();
+
+  // The menu its frames show while active; null: the frame's own.
+  virtual HMENU GetDefaultMenu() { return nullptr; }
 
   // Documents made by a template delete themselves when their last view closes.
   BOOL m_bAutoDelete = FALSE;

@@ -11,6 +11,7 @@ struct CUiResourceModule::Data {
   std::map<UINT, std::vector<AccelRes>> accels;
   std::map<std::pair<int, UINT>, PictureRes> pictures;
   std::map<UINT, DialogRes> dialogs;
+  std::map<UINT, ToolBarRes> toolbars;
 };
 
 namespace {
@@ -109,6 +110,14 @@ CUiResourceModule& CUiResourceModule::AddDialog(UINT id, DialogRes dialog) {
   data_->dialogs[id] = std::move(dialog);
   return *this;
 }
+
+CUiResourceModule& CUiResourceModule::AddToolBar(UINT id, ToolBarRes bar) {
+  std::lock_guard lock(TheChain().mutex);
+  data_->toolbars[id] = std::move(bar);
+  return *this;
+}
+
+const ToolBarRes* FindToolBarRes(UINT id) { return Lookup(&CUiResourceModule::Data::toolbars, id); }
 
 const MenuRes* FindMenuRes(UINT id) { return Lookup(&CUiResourceModule::Data::menus, id); }
 

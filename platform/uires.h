@@ -84,6 +84,14 @@ struct PictureRes {
 // outside the palette).
 bool PicturePaletteColor(char c, COLORREF& color);
 
+// A tool-bar resource: the commands of its buttons in order (0 a separator) and the
+// size of each button's picture in the bitmap resource of the same id.
+struct ToolBarRes {
+  int imageWidth = 16;
+  int imageHeight = 15;
+  std::vector<UINT> buttons;
+};
+
 // Dialog templates. The dialog lays its controls out itself, in table order: each
 // control on a row of its own unless DLG_SAMEROW puts it beside the one before; OK,
 // Cancel, Apply and Help (ids 1, 2, 12321, 9) gather in a button row at the bottom.
@@ -179,6 +187,7 @@ class CUiResourceModule {
   CUiResourceModule& AddAccelerators(UINT id, std::vector<AccelRes> table);
   CUiResourceModule& AddPicture(PictureKind kind, UINT id, PictureRes picture);
   CUiResourceModule& AddDialog(UINT id, DialogRes dialog);
+  CUiResourceModule& AddToolBar(UINT id, ToolBarRes bar);
 
   struct Data;
 
@@ -192,3 +201,4 @@ const MenuRes* FindMenuRes(UINT id);
 const std::vector<AccelRes>* FindAcceleratorRes(UINT id);
 const PictureRes* FindPictureRes(PictureKind kind, UINT id);
 const DialogRes* FindDialogRes(UINT id);
+const ToolBarRes* FindToolBarRes(UINT id);

@@ -17,6 +17,9 @@ using UINT_PTR = std::uintptr_t;
 
 struct HWND__;
 using HWND = HWND__*;
+// A menu's handle (the desktop's menus answer it).
+struct HMENU__;
+using HMENU = HMENU__*;
 
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
@@ -48,6 +51,14 @@ constexpr WPARAM MakeWParam(WORD low, WORD high) {
 }
 
 class CWnd;
+
+// A message as PreTranslateMessage sees it.
+struct MSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
 
 LRESULT SendMessage(HWND wnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 BOOL PostMessage(HWND wnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -39,3 +39,33 @@ constexpr UINT IDS_DEFAULT_COLLECTION = 22000;
 // Marker checks after a move: which errors are shown.
 constexpr UINT IDS_KEY_SHOW_OVERLAP_ERRORS = 21024;
 constexpr UINT IDS_KEY_SHOW_OOB_ERRORS = 21025;
+// Status bar panes: the indicators' first texts.
+constexpr UINT IDS_PANE_LOCATION = 192;
+constexpr UINT IDS_PANE_EDIT_WIDTH_VALUE = 343;
+constexpr UINT IDS_PANE_EDIT_WIDTH = 344;
+constexpr UINT IDS_PANE_EDIT_HEIGHT_VALUE = 345;
+constexpr UINT IDS_PANE_EDIT_HEIGHT = 346;
+constexpr UINT IDS_PANE_SLICER_LEFT = 701;
+constexpr UINT IDS_PANE_SLICER_LEFT_VALUE = 702;
+constexpr UINT IDS_PANE_SLICER_RIGHT = 703;
+constexpr UINT IDS_PANE_SLICER_RIGHT_VALUE = 704;
+constexpr UINT IDS_PANE_SLICER_PATTERN = 708;
+constexpr UINT IDS_PANE_SLICER_SIZE = 709;
+constexpr UINT IDS_PANE_SELECTED_VALUE = 1250;
+constexpr UINT IDS_PANE_LENGTH_VALUE = 1251;
+constexpr UINT IDS_PANE_FIT_LENGTH = 1259;
+constexpr UINT IDS_PANE_SELECTED = 1260;
+constexpr UINT IDS_PANE_LENGTH = 1261;
+constexpr UINT IDS_PANE_PATTERN = 1263;
+constexpr UINT IDS_PANE_COPIES = 1264;
+constexpr UINT IDS_PANE_COPIES_VALUE = 1265;
+constexpr UINT IDS_PANE_ROTATION = 1266;
+constexpr UINT IDS_PANE_ROTATION_VALUE = 1267;
+constexpr UINT IDS_PANE_EFFICIENCY = 1268;
+constexpr UINT IDS_PANE_EFFICIENCY_VALUE = 1269;
+constexpr UINT IDS_PANE_END = 1270;
+// The face of the editor's bars (a setting: a free face stands in for it).
+constexpr UINT IDS_FONT_STATUS_BAR = 420;
+// The editor's status tool bar and status dialog bar.
+constexpr UINT IDR_STAT_TOOLBAR = 222;
+constexpr UINT IDD_STAT_DLG = 1202;

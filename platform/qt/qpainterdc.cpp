@@ -1,5 +1,7 @@
 #include "platform/qt/qpainterdc.h"
 
+#include "platform/qt/qtconv.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -18,7 +20,6 @@
 
 namespace {
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // How a mix mode paints: the composition, and a colour it forces (black or white).
 struct Mix {
@@ -81,40 +82,6 @@ QPen ToQPen(const PenInfo& p, COLORREF color, bool solid) {
   return pen;
 }
 
-QFont ToQFont(const LOGFONT& lf) {
-  QFont f;
-  const char* face = lf.lfFaceName;
-  if (face[0] && std::strcmp(face, "System") != 0) f.setFamily(QString::fromLatin1(face));
-  switch (lf.lfPitchAndFamily & 0xF0) {
-    case FF_ROMAN: f.setStyleHint(QFont::Serif); break;
-    case FF_SWISS: f.setStyleHint(QFont::SansSerif); break;
-    case FF_MODERN: f.setStyleHint(QFont::TypeWriter); break;
-    default: break;
-  }
-  if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH) {
-    f.setStyleHint(QFont::Monospace);
-    f.setFixedPitch(true);
-  }
-  const int h = lf.lfHeight == 0 ? 16 : std::min(std::abs(lf.lfHeight), 16384);
-  f.setPixelSize(std::max(1, h));
-  // A positive height is the whole cell, ascent and descent together.
-  if (lf.lfHeight > 0) {
-    const int cell = QFontMetrics(f).height();
-    if (cell > 0) f.setPixelSize(std::max(1, static_cast<int>(std::lround(double(h) * h / cell))));
-  }
-  if (lf.lfWeight > 0) f.setWeight(static_cast<QFont::Weight>(std::clamp<int>(lf.lfWeight, 100, 900)));
-  f.setItalic(lf.lfItalic != 0);
-  f.setUnderline(lf.lfUnderline != 0);
-  f.setStrikeOut(lf.lfStrikeOut != 0);
-  if (lf.lfWidth > 0) {
-    const int avg = QFontMetrics(f).averageCharWidth();
-    if (avg > 0)
-      f.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * lf.lfWidth / avg)), 1, 4000));
-  }
-  if (lf.lfQuality == NONANTIALIASED_QUALITY) f.setStyleStrategy(QFont::NoAntialias);
-  return f;
-}
-
 // Box of a figure call, ordered, as the pixel span [left, right) x [top, bottom).
 QRect Span(const CRect& r) {
   CRect n = r;
@@ -138,19 +105,7 @@ double RadialDegrees(const QRectF& box, const POINT& p) {
 
 }  // namespace
 
-QString QPainterDC::FromCp1252(const char* text, int length) {
-  static const char16_t high[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  QString s;
-  s.reserve(length);
-  for (int i = 0; i < length; ++i) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    s.append(b >= 0x80 && b < 0xA0 ? QChar(high[b - 0x80]) : QChar(b));
-  }
-  return s;
-}
+QString QPainterDC::FromCp1252(const char* text, int length) { return ::FromCp1252(text, length); }
 
 QPainterDC::QPainterDC(QImage* image) : device_(image), image_(image) {
   if (image->format() != QImage::Format_RGB32 &&
@@ -223,15 +178,29 @@ bool QPainterDC::PrepareFigure(bool usesBrush) {
   const Mix mix = MixOf(s.rop);
   if (!mix.draws) return false;
   painter_->setCompositionMode(mix.mode);
+  painter_->setBackgroundMode(Qt::TransparentMode);
   const COLORREF penColor = mix.forced >= 0 ? COLORREF(mix.forced) : s.pen.color;
   painter_->setPen(ToQPen(s.pen, penColor, false));
   if (usesBrush && s.brush.style != BS_NULL) {
     const COLORREF brushColor = mix.forced >= 0 ? COLORREF(mix.forced) : s.brush.color;
-    painter_->setBrush(ToQColor(brushColor));
+    painter_->setBrush(BrushOf(s.brush, brushColor));
   } else {
     painter_->setBrush(Qt::NoBrush);
   }
   return true;
+}
+
+QBrush QPainterDC::BrushOf(const BrushInfo& b, COLORREF color) {
+  if (b.style != BS_HATCHED) return QBrush(ToQColor(color));
+  static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern,   Qt::FDiagPattern,
+                                           Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+  const DCState& s = GetState();
+  // The gaps take the background colour when the background mode is opaque.
+  painter_->setBackgroundMode(s.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+  painter_->setBackground(ToQColor(s.bkColor));
+  painter_->setBrushOrigin(s.brushOrg.x - s.viewportOrg.x + s.windowOrg.x,
+                           s.brushOrg.y - s.viewportOrg.y + s.windowOrg.y);
+  return QBrush(ToQColor(color), hatches[std::clamp(b.hatch, 0, 5)]);
 }
 
 BOOL QPainterDC::Render(const DCCall& c) {
@@ -242,10 +211,13 @@ BOOL QPainterDC::Render(const DCCall& c) {
   switch (c.op) {
     case DCOp::TextOut: return RenderText(c);
     case DCOp::BitBlt: return RenderBlt(c);
-    case DCOp::FillRect:
+    case DCOp::FillRect: {
       painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-      painter_->fillRect(Span(c.rect), ToQColor(c.value));
+      painter_->setBackgroundMode(Qt::TransparentMode);
+      const auto* brush = static_cast<const CBrush*>(c.object);
+      painter_->fillRect(Span(c.rect), brush ? BrushOf(brush->GetInfo(), c.value) : QBrush(ToQColor(c.value)));
       return TRUE;
+    }
     default: break;
   }
 
@@ -388,6 +360,11 @@ BOOL QPainterDC::RenderBlt(const DCCall& c) {
     case DSTINVERT: return fill(QPainter::RasterOp_NotDestination, 0);
     case PATCOPY:
       if (s.brush.style == BS_NULL) return TRUE;
+      if (s.brush.style == BS_HATCHED) {
+        painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter_->fillRect(dest, BrushOf(s.brush, s.brush.color));
+        return TRUE;
+      }
       return fill(QPainter::CompositionMode_Source, s.brush.color);
     case PATINVERT:
       if (s.brush.style == BS_NULL) return TRUE;

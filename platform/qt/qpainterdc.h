@@ -9,6 +9,7 @@
 
 #include "platform/dc.h"
 
+class QBrush;
 class QImage;
 class QPaintDevice;
 class QPainter;
@@ -45,6 +46,8 @@ class QPainterDC : public CDC {
   void Sync();
   // Sets pen, brush and mix for a figure; false when the mix draws nothing.
   bool PrepareFigure(bool usesBrush);
+  // A brush of the given colour: solid, or a hatch over the background when opaque.
+  QBrush BrushOf(const BrushInfo& brush, COLORREF color);
   BOOL RenderText(const DCCall& call);
   BOOL RenderBlt(const DCCall& call);
 

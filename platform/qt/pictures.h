@@ -1,0 +1,25 @@
+// Pictures of the resources on screen: bitmaps, cursors and icons drawn from their
+// character rows (platform/uires.h), and a CBitmap as a Qt image.
+#pragma once
+
+#include <QCursor>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+#include "platform/dc.h"
+#include "platform/uires.h"
+
+namespace qt {
+
+// Transparent where the picture has no colour.
+QImage ImageOf(const PictureRes& picture);
+QImage ImageOf(const CBitmap& bitmap);
+// The part of a strip: the image-th picture of the given width.
+QPixmap StripPart(const CBitmap& strip, int image, int width, int height);
+// The cursor resource of that id; the arrow for 0 or an id no module has.
+QCursor LoadCursor(UINT id);
+// The icon resource of that id, null when none has it.
+QIcon LoadIcon(UINT id);
+
+}  // namespace qt
