@@ -258,6 +258,8 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, const tagRECT*) 
 }
 
 void CMenu::FillQMenu(QMenu* menu, CWnd* target, const std::function<void(CMenu*, int)>& onOpen) const {
+  for (QAction* a : menu->actions())
+    if (QMenu* m = a->menu()) m->deleteLater();
   menu->clear();
   QActionGroup* radios = nullptr;
   for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -300,6 +302,9 @@ void CMenu::FillQMenu(QMenu* menu, CWnd* target, const std::function<void(CMenu*
 }
 
 void CMenu::FillMenuBar(QMenuBar* bar, CWnd* target, const std::function<void(CMenu*, int)>& onOpen) const {
+  // The pop-ups of the bar before go with it (later: one of them may be opening now).
+  for (QAction* a : bar->actions())
+    if (QMenu* m = a->menu()) m->deleteLater();
   bar->clear();
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Item& it = items_[i];

@@ -85,7 +85,7 @@ TEST(UiResources, FoundAlongTheChainProgramFirst) {
   CUiResourceModule library("library");
   library.AddMenu(700, MenuRes{{MenuPopup("&File", {MenuCommand("&Open", 57601)})}})
       .AddAccelerators(700, {{FVIRTKEY | FCONTROL, 'O', 57601}})
-      .AddPicture(PictureKind::cursor, 151, PictureRes({"k.", ".k"}, 1, 1))
+      .AddPicture(PictureKind::cursor, 9151, PictureRes({"k.", ".k"}, 1, 1))
       .AddDialog(130, DialogRes{"Library", {DlgEdit(1000).Range(0, 10)}});
   const MenuRes* menu = FindMenuRes(700);
   ASSERT_NE(menu, nullptr);
@@ -95,9 +95,9 @@ TEST(UiResources, FoundAlongTheChainProgramFirst) {
     CUiResourceModule program("program", true);
     program.AddDialog(130, DialogRes{"Program", {}});
     EXPECT_EQ(FindDialogRes(130)->caption, "Program");
-    // Kinds are apart: a bitmap 151 is no cursor 151.
-    EXPECT_EQ(FindPictureRes(PictureKind::bitmap, 151), nullptr);
-    EXPECT_EQ(FindPictureRes(PictureKind::cursor, 151)->hotX, 1);
+    // Kinds are apart: a bitmap 9151 is no cursor 9151.
+    EXPECT_EQ(FindPictureRes(PictureKind::bitmap, 9151), nullptr);
+    EXPECT_EQ(FindPictureRes(PictureKind::cursor, 9151)->hotX, 1);
   }
   const DialogRes* dlg = FindDialogRes(130);
   ASSERT_NE(dlg, nullptr);

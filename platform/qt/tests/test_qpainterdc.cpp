@@ -8,26 +8,9 @@
 
 #include "platform/dc.h"
 #include "platform/qt/qpainterdc.h"
+#include "platform/qt/tests/qttestsupport.h"
 
 namespace {
-
-// Fonts need a running application.
-class QtApp : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "qpainterdc";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QGuiApplication> app_;
-};
-
-const ::testing::Environment* const qtApp = ::testing::AddGlobalTestEnvironment(new QtApp);
 
 // Noise over a gradient: no two neighbours alike, so any stray pixel shows.
 QImage Background(int w, int h) {

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <string>
+#include <vector>
+
+#include "model/appbase.h"
+#include "model/cmdmanager.h"
+#include "platform/msgbox.h"
+#include "platform/qt/controlbar.h"
+#include "platform/qt/frame.h"
+#include "platform/qt/tests/qttestsupport.h"
+#include "platform/qt/viewwnd.h"
+#include "platform/strings.h"
+#include "platform/uires.h"
+
+namespace {
+
+// Command 6000 + k is handled by route level k and every level after it, so the
+// level that takes it is the first on the route.
+enum Level { kView = 1, kDoc, kChild, kMain, kApp, kContainer };
+constexpr UINT kFirst = 6000;
+constexpr UINT kUpdated = 6010;   // the view's update handler disables and checks it
+constexpr UINT kNoHandler = 6099;
+constexpr UINT kMainId = 7100;
+constexpr UINT kDocId = 7101;
+
+std::vector<std::string> routeLog;
+void Note(const char* who, UINT id) { routeLog.push_back(std::string(who) + ":" + std::to_string(id - kFirst)); }
+
+class RouteView : public CView {
+  DECLARE_DYNCREATE(RouteView)
+  DECLARE_MESSAGE_MAP()
+ public:
+  static inline RouteView* last = nullptr;
+  RouteView() { last = this; }
+  int draws = 0;
+  void OnDraw(CDC* dc) override {
+    ++draws;
+    CBrush red(RGB(255, 0, 0));
+    const CRect r(0, 0, 10, 10);
+    dc->FillRect(&r, &red);
+  }
+
+ protected:
+  void OnCmd(UINT id) { Note("view", id); }
+  void OnUpdate6010(CCmdUI* ui) {
+    ui->Enable(FALSE);
+    ui->SetCheck(1);
+  }
+  void OnPane(CCmdUI* ui) { ui->SetText("pane text"); }
+};
+IMPLEMENT_DYNCREATE(RouteView, CView)
+BEGIN_MESSAGE_MAP(RouteView, CView)
+  ON_COMMAND_RANGE(kFirst + kView, kFirst + kView, OnCmd)
+  ON_UPDATE_COMMAND_UI(kUpdated, OnUpdate6010)
+  ON_UPDATE_COMMAND_UI(7200, OnPane)
+END_MESSAGE_MAP()
+
+class RouteDoc : public CDocument {
+  DECLARE_DYNCREATE(RouteDoc)
+  DECLARE_MESSAGE_MAP()
+ protected:
+  void OnCmd(UINT id) { Note("doc", id); }
+};
+IMPLEMENT_DYNCREATE(RouteDoc, CDocument)
+BEGIN_MESSAGE_MAP(RouteDoc, CDocument)
+  ON_COMMAND_RANGE(kFirst + kView, kFirst + kDoc, OnCmd)
+END_MESSAGE_MAP()
+
+class RouteChild : public CMDIChildWnd {
+  DECLARE_DYNCREATE(RouteChild)
+  DECLARE_MESSAGE_MAP()
+ protected:
+  void OnCmd(UINT id) { Note("child", id); }
+};
+IMPLEMENT_DYNCREATE(RouteChild, CMDIChildWnd)
+BEGIN_MESSAGE_MAP(RouteChild, CMDIChildWnd)
+  ON_COMMAND_RANGE(kFirst + kView, kFirst + kChild, OnCmd)
+END_MESSAGE_MAP()
+
+class RouteMain : public CMDIFrameWnd {
+  DECLARE_MESSAGE_MAP()
+ public:
+  CToolBar bar;
+  CStatusBar status;
+  int OnCreate(LPCREATESTRUCT cs) override {
+    if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
+    static const UINT buttons[] = {kUpdated, 0, kNoHandler};
+    if (!bar.Create(this) || !bar.SetButtons(buttons, 3)) return -1;
+    static const UINT panes[] = {0, 7200};
+    if (!status.Create(this) || !status.SetIndicators(panes, 2)) return -1;
+    return 0;
+  }
+
+ protected:
+  void OnCmd(UINT id) { Note("main", id); }
+};
+BEGIN_MESSAGE_MAP(RouteMain, CMDIFrameWnd)
+  ON_COMMAND_RANGE(kFirst + kView, kFirst + kMain, OnCmd)
+END_MESSAGE_MAP()
+
+class RouteApp : public CKestromAppBase {
+  DECLARE_MESSAGE_MAP()
+ protected:
+  void OnCmd(UINT id) { Note("app", id); }
+};
+BEGIN_MESSAGE_MAP(RouteApp, CKestromAppBase)
+  ON_COMMAND_RANGE(kFirst + kView, kFirst + kApp, OnCmd)
+END_MESSAGE_MAP()
+
+class RouteManager : public CPCommandManager {
+  DECLARE_MESSAGE_MAP()
+ protected:
+  void OnCmd(UINT id) { Note("container", id); }
+};
+BEGIN_MESSAGE_MAP(RouteManager, CPCommandManager)
+  ON_COMMAND_RANGE(kFirst + kView, kFirst + kContainer, OnCmd)
+END_MESSAGE_MAP()
+
+// The menu action of a command id in a frame's menu bar, as it is now.
+QAction* FindAction(const QList<QAction*>& actions, UINT id) {
+  for (QAction* a : actions) {
+    if (QMenu* m = a->menu()) {
+      if (QAction* found = FindAction(m->actions(), id)) return found;
+    } else if (!a->isSeparator() && a->data().toUInt() == id) {
+      return a;
+    }
+  }
+  return nullptr;
+}
+
+QAction* MenuAction(QMainWindow* w, UINT id) { return FindAction(w->menuBar()->actions(), id); }
+
+QMenu* TopMenu(QMainWindow* w, const QString& title) {
+  for (QAction* a : w->menuBar()->actions())
+    if (a->menu() && a->text() == title) return a->menu();
+  return nullptr;
+}
+
+class Frames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    routeLog.clear();
+    res.AddMenu(kMainId, MenuRes{{MenuPopup("&File", {MenuCommand("&New", ID_FILE_NEW)}),
+                                  MenuPopup("&Window", {MenuCommand("&Cascade", 33186)})}});
+    res.AddMenu(kDocId, MenuRes{{MenuPopup("&File", {MenuCommand("Route &1", kFirst + kView),
+                                                     MenuCommand("Route &2", kFirst + kDoc),
+                                                     MenuCommand("Route &3", kFirst + kChild),
+                                                     MenuCommand("Route &4", kFirst + kMain),
+                                                     MenuCommand("Route &5", kFirst + kApp),
+                                                     MenuCommand("Route &6", kFirst + kContainer),
+                                                     MenuCommand("Route &7", kFirst + 7), MenuSeparator(),
+                                                     MenuCommand("&Updated", kUpdated),
+                                                     MenuCommand("&Nobody", kNoHandler)}),
+                                 MenuPopup("&Window", {MenuCommand("&Tile", 33187)})}});
+    app.m_CmdManagers.AddTail(&manager);
+    app.AddDocTemplate(new CMultiDocTemplate(kDocId, RUNTIME_CLASS(RouteDoc), RUNTIME_CLASS(RouteChild),
+                                             RUNTIME_CLASS(RouteView)));
+    main = new RouteMain;
+    ASSERT_TRUE(main->LoadFrame(kMainId));
+    app.m_pMainWnd = main;
+    main->ShowWindow(SW_SHOW);
+    app.OnFileNew();
+    first = RouteView::last;
+    app.OnFileNew();
+    second = RouteView::last;
+    ASSERT_NE(first, second);
+  }
+  void TearDown() override {
+    if (app.m_pMainWnd) app.m_pMainWnd->DestroyWindow();
+    app.m_CmdManagers.Remove(&manager);
+    qttest::Settle();
+  }
+
+  CStringModule strings{"frames", {{kMainId, "Router"}, {kDocId, "\nDoc\nDoc\nDocs (*.doc)\n.doc"}}};
+  CUiResourceModule res{"frames"};
+  RouteApp app;
+  RouteManager manager;
+  RouteMain* main = nullptr;
+  RouteView* first = nullptr;
+  RouteView* second = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Frames, AMenuCommandGoesAlongTheRouteAndStopsAtTheFirstHandler) {
+  // Two documents, each in a child frame; the one opened last is active and its
+  // document's menu is the main frame's.
+  ASSERT_EQ(main->GetMDIChildren().size(), 2u);
+  EXPECT_EQ(main->MDIGetActive()->GetActiveView(), second);
+  EXPECT_NE(first->GetDocument(), second->GetDocument());
+  const char* expected[] = {"view:1", "doc:2", "child:3", "main:4", "app:5", "container:6"};
+  for (int k = kView; k <= kContainer; ++k) {
+    routeLog.clear();
+    QAction* a = MenuAction(main->GetMainWindow(), kFirst + k);
+    ASSERT_NE(a, nullptr) << k;
+    a->trigger();
+    EXPECT_EQ(routeLog, std::vector<std::string>{expected[k - 1]}) << k;
+  }
+  // Nobody takes 6007: the route ends without a handler.
+  routeLog.clear();
+  EXPECT_FALSE(main->OnCmdMsg(kFirst + 7, CN_COMMAND, nullptr, nullptr));
+  EXPECT_TRUE(routeLog.empty());
+}
+
+TEST_F(Frames, UpdateHandlersSetMenuItemsBeforeTheMenuShowsAndBarsAndPanesWhenIdle) {
+  QMenu* file = TopMenu(main->GetMainWindow(), "&File");
+  ASSERT_NE(file, nullptr);
+  emit file->aboutToShow();
+  QAction* updated = MenuAction(main->GetMainWindow(), kUpdated);
+  QAction* nobody = MenuAction(main->GetMainWindow(), kNoHandler);
+  ASSERT_TRUE(updated && nobody);
+  EXPECT_FALSE(updated->isEnabled());
+  EXPECT_TRUE(updated->isChecked());
+  EXPECT_FALSE(nobody->isEnabled());  // no handler: disabled
+  EXPECT_TRUE(MenuAction(main->GetMainWindow(), kFirst + kApp)->isEnabled());
+
+  // The idle timer runs the bars' and panes' handlers; a clock tests drive stands in.
+  platform::ManualClock clock;
+  main->bar.SetButtonStyle(0, TBBS_BUTTON);
+  EXPECT_TRUE(main->bar.GetToolBar()->actions().at(0)->isEnabled());
+  clock.Advance(kIdleUpdateMs);
+  QAction* button = main->bar.GetToolBar()->actions().at(0);
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_TRUE(button->isChecked());
+  EXPECT_FALSE(main->bar.GetToolBar()->actions().at(2)->isEnabled());
+  EXPECT_EQ(main->status.GetPaneText(1), "pane text");
+}
+
+TEST_F(Frames, TheWindowMenuListsTheChildrenAndActivatesOne) {
+  QMenu* window = TopMenu(main->GetMainWindow(), "&Window");
+  ASSERT_NE(window, nullptr);
+  emit window->aboutToShow();
+  std::vector<std::string> entries;
+  for (QAction* a : window->actions())
+    if (a->data().toUInt() >= AFX_IDM_FIRST_MDICHILD && a->data().toUInt() <= AFX_IDM_WINDOW_LIST) entries.push_back(a->text().toStdString() + (a->isChecked() ? "*" : ""));
+  EXPECT_EQ(entries, (std::vector<std::string>{"&1 Doc2*", "&2 Doc1"}));
+  // Opening it again lists them again, not twice.
+  emit window->aboutToShow();
+  int listed = 0;
+  for (QAction* a : window->actions())
+    listed += a->data().toUInt() >= AFX_IDM_FIRST_MDICHILD && a->data().toUInt() <= AFX_IDM_WINDOW_LIST;
+  EXPECT_EQ(listed, 2);
+  MenuAction(main->GetMainWindow(), AFX_IDM_FIRST_MDICHILD + 1)->trigger();
+  EXPECT_EQ(main->MDIGetActive()->GetActiveView(), first);
+  EXPECT_EQ(main->GetWindowTextString(), "Router - Doc1");
+}
+
+TEST_F(Frames, ClosingAChildTakesItsDocumentAndTheOtherBecomesActive) {
+  platform::ScriptedMessageBoxes boxes;
+  CMDIChildWnd* active = main->MDIGetActive();
+  active->SendMessage(WM_CLOSE);  // unmodified: nothing to ask
+  qttest::Settle();
+  ASSERT_EQ(main->GetMDIChildren().size(), 1u);
+  EXPECT_EQ(main->MDIGetActive()->GetActiveView(), first);
+  POSITION tp = app.GetFirstDocTemplatePosition();
+  EXPECT_EQ(app.GetNextDocTemplate(tp)->GetDocCount(), 1);
+  // A modified document asks; Cancel keeps the frame.
+  first->GetDocument()->SetModifiedFlag();
+  boxes.Answer(IDCANCEL);
+  main->MDIGetActive()->SendMessage(WM_CLOSE);
+  EXPECT_EQ(main->GetMDIChildren().size(), 1u);
+  EXPECT_EQ(boxes.LastText(), "Save changes to Doc1?");
+  // The main frame closing asks again; No lets everything go.
+  boxes.Answer(IDNO);
+  main->SendMessage(WM_CLOSE);
+  qttest::Settle();
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  EXPECT_EQ(boxes.unexpected, 0);
+}
+
+TEST_F(Frames, AViewDrawsIntoItsBackBufferWhenInvalidated) {
+  CViewWnd* wnd = main->MDIGetActive()->GetViewWnd(second);
+  ASSERT_NE(wnd, nullptr);
+  wnd->GetWidget()->resize(50, 40);
+  wnd->Invalidate();
+  const int before = second->draws;
+  wnd->UpdateWindow();
+  EXPECT_EQ(second->draws, before + 1);
+  EXPECT_EQ(wnd->GetBackBuffer().pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(wnd->GetBackBuffer().pixel(20, 20) & 0xFFFFFF, 0xFFFFFFu);  // erased white
+  // Nothing invalid: nothing drawn again.
+  wnd->UpdateWindow();
+  EXPECT_EQ(second->draws, before + 1);
+}
