@@ -34,22 +34,24 @@ BOOL CPosEDlg::OnInitDialog() {
   QWidget* w = GetWidget();
   if (m_nLeft != 0 || m_nTop != 0) {
     int x = m_nLeft, y = m_nTop;
-    if (w && !QGuiApplication::screenAt(QPoint(x, y))) {
-      // Off every screen (a screen that is gone): back onto the nearest one.
+    const QSize size = w ? w->frameGeometry().size() : QSize(1, 1);
+    const QRect placed(QPoint(x, y), size);
+    bool seen = false;
+    for (QScreen* s : QGuiApplication::screens()) seen = seen || s->availableGeometry().intersects(placed);
+    if (w && !seen) {
+      // Wholly off every screen (a screen that is gone): onto the nearest one.
       QScreen* near = QGuiApplication::primaryScreen();
-      int best = -1;
+      long best = -1;
       for (QScreen* s : QGuiApplication::screens()) {
-        const QRect g = s->availableGeometry();
-        const int dx = x < g.left() ? g.left() - x : x > g.right() ? x - g.right() : 0;
-        const int dy = y < g.top() ? g.top() - y : y > g.bottom() ? y - g.bottom() : 0;
-        if (best < 0 || dx + dy < best) {
-          best = dx + dy;
+        const QPoint c = s->availableGeometry().center() - placed.center();
+        const long d = static_cast<long>(c.x()) * c.x() + static_cast<long>(c.y()) * c.y();
+        if (best < 0 || d < best) {
+          best = d;
           near = s;
         }
       }
       if (near) {
         const QRect g = near->availableGeometry();
-        const QSize size = w->frameGeometry().size();
         x = std::clamp(x, g.left(), std::max(g.left(), g.right() - size.width() + 1));
         y = std::clamp(y, g.top(), std::max(g.top(), g.bottom() - size.height() + 1));
       }

@@ -13,8 +13,8 @@ class CPosEDlg : public CDialog {
   CPosEDlg(const DialogRes& table, CWnd* parent, bool releaseCapture);
 
   INT_PTR DoModal() override { return CDialog::DoModal(); }
-  // Places the dialog at the stored corner, or centres it; a corner off every screen
-  // is brought back onto the nearest one.
+  // Places the dialog at the stored corner, or centres it; a dialog that would lie
+  // wholly off every screen is brought back onto the nearest one.
   BOOL OnInitDialog() override;
   // The key of the dialog's position under "Dialogs"; never null.
   virtual const char* GetDlgPrefsName() = 0;

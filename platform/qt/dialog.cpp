@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLayout>
 #include <QScreen>
 
 #include "platform/msgbox.h"
@@ -86,6 +87,9 @@ BOOL CDialog::CreateDialogWidget(CWnd* parent) {
   dlg->setObjectName(QString::number(m_nIDTemplate));
   AttachWidget(dlg, true);
   CreateControls(dlg, *res);
+  // The size it will show with, before it is placed.
+  dlg->ensurePolished();
+  if (dlg->layout()) dlg->layout()->activate();
   dlg->adjustSize();
   return TRUE;
 }

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 
+#include "platform/msgbox.h"
 #include "platform/qt/widgetwnd.h"
 
 class QDialog;
