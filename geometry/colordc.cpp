@@ -98,6 +98,7 @@ void ColorDC::PrepDC(CWnd* wnd, const CRect* clip, CDC* dc, bool capture) {
     dc = ownDC_;
   }
   dc_ = dc;
+  passWnd_ = dc_ == ownDC_ ? ownWnd_ : wnd;
   if (ownDC_ && ownDC_ != dc_) SaveFlags();
   ClearFlags();
   if (clip) dc_->IntersectClipRect(clip);
@@ -120,6 +121,7 @@ void ColorDC::FinishDC(CWnd* wnd) {
   }
   if (dc_ != ownDC_) {
     dc_ = ownDC_;
+    passWnd_ = ownWnd_;
     RestoreFlags();
     if (ownDC_) {
       ownDC_->SetROP2(XorMode());
@@ -141,7 +143,7 @@ void ColorDC::FinishDC(CWnd* wnd) {
   ClipCursor(nullptr);
   if (ownDC_ && ownWnd_) ownWnd_->ReleaseDC(ownDC_);
   dc_ = ownDC_ = nullptr;
-  ownWnd_ = nullptr;
+  ownWnd_ = passWnd_ = nullptr;
   ClearFlags();
   SaveFlags();
 }

@@ -73,6 +73,8 @@ class ColorDC {
   void FinishDC(CWnd* wnd);
   bool IsDCValid() const { return dc_ != nullptr; }
   CDC* GetDC() const { return dc_; }
+  // The window the pass draws into; null for a picture or a printer.
+  CWnd* GetPassWnd() const { return dc_ && !dc_->IsPrinting() ? passWnd_ : nullptr; }
   tfm2d* GetTfm() const { return tfm_; }
   void RealizeBrush(CWnd* wnd, CBrush* brush);
   void ReAllocPens(int width);
@@ -212,6 +214,7 @@ class ColorDC {
   CDC* dc_ = nullptr;
   CDC* ownDC_ = nullptr;
   CWnd* ownWnd_ = nullptr;  // the window the own context came from
+  CWnd* passWnd_ = nullptr;  // the window of the pass in force
   COLORREF colors_[NUM_COLORS];
   int background_ = 0;
   point2d usrOrigin_;

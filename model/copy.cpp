@@ -260,10 +260,11 @@ void Copy::Show(ColorDC& dc) {
       colour = m_pColor ? *m_pColor : RGB(255, 255, 255);
     else
       colour = m_pPattern->GetCopyFillColor();
-    // A flipped copy is filled with a diagonal cross hatch; the drawing layer has no
-    // hatched brushes yet, so it is filled solid like the others for now.
+    // A flipped copy is filled with a diagonal cross hatch.
     CPen pen(PS_SOLID, 1, colour);
-    CBrush brush(colour);
+    CBrush brush;
+    if (m_bHFlip || m_bVFlip) brush.CreateHatchBrush(HS_DIAGCROSS, colour);
+    else brush.CreateSolidBrush(colour);
     CPen* oldPen = dc.SelectObject(&pen);
     CBrush* oldBrush = dc.SelectObject(&brush);
     dc.Polygon(pts.GetData(), pts.GetSize());

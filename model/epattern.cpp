@@ -8,6 +8,8 @@
 #include "entities/entity.h"
 #include "geometry/colordc.h"
 #include "geometry/pointarray.h"
+#include "model/grinfo.h"
+#include "platform/tooltip.h"
 #include "platform/wnd.h"
 
 IMPLEMENT_SERIAL(EPattern, CObject, 0)
@@ -665,9 +667,16 @@ void EPattern::Show(ColorDC& dc, bool seamInterconnects) {
         const Copy* last = m_CopyList.GetCopyAt(m_CopyList.GetTailPosition());
         color = last && last->GetColor() ? *last->GetColor() : RGB(255, 255, 255);
       }
-      // Exactly one mirrored copy would be marked by a cross hatch; the context
-      // offers solid brushes only, so the fill stays solid.
-      CBrush brush(color);
+      // Exactly one mirrored copy (its two flips different) is marked by a cross hatch.
+      int mirrored = 0;
+      for (POSITION pos = m_CopyList.GetHeadPosition(); pos;) {
+        const Copy* c = m_CopyList.GetCopyAt(pos);
+        m_CopyList.GetNext(pos);
+        if (c && c->GetHFlip() != c->GetVFlip()) ++mirrored;
+      }
+      CBrush brush;
+      if (mirrored == 1) brush.CreateHatchBrush(HS_DIAGCROSS, color);
+      else brush.CreateSolidBrush(color);
       CPen pen(PS_SOLID, 1, color);
       CBrush* oldBrush = dc.SelectObject(&brush);
       CPen* oldPen = dc.SelectObject(&pen);
@@ -692,6 +701,22 @@ void EPattern::Show(ColorDC& dc, bool seamInterconnects) {
       dc.Polyline(pts.GetData(), n);
     }
 
+    if (!fast && (bShowInfoBox || bShowToolTips) && out) {
+      point2d lo, hi;
+      m_EntList.MinMaxPts(lo, hi, false);
+      const CPoint a = tfm->P2P(lo), b = tfm->P2P(hi);
+      CRect box(a, b);
+      box.NormalizeRect();
+      const int due = GetCopiesDue();
+      CString copies;
+      copies.Format("%d of %d %s", m_CopyList.GetCount(), due, due > 1 ? "Copies" : "Copy");
+      // The tool tip while grade points are not shown, over the box where the view has it.
+      if (bShowToolTips && !GRInfoEnd::bShow && dc.toolTip && dc.GetPassWnd()) {
+        CRect tip = box;
+        tip.OffsetRect(origin.x, origin.y);
+        dc.toolTip->ReplaceTool(this, tip, m_strName + ", " + copies);
+      }
+    }
     if (!fast && bShowInfoBox && out) {
       point2d lo, hi;
       m_EntList.MinMaxPts(lo, hi, false);

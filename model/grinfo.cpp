@@ -1,5 +1,7 @@
 #include "model/grinfo.h"
 
+#include "platform/tooltip.h"
+
 #include <cmath>
 #include <string>
 
@@ -175,9 +177,21 @@ void GRInfoEnd::ShowMarker(ColorDC& dc, const CRect& box, bool selected) const {
     dc.ShowHandle(box);
 }
 
+// The tip of a marker, over its box moved by the viewport origin, where the context
+// draws into a view that has tips.
+void GRInfoEnd::ShowTip(ColorDC& dc, const void* id, const CRect& box, const CString& text) const {
+  if (!dc.toolTip || !dc.GetPassWnd()) return;
+  CRect tip = box;
+  const CPoint origin = dc.GetOrigin();
+  tip.OffsetRect(origin.x, origin.y);
+  dc.toolTip->ReplaceTool(id, tip, text);
+}
+
 void GRInfoEnd::Show(ColorDC& dc) {
   if (!bShow || !m_pOwner || !dc.IsDCValid() || !dc.GetTfm()) return;
-  ShowMarker(dc, MarkerBox(dc.GetTfm()->P2P(GetAnchor())), m_bSelected);
+  const CRect box = MarkerBox(dc.GetTfm()->P2P(GetAnchor()));
+  ShowMarker(dc, box, m_bSelected);
+  ShowTip(dc, this, box, m_strName);
 }
 
 void GRInfoEnd::PostGradeXForm(tfm2d&, double&, int) {
@@ -320,8 +334,13 @@ void GRInfo::Serialize(CArchive& ar) {
 void GRInfo::Show(ColorDC& dc) {
   if (!bShow || !m_pOwner || !dc.IsDCValid() || !dc.GetTfm()) return;
   const tfm2d& tfm = *dc.GetTfm();
-  ShowMarker(dc, MarkerBox(tfm.P2P(GetAnchor())), m_bSelected);
-  ShowMarker(dc, LengthBox(tfm.P2P(m_pOwner->GetMidPt())), m_bLengthSelected);
+  const CRect box = MarkerBox(tfm.P2P(GetAnchor()));
+  ShowMarker(dc, box, m_bSelected);
+  ShowTip(dc, this, box, m_strName);
+  // The length marker's tip is a tip of its own.
+  const CRect length = LengthBox(tfm.P2P(m_pOwner->GetMidPt()));
+  ShowMarker(dc, length, m_bLengthSelected);
+  ShowTip(dc, &m_strLengthName, length, m_strLengthName);
 }
 
 CDynamicEntity* GRInfo::Clone(entity* owner) const {

@@ -94,6 +94,7 @@ class GRInfoEnd : public CDynamicEntity {
   virtual point2d GetAnchor() const;
   // The marker box of a device point: 6 units left and above to 7 right and below.
   static CRect MarkerBox(const CPoint& c);
+  void ShowTip(ColorDC& dc, const void* id, const CRect& box, const CString& text) const;
   void ShowMarker(ColorDC& dc, const CRect& box, bool selected) const;
 
   bool m_bSelected = false;

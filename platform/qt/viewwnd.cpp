@@ -190,6 +190,8 @@ void CViewWnd::DrawDirty() {
     }
   }
   dc.SelectClipRgn(&clip);
+  // A whole repaint puts every tip there again: tips of things gone go.
+  if (region == QRegion(0, 0, buffer_.width(), buffer_.height())) tips_.DelAll();
   if (!view_->OnEraseBkgnd(&dc)) {
     CBrush white(RGB(255, 255, 255));
     const QRect box = region.boundingRect();

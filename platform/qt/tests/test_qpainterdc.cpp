@@ -229,3 +229,32 @@ TEST(QPainterDC, BytesAreWindows1252) {
   const char text[] = "a\x80\x93\xE9";
   EXPECT_EQ(QPainterDC::FromCp1252(text, 4), QString::fromUtf8("a\u20AC\u201C\u00E9"));
 }
+
+TEST(QPainterDC, HatchedBrushesDrawTheirLinesOverTheBackgroundWhenOpaque) {
+  for (int mode : {TRANSPARENT, OPAQUE}) {
+    QImage img = White(40, 40);
+    {
+      QPainterDC dc(&img);
+      CBrush hatch(HS_DIAGCROSS, RGB(200, 0, 0));
+      dc.SelectObject(&hatch);
+      dc.SelectStockObject(NULL_PEN);
+      dc.SetBkMode(mode);
+      dc.SetBkColor(RGB(0, 0, 200));
+      dc.Rectangle(0, 0, 32, 32);
+    }
+    int red = 0, blue = 0, white = 0;
+    for (int y = 0; y < 31; ++y)
+      for (int x = 0; x < 31; ++x) {
+        const QRgb p = img.pixel(x, y) & 0xFFFFFF;
+        red += p == 0xC80000;
+        blue += p == 0x0000C8;
+        white += p == 0xFFFFFF;
+      }
+    // Both diagonals, every few pixels: neither all lines nor all gaps.
+    EXPECT_GT(red, 31 * 31 / 10) << mode;
+    EXPECT_LT(red, 31 * 31 / 2) << mode;
+    if (mode == OPAQUE) EXPECT_EQ(white, 0);
+    else EXPECT_EQ(blue, 0);
+    EXPECT_EQ(img.pixel(35, 35) & 0xFFFFFF, 0xFFFFFFu);  // outside the figure
+  }
+}
