@@ -133,6 +133,22 @@ std::vector<QAbstractButton*> RadioGroupOf(QAbstractButton* first) {
   return out;
 }
 
+QString StripMnemonic(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&')) {
+      if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+        out += QLatin1Char('&');
+        ++i;
+      }
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 CWnd* PreviousFocusWindow() { return CWidgetWnd::FromWidget(previousFocus.data(), true); }
 
 void NoteFocusChange(QWidget* old) { previousFocus = old; }
@@ -142,7 +158,7 @@ void NoteFocusChange(QWidget* old) { previousFocus = old; }
 // Controls
 
 BOOL CStatic::Create(const char* text, DWORD style, const tagRECT& rect, CWnd* parent, UINT id) {
-  auto* label = new QmLabel(FromCp1252(CString(text)));
+  auto* label = new QmLabel(qt::StripMnemonic(FromCp1252(CString(text))));
   if (style & SS_RIGHT) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   if (!PlaceChild(label, parent, id, rect, style)) return FALSE;
   AttachWidget(label, true);
@@ -495,6 +511,9 @@ void CWidgetWnd::CreateControls(QWidget* area, const DialogRes& res) {
   QButtonGroup* radios = nullptr;
   QGroupBox* box = nullptr;
   bool lastWasRadio = false;
+  // A label's mnemonic takes the focus to the control after it.
+  QLabel* label = nullptr;
+  std::vector<QLabel*> labels;
 
   for (const DlgControlRes& c : res.controls) {
     if (c.kind == DlgKind::EndGroup) {
@@ -579,6 +598,13 @@ void CWidgetWnd::CreateControls(QWidget* area, const DialogRes& res) {
         break;
     }
     lastWasRadio = c.kind == DlgKind::Radio;
+    if (c.kind == DlgKind::Static) {
+      label = static_cast<QLabel*>(w);
+      labels.push_back(label);
+    } else if (label && c.kind != DlgKind::Custom) {
+      label->setBuddy(w);
+      label = nullptr;
+    }
     w->setObjectName(QString::number(c.id));
     if (c.style & DLG_DISABLED) w->setEnabled(false);
     if (c.style & DLG_HIDDEN) w->setVisible(false);
@@ -601,4 +627,6 @@ void CWidgetWnd::CreateControls(QWidget* area, const DialogRes& res) {
   }
   outer->addStretch(1);
   outer->addLayout(buttons);
+  for (QLabel* l : labels)
+    if (!l->buddy()) l->setText(qt::StripMnemonic(l->text()));
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include <QString>
+
 #include "platform/qt/widgetwnd.h"
 
 class QAbstractButton;
@@ -141,6 +143,8 @@ std::unique_ptr<CWidgetWnd> MakeControlWrapper(QWidget* widget);
 void SetButtonChecked(QAbstractButton* button, bool checked);
 // The radio buttons of the group the button starts, in order.
 std::vector<QAbstractButton*> RadioGroupOf(QAbstractButton* first);
+// A label's text without its mnemonic marks ("&&" is an ampersand).
+QString StripMnemonic(const QString& text);
 // The window that had the keyboard focus before the current one.
 CWnd* PreviousFocusWindow();
 void NoteFocusChange(QWidget* old);

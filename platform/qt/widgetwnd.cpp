@@ -226,7 +226,7 @@ void CWidgetWnd::SetWindowText(const char* text) {
   if (!w) return;
   const QString t = FromCp1252(CString(text));
   if (w->isWindow()) w->setWindowTitle(t);
-  else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
+  else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(l->buddy() ? t : qt::StripMnemonic(t));
   else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
   else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
   else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(t);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
 #include <map>
