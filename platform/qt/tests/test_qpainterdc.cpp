@@ -253,8 +253,7 @@ TEST(QPainterDC, HatchedBrushesDrawTheirLinesOverTheBackgroundWhenOpaque) {
     // Both diagonals, every few pixels: neither all lines nor all gaps.
     EXPECT_GT(red, 31 * 31 / 10) << mode;
     EXPECT_LT(red, 31 * 31 / 2) << mode;
-    if (mode == OPAQUE) EXPECT_EQ(white, 0);
-    else EXPECT_EQ(blue, 0);
+    EXPECT_EQ(mode == OPAQUE ? white : blue, 0) << mode;
     EXPECT_EQ(img.pixel(35, 35) & 0xFFFFFF, 0xFFFFFFu);  // outside the figure
   }
 }
