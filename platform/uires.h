@@ -58,6 +58,7 @@ constexpr BYTE FCONTROL = 0x08;
 constexpr BYTE FALT = 0x10;
 
 struct AccelRes {
+  AccelRes(int f, int k, UINT c) : flags(static_cast<BYTE>(f)), key(static_cast<WORD>(k)), cmd(static_cast<WORD>(c)) {}
   BYTE flags;
   WORD key;
   WORD cmd;

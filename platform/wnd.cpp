@@ -43,8 +43,10 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
-  const int code = static_cast<short>(HIWORD(wParam));
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // A menu or an accelerator (no control in lParam) gives a command, whatever the
+  // high word says; a control, its notification.
+  const int code = lParam ? static_cast<short>(HIWORD(wParam)) : CN_COMMAND;
   return OnCmdMsg(LOWORD(wParam), code, nullptr, nullptr);
 }
 

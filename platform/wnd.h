@@ -55,7 +55,8 @@ class CWnd : public CCmdTarget {
   // DefWindowProc.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-  // LOWORD(wParam) the command or control id, HIWORD the notification code.
+  // LOWORD(wParam) the command or control id; from a control (its handle in lParam),
+  // HIWORD the notification code.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   virtual void OnTimer(UINT_PTR /*id*/) {}
   // The default destroys the window.

@@ -2,12 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeySequence>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QToolBar>
 
 #include <algorithm>
@@ -46,38 +44,6 @@ Qt::ToolBarArea AreaOf(UINT dockBarId, DWORD barStyle) {
     case AFX_IDW_DOCKBAR_RIGHT: return Qt::RightToolBarArea;
     default: return Qt::TopToolBarArea;
   }
-}
-
-QKeySequence KeyOf(const AccelRes& a) {
-  int key = 0;
-  if (a.key >= 'A' && a.key <= 'Z') key = Qt::Key_A + (a.key - 'A');
-  else if (a.key >= '0' && a.key <= '9') key = Qt::Key_0 + (a.key - '0');
-  else if (a.key >= VK_F1 && a.key < VK_F1 + 24) key = Qt::Key_F1 + static_cast<int>(a.key - VK_F1);
-  else {
-    switch (a.key) {
-      case VK_PRIOR: key = Qt::Key_PageUp; break;
-      case VK_NEXT: key = Qt::Key_PageDown; break;
-      case VK_DELETE: key = Qt::Key_Delete; break;
-      case VK_INSERT: key = Qt::Key_Insert; break;
-      case VK_RETURN: key = Qt::Key_Return; break;
-      case VK_ESCAPE: key = Qt::Key_Escape; break;
-      case VK_HOME: key = Qt::Key_Home; break;
-      case VK_END: key = Qt::Key_End; break;
-      case VK_LEFT: key = Qt::Key_Left; break;
-      case VK_RIGHT: key = Qt::Key_Right; break;
-      case VK_UP: key = Qt::Key_Up; break;
-      case VK_DOWN: key = Qt::Key_Down; break;
-      case VK_BACK: key = Qt::Key_Backspace; break;
-      case VK_TAB: key = Qt::Key_Tab; break;
-      case VK_SPACE: key = Qt::Key_Space; break;
-      default: return QKeySequence();
-    }
-  }
-  int mods = 0;
-  if (a.flags & FSHIFT) mods |= Qt::SHIFT;
-  if (a.flags & FCONTROL) mods |= Qt::CTRL;
-  if (a.flags & FALT) mods |= Qt::ALT;
-  return QKeySequence(key | mods);
 }
 
 class QtDocFrames : public CDocFrameFactory {
@@ -347,19 +313,24 @@ void CFrameWnd::DrawMenuBar() {
 
 BOOL CFrameWnd::LoadAccelTable(UINT id) {
   const std::vector<AccelRes>* table = FindAcceleratorRes(id);
-  if (!table || !GetWidget()) return FALSE;
-  const HWND self = GetSafeHwnd();
-  QWidget* host = GetWidget();
-  const bool child = dynamic_cast<CMDIChildWnd*>(this) != nullptr;
-  for (const AccelRes& a : *table) {
-    const QKeySequence key = KeyOf(a);
-    if (key.isEmpty()) continue;
-    auto* sc = new QShortcut(key, host);
-    sc->setContext(child ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
-    const UINT cmd = a.cmd;
-    QObject::connect(sc, &QShortcut::activated, sc, [self, cmd] { ::SendMessage(self, WM_COMMAND, cmd, 0); });
-  }
+  if (!table) return FALSE;
+  accels_ = *table;
   return TRUE;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
+  if (msg->message != WM_KEYDOWN || accels_.empty()) return FALSE;
+  const UINT key = static_cast<UINT>(msg->wParam);
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0, alt = GetKeyState(VK_MENU) < 0;
+  for (const AccelRes& a : accels_) {
+    if (a.key != key || ((a.flags & FCONTROL) != 0) != ctrl || ((a.flags & FSHIFT) != 0) != shift ||
+        ((a.flags & FALT) != 0) != alt)
+      continue;
+    // As a menu command would come; the accelerator's mark is 1 in the high word.
+    SendMessage(WM_COMMAND, MakeWParam(a.cmd, 1), 0);
+    return TRUE;
+  }
+  return FALSE;
 }
 
 // Control bars

@@ -101,7 +101,10 @@ class CFrameWnd : public CWidgetWnd {
   BOOL SetMenu(CMenu* menu);
   // The menu bar again after its menu changed.
   virtual void DrawMenuBar();
+  // The frame's keys: a key down that the table has becomes its command, before the
+  // window with the focus sees it (a child frame's table first, then the main frame's).
   BOOL LoadAccelTable(UINT id);
+  BOOL PreTranslateMessage(MSG* msg) override;
   HMENU m_hMenuDefault = nullptr;
 
   // Control bars.
@@ -151,6 +154,7 @@ class CFrameWnd : public CWidgetWnd {
   QMainWindow* mainWindow_ = nullptr;
   CMenu* menu_ = nullptr;
   std::vector<CControlBar*> bars_;
+  std::vector<AccelRes> accels_;
   std::vector<CView*> views_;
   std::vector<std::unique_ptr<CViewWnd>> viewWnds_;
   CView* activeView_ = nullptr;

@@ -519,13 +519,14 @@ bool CWidgetWnd::KeyPress(QEvent* e, const std::function<bool()>& base, bool& re
   const UINT ch = CharOf(k);
   const UINT flags = k->isAutoRepeat() ? KF_REPEAT : 0;
   MSG msg{GetSafeHwnd(), WM_KEYDOWN, vk, static_cast<LPARAM>(1 | (flags << 16))};
+  // Up the chain to the top-level window: a dialog's keys stay the dialog's.
   for (CWidgetWnd* w = this; w;) {
     QWidget* ww = w->widget_.data();
     if (w->PreTranslateMessage(&msg)) {
       result = true;
       return true;
     }
-    w = ww ? FromWidget(ww->parentWidget(), true) : nullptr;
+    w = ww && !ww->isWindow() ? FromWidget(ww->parentWidget(), true) : nullptr;
   }
   // In a dialog, Enter, Escape and Tab belong to the dialog unless the control wants
   // them.

@@ -75,10 +75,13 @@ TEST(WindowMessages, SentAtOnceMapsAndCommandsReachTheirHandlers) {
   EXPECT_EQ(SendMessage(p.GetSafeHwnd(), WM_ADD, 1, 1), 2);
   // Commands and control notifications come as WM_COMMAND.
   p.SendMessage(WM_COMMAND, 100, 0);
-  p.SendMessage(WM_COMMAND, MakeWParam(941, EN_KILLFOCUS), 0);
-  p.SendMessage(WM_COMMAND, MakeWParam(941, EN_CHANGE), 0);  // no handler
-  p.SendMessage(WM_COMMAND, MakeWParam(942, BN_CLICKED), 0);
-  EXPECT_EQ(p.commands, std::vector<int>{100});
+  Probe control;  // notifications name the control that sends them
+  const LPARAM from = reinterpret_cast<LPARAM>(control.GetSafeHwnd());
+  p.SendMessage(WM_COMMAND, MakeWParam(941, EN_KILLFOCUS), from);
+  p.SendMessage(WM_COMMAND, MakeWParam(941, EN_CHANGE), from);  // no handler
+  p.SendMessage(WM_COMMAND, MakeWParam(942, BN_CLICKED), from);
+  p.SendMessage(WM_COMMAND, MakeWParam(100, 1), 0);  // an accelerator: a command
+  EXPECT_EQ(p.commands, (std::vector<int>{100, 100}));
   EXPECT_EQ(p.notifications, (std::vector<int>{EN_KILLFOCUS, BN_CLICKED}));
   // A notification is no command: ON_COMMAND(100) does not answer code EN_CHANGE.
   EXPECT_FALSE(p.OnCmdMsg(100, EN_CHANGE, nullptr, nullptr));

@@ -20,6 +20,7 @@
 #include "platform/qt/viewwnd.h"
 #include "platform/strings.h"
 #include "platform/uires.h"
+#include "platform/vkeys.h"
 
 namespace {
 
@@ -161,6 +162,8 @@ class Frames : public ::testing::Test {
                                                      MenuCommand("&Updated", kUpdated),
                                                      MenuCommand("&Nobody", kNoHandler)}),
                                  MenuPopup("&Window", {MenuCommand("&Tile", 33187)})}});
+    res.AddAccelerators(kMainId, {{FVIRTKEY | FCONTROL, 'M', kFirst + kMain}, {FVIRTKEY, VK_F1 + 1, kFirst + kApp}});
+    res.AddAccelerators(kDocId, {{FVIRTKEY | FCONTROL, 'R', kFirst + kView}, {FVIRTKEY, VK_F1 + 1, kFirst + kDoc}});
     app.m_CmdManagers.AddTail(&manager);
     app.AddDocTemplate(new CMultiDocTemplate(kDocId, RUNTIME_CLASS(RouteDoc), RUNTIME_CLASS(RouteChild),
                                              RUNTIME_CLASS(RouteView)));
@@ -290,4 +293,13 @@ TEST_F(Frames, AViewDrawsIntoItsBackBufferWhenInvalidated) {
   // Nothing invalid: nothing drawn again.
   wnd->UpdateWindow();
   EXPECT_EQ(second->draws, before + 1);
+}
+
+TEST_F(Frames, KeysOfTheAcceleratorTablesBecomeCommandsTheChildFramesFirst) {
+  QWidget* view = main->MDIGetActive()->GetViewWnd(second)->GetWidget();
+  qttest::Key(view, Qt::Key_R, Qt::ControlModifier);
+  qttest::Key(view, Qt::Key_M, Qt::ControlModifier);
+  qttest::Key(view, Qt::Key_F2);  // both tables have it: the child's wins
+  qttest::Key(view, Qt::Key_R);   // without Ctrl it is no accelerator
+  EXPECT_EQ(routeLog, (std::vector<std::string>{"view:1", "main:4", "doc:2"}));
 }
