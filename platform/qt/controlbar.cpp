@@ -154,7 +154,7 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD, DWORD style, CRect, UINT id) {
   if (!frame || !frame->GetMainWindow() || GetWidget()) return FALSE;
   auto* tb = new QmToolBar(frame->GetMainWindow());
   tb->setIconSize(QSize(imageSize_.cx, imageSize_.cy));
-  tb->installEventFilter(new ButtonFilter(tb));
+  buttonFilter_ = new ButtonFilter(tb);
   AttachWidget(tb, true);
   if (!JoinFrame(parent, style, id)) return FALSE;
   const Qt::ToolBarArea area = (style & CBRS_ALIGN_BOTTOM) ? Qt::BottomToolBarArea
@@ -249,6 +249,7 @@ void CToolBar::MakeAction(int index) {
     tb->insertAction(before, a);
   }
   b.action = a;
+  if (QWidget* button = tb->widgetForAction(a); button && buttonFilter_) button->installEventFilter(buttonFilter_);
   ApplyState(index);
 }
 

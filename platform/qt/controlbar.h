@@ -13,6 +13,7 @@
 
 class CFrameWnd;
 class QAction;
+class QObject;
 class QLabel;
 class QStatusBar;
 class QToolBar;
@@ -125,6 +126,7 @@ class CToolBar : public CControlBar {
   void ApplyState(int index);
 
   std::vector<Button> buttons_;
+  QObject* buttonFilter_ = nullptr;  // the bar's: presses on its buttons come here first
   CBitmap bitmap_;
   CSize buttonSize_{23, 22};
   CSize imageSize_{16, 15};
