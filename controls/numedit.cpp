@@ -224,14 +224,7 @@ int CPt2dEdit::GetPoint(point2d& point, int& type) const {
   if (text.IsEmpty()) return -1;
   // "%lg , %lg" in the C locale; a number that does not end is no number here.
   const char* p = text.c_str();
-  auto number = [&p](double& out) {
-    const char* end = nullptr;
-    const double v = cformat::ToDouble(p, &end);
-    if (!end || end == p || !std::isfinite(v)) return false;
-    out = v;
-    p = end;
-    return true;
-  };
+  auto number = [&p](double& out) { return cformat::ScanFinite(p, out); };
   auto blanks = [&p] {
     while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
   };
@@ -393,20 +386,33 @@ void CPt2dEdit::PointModeChar(UINT ch) {
     return -1;
   };
 
-  if (c == DecimalChar) {
+  // The selection cut, the text read again: the caret and the range of its coordinate.
+  struct Place {
+    int caret;
+    bool x;
+    int from;
+    int to;
+  };
+  auto afterCut = [&](bool plus) {
     Cut();
     reread();
-    int caret, unused;
-    GetSel(caret, unused);
-    const bool x = inX(caret, false);
-    int from, to;
-    range(x, from, to);
-    const int at = findIn(DecimalChar, from, to);
-    if (at >= 0) {
-      SetSel(at + 1, at + 1);
+    Place at{};
+    int unused;
+    GetSel(at.caret, unused);
+    at.x = inX(at.caret, plus);
+    range(at.x, at.from, at.to);
+    return at;
+  };
+
+  if (c == DecimalChar) {
+    Place at = afterCut(false);
+    const int point = findIn(DecimalChar, at.from, at.to);
+    if (point >= 0) {
+      SetSel(point + 1, point + 1);
       return;
     }
-    if (x) {
+    int caret = at.caret;
+    if (at.x) {
       if (caret == 0 && text.GetLength() > 0 && text[0] == '-') caret = 1;
       else if (comma >= 0 && caret == comma) caret -= 1;
     } else {
@@ -419,33 +425,22 @@ void CPt2dEdit::PointModeChar(UINT ch) {
     return;
   }
   if (c == '-') {
-    Cut();
-    reread();
-    int caret, unused;
-    GetSel(caret, unused);
-    const bool x = inX(caret, false);
-    int from, to;
-    range(x, from, to);
-    const int at = findIn('-', from, to);
-    if (at >= 0) {
-      SetSel(at + 1, at + 1);
+    const Place at = afterCut(false);
+    const int minus = findIn('-', at.from, at.to);
+    if (minus >= 0) {
+      SetSel(minus + 1, minus + 1);
       return;
     }
-    const int pos = x ? 0 : std::min(comma + 2, text.GetLength());
+    const int pos = at.x ? 0 : std::min(comma + 2, text.GetLength());
     SetSel(pos, pos);
     ReplaceSel("-");
     return;
   }
   if (c == '+') {
-    Cut();
-    reread();
-    int caret, unused;
-    GetSel(caret, unused);
-    int from, to;
-    range(inX(caret, true), from, to);
-    const int at = findIn('-', from, to);
-    if (at >= 0) {
-      SetSel(at, at + 1);
+    const Place at = afterCut(true);
+    const int minus = findIn('-', at.from, at.to);
+    if (minus >= 0) {
+      SetSel(minus, minus + 1);
       Cut();
     }
     return;

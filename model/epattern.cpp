@@ -716,40 +716,7 @@ void EPattern::Show(ColorDC& dc, bool seamInterconnects) {
         tip.OffsetRect(origin.x, origin.y);
         dc.toolTip->ReplaceTool(this, tip, m_strName + ", " + copies);
       }
-    }
-    if (!fast && bShowInfoBox && out) {
-      point2d lo, hi;
-      m_EntList.MinMaxPts(lo, hi, false);
-      const CPoint a = tfm->P2P(lo), b = tfm->P2P(hi);
-      CRect box(a, b);
-      box.NormalizeRect();
-      const int due = GetCopiesDue();
-      CString copies;
-      copies.Format("%d of %d %s", m_CopyList.GetCount(), due, due > 1 ? "Copies" : "Copy");
-      const bool printing = out->IsPrinting();
-      COLORREF text = 0;
-      if (!printing) {
-        const std::int32_t shade = static_cast<std::int32_t>(
-            m_bSelected ? RGB(255, 255, 255) : RGB(192, 192, 192));
-        text = static_cast<COLORREF>(shade - static_cast<std::int32_t>(dc.GetBkColor()));
-      }
-      const COLORREF oldText = out->SetTextColor(text);
-      CFont font;
-      CFont* oldFont = nullptr;
-      if (!printing) {
-        // 8 points at the screen's 96 dots per inch.
-        font.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
-        oldFont = out->SelectObject(&font);
-      }
-      const CSize nameSize = out->GetTextExtent(m_strName);
-      const CSize copySize = out->GetTextExtent(copies);
-      const CSize lSize = out->GetTextExtent("L");
-      InfoBoxHeight = nameSize.cy + copySize.cy + 4;
-      out->TextOut(box.left + 1, box.bottom, m_strName);
-      out->TextOut(box.left + 1, box.bottom + lSize.cy + 1, copies);
-      if (oldFont) out->SelectObject(oldFont);
-      out->SetTextColor(oldText);
+      if (bShowInfoBox) ShowInfoBox(dc, *out, box, copies);
     }
     dc.SetROP2(oldRop);
   }
@@ -757,3 +724,31 @@ void EPattern::Show(ColorDC& dc, bool seamInterconnects) {
   tfm->DisposeOrigin();
   dc.mirrorTfm = oldMirror;
 }
+
+void EPattern::ShowInfoBox(ColorDC& dc, CDC& out, const CRect& box, const CString& copies) {
+  const bool printing = out.IsPrinting();
+  COLORREF text = 0;
+  if (!printing) {
+    const std::int32_t shade = static_cast<std::int32_t>(
+        m_bSelected ? RGB(255, 255, 255) : RGB(192, 192, 192));
+    text = static_cast<COLORREF>(shade - static_cast<std::int32_t>(dc.GetBkColor()));
+  }
+  const COLORREF oldText = out.SetTextColor(text);
+  CFont font;
+  CFont* oldFont = nullptr;
+  if (!printing) {
+    // 8 points at the screen's 96 dots per inch.
+    font.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+    oldFont = out.SelectObject(&font);
+  }
+  const CSize nameSize = out.GetTextExtent(m_strName);
+  const CSize copySize = out.GetTextExtent(copies);
+  const CSize lSize = out.GetTextExtent("L");
+  InfoBoxHeight = nameSize.cy + copySize.cy + 4;
+  out.TextOut(box.left + 1, box.bottom, m_strName);
+  out.TextOut(box.left + 1, box.bottom + lSize.cy + 1, copies);
+  if (oldFont) out.SelectObject(oldFont);
+  out.SetTextColor(oldText);
+}
+

@@ -263,6 +263,8 @@ class EPattern : public CObject {
 
  protected:
   bool CheckGradeInfo() { return true; }
+  // The name and the copy line under the box of the elements (device units).
+  void ShowInfoBox(ColorDC& dc, CDC& out, const CRect& box, const CString& copies);
   // The first symmetry line of the elements when none is remembered; null for none.
   ELine* FindSymLine();
   // The perimeter from the cut line with seams; false when there is none.

@@ -37,14 +37,7 @@ CString ReadLine(CStdioFile& file, bool* more = nullptr) {
 
 // "%lg": blanks skipped; false when no number starts the text. Infinities and NaN
 // count as unreadable: no grading can use them.
-bool ScanDouble(const char*& p, double& out) {
-  const char* end = nullptr;
-  const double v = cformat::ToDouble(p, &end);
-  if (!end || end == p || !std::isfinite(v)) return false;
-  out = v;
-  p = end;
-  return true;
-}
+bool ScanDouble(const char*& p, double& out) { return cformat::ScanFinite(p, out); }
 
 // "(%lg,%lg)": what converts before a mismatch is kept, the rest stays 0.
 point2d ScanOffset(const CString& line) {

@@ -1,5 +1,7 @@
 #include "platform/cformat.h"
 
+#include <cmath>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +64,15 @@ double ToDouble(const char* text, const char** end) {
 }
 
 double Atof(const char* text) { return ToDouble(text, nullptr); }
+
+bool ScanFinite(const char*& p, double& out) {
+  const char* end = nullptr;
+  const double v = ToDouble(p, &end);
+  if (!end || end == p || !std::isfinite(v)) return false;
+  out = v;
+  p = end;
+  return true;
+}
 
 long Atol(const char* text) {
   if (!text) return 0;

@@ -11,6 +11,9 @@ std::string FormatV(const char* fmt, va_list args);
 
 // strtod in the C locale; end (optional) receives the first unparsed character.
 double ToDouble(const char* text, const char** end = nullptr);
+// "%lg" in the C locale on p, moving p past the number: leading blanks skipped; false
+// (p unmoved) when no finite number starts there.
+bool ScanFinite(const char*& p, double& out);
 // atof in the C locale: leading blanks skipped, 0 when no number starts the text.
 double Atof(const char* text);
 // atoi semantics (leading blanks, sign, digits), 0 when no number.

@@ -125,34 +125,32 @@ void DDX_Text(CDataExchange* dx, int id, int& value) { IntegerText(dx, id, value
 void DDX_Text(CDataExchange* dx, int id, UINT& value) { IntegerText(dx, id, value, 0, static_cast<long>(UINT_MAX), "%u"); }
 void DDX_Text(CDataExchange* dx, int id, long& value) { IntegerText(dx, id, value, LONG_MIN, LONG_MAX, "%ld"); }
 
-void DDX_Text(CDataExchange* dx, int id, double& value) {
+namespace {
+
+// A floating value with the digits it is written with and the magnitude it can hold.
+void FloatText(CDataExchange* dx, int id, double& value, int digits, double limit) {
   QWidget* w = dx->PrepareEditCtrl(id);
   if (!w) return;
   if (dx->m_bSaveAndValidate) {
     double v = 0;
-    if (!ParseDouble(TextOf(w), v)) FailWith(dx, "Please enter a number.");
+    if (!ParseDouble(TextOf(w), v) || std::fabs(v) > limit) FailWith(dx, "Please enter a number.");
     value = v;
     if (const DlgControlRes* r = RangeOf(dx, id)) DDV_MinMaxDouble(dx, v, r->lo, r->hi);
   } else {
     CString s;
-    s.Format("%.*g", DBL_DIG, value);
+    s.Format("%.*g", digits, value);
     SetTextOf(w, s);
   }
 }
 
+}  // namespace
+
+void DDX_Text(CDataExchange* dx, int id, double& value) { FloatText(dx, id, value, DBL_DIG, DBL_MAX); }
+
 void DDX_Text(CDataExchange* dx, int id, float& value) {
   double d = value;
-  QWidget* w = dx->PrepareEditCtrl(id);
-  if (!w) return;
-  if (dx->m_bSaveAndValidate) {
-    if (!ParseDouble(TextOf(w), d) || std::fabs(d) > FLT_MAX) FailWith(dx, "Please enter a number.");
-    value = static_cast<float>(d);
-    if (const DlgControlRes* r = RangeOf(dx, id)) DDV_MinMaxDouble(dx, d, r->lo, r->hi);
-  } else {
-    CString s;
-    s.Format("%.*g", FLT_DIG, d);
-    SetTextOf(w, s);
-  }
+  FloatText(dx, id, d, FLT_DIG, FLT_MAX);
+  value = static_cast<float>(d);
 }
 
 void DDX_Check(CDataExchange* dx, int id, int& value) {

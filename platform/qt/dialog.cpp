@@ -171,16 +171,15 @@ INT_PTR CDialog::DoModal() {
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   m_nIDTemplate = templateId;
   ownTable_.reset();
-  if (GetWidget() || !CreateDialogWidget(parent)) return FALSE;
-  ended_ = false;
-  const bool focus = OnInitDialog() != FALSE;
-  GetDialog()->show();
-  if (focus) FocusFirst(GetDialog());
-  return TRUE;
+  return CreateModeless(parent);
 }
 
 BOOL CDialog::Create(const DialogRes& table, CWnd* parent) {
   ownTable_ = std::make_unique<DialogRes>(table);
+  return CreateModeless(parent);
+}
+
+BOOL CDialog::CreateModeless(CWnd* parent) {
   if (GetWidget() || !CreateDialogWidget(parent)) return FALSE;
   ended_ = false;
   const bool focus = OnInitDialog() != FALSE;

@@ -66,6 +66,7 @@ class CDialog : public CWidgetWnd {
   UINT m_nIDTemplate = 0;
 
  private:
+  BOOL CreateModeless(CWnd* parent);
   std::unique_ptr<DialogRes> ownTable_;
   int result_ = 2;
   bool ended_ = false;

@@ -73,6 +73,17 @@ bool PlaceChild(QWidget* widget, CWnd* parent, UINT id, const tagRECT& rect, DWO
   return true;
 }
 
+// The first index after start (-1: from the first) whose entry matches, wrapping round
+// once; -1 for none.
+template <class Match>
+int WrapSearch(int start, int count, Match match) {
+  for (int k = 1; k <= count; ++k) {
+    const int i = ((start < 0 ? -1 : start) + k) % count;
+    if (match(i)) return i;
+  }
+  return -1;
+}
+
 // Runs a change of the program's own without notifications.
 template <class F>
 auto Quietly(QWidget* w, F f) {
@@ -361,26 +372,17 @@ int CComboBox::GetLBText(int index, CString& text) const {
 
 int CComboBox::FindStringExact(int start, const char* text) const {
   QComboBox* c = GetComboBox();
-  if (!c || c->count() == 0) return CB_ERR;
+  if (!c) return CB_ERR;
   const QString t = FromCp1252(CString(text));
-  const int n = c->count();
-  for (int k = 1; k <= n; ++k) {
-    const int i = ((start < 0 ? -1 : start) + k) % n;
-    if (c->itemText(i).compare(t, Qt::CaseInsensitive) == 0) return i;
-  }
-  return CB_ERR;
+  return WrapSearch(start, c->count(), [&](int i) { return c->itemText(i).compare(t, Qt::CaseInsensitive) == 0; });
 }
 
 int CComboBox::SelectString(int start, const char* text) {
   QComboBox* c = GetComboBox();
-  if (!c || c->count() == 0) return CB_ERR;
+  if (!c) return CB_ERR;
   const QString t = FromCp1252(CString(text));
-  const int n = c->count();
-  for (int k = 1; k <= n; ++k) {
-    const int i = ((start < 0 ? -1 : start) + k) % n;
-    if (c->itemText(i).startsWith(t, Qt::CaseInsensitive)) return SetCurSel(i);
-  }
-  return CB_ERR;
+  const int i = WrapSearch(start, c->count(), [&](int k) { return c->itemText(k).startsWith(t, Qt::CaseInsensitive); });
+  return i < 0 ? CB_ERR : SetCurSel(i);
 }
 
 int CComboBox::SetItemData(int index, DWORD_PTR data) {
@@ -451,14 +453,9 @@ int CListBox::GetText(int index, CString& text) const {
 
 int CListBox::FindStringExact(int start, const char* text) const {
   QListWidget* l = GetListWidget();
-  if (!l || l->count() == 0) return LB_ERR;
+  if (!l) return LB_ERR;
   const QString t = FromCp1252(CString(text));
-  const int n = l->count();
-  for (int k = 1; k <= n; ++k) {
-    const int i = ((start < 0 ? -1 : start) + k) % n;
-    if (l->item(i)->text().compare(t, Qt::CaseInsensitive) == 0) return i;
-  }
-  return LB_ERR;
+  return WrapSearch(start, l->count(), [&](int i) { return l->item(i)->text().compare(t, Qt::CaseInsensitive) == 0; });
 }
 
 int CListBox::SetItemData(int index, DWORD_PTR data) {

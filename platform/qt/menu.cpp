@@ -26,6 +26,17 @@ CMenu::TrackHook& Hook() {
 
 constexpr UINT kNotFound = static_cast<UINT>(-1);
 
+// A pop-up's items are made again from its menu each time it opens, after onOpen.
+void FillWhenOpened(QMenu* sub, HMENU handle, CWnd* target, const std::function<void(CMenu*, int)>& onOpen,
+                    int index) {
+  QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, handle, target, onOpen, index] {
+    CMenu* m = CMenu::FromHandle(handle);
+    if (!m) return;
+    if (onOpen) onOpen(m, index);
+    if ((m = CMenu::FromHandle(handle))) m->FillQMenu(sub, target, onOpen);
+  });
+}
+
 }  // namespace
 
 CMenu::CMenu() { LiveMenus().insert(this); }
@@ -272,14 +283,7 @@ void CMenu::FillQMenu(QMenu* menu, CWnd* target, const std::function<void(CMenu*
     if (it.popup) {
       QMenu* sub = menu->addMenu(text);
       sub->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
-      const HMENU handle = it.popup->GetSafeHmenu();
-      const int index = static_cast<int>(i);
-      QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, handle, target, onOpen, index] {
-        CMenu* m = FromHandle(handle);
-        if (!m) return;
-        if (onOpen) onOpen(m, index);
-        if ((m = FromHandle(handle))) m->FillQMenu(sub, target, onOpen);
-      });
+      FillWhenOpened(sub, it.popup->GetSafeHmenu(), target, onOpen, static_cast<int>(i));
       continue;
     }
     QAction* a = menu->addAction(text);
@@ -320,14 +324,7 @@ void CMenu::FillMenuBar(QMenuBar* bar, CWnd* target, const std::function<void(CM
       continue;
     }
     QMenu* sub = bar->addMenu(text);
-    const HMENU handle = it.popup->GetSafeHmenu();
-    const int index = static_cast<int>(i);
-    QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, handle, target, onOpen, index] {
-      CMenu* m = FromHandle(handle);
-      if (!m) return;
-      if (onOpen) onOpen(m, index);
-      if ((m = FromHandle(handle))) m->FillQMenu(sub, target, onOpen);
-    });
+    FillWhenOpened(sub, it.popup->GetSafeHmenu(), target, onOpen, static_cast<int>(i));
     // Filled once now too, so the menu's commands are there before it first opens.
     it.popup->FillQMenu(sub, target, onOpen);
   }
