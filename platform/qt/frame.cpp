@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QToolBar>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 IMPLEMENT_DYNCREATE(CFrameWnd, CWidgetWnd)
 IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
+IMPLEMENT_DYNAMIC(CSplitterWnd, CWidgetWnd)
 
 namespace {
 
@@ -154,18 +156,23 @@ BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
 }
 
 CView* CFrameWnd::CreateView(CCreateContext* context, UINT /*id*/) {
-  if (!context || !context->m_pNewViewClass || !mainWindow_) return nullptr;
-  CObject* obj = context->m_pNewViewClass->CreateObject();
+  CView* view = CreateViewIn(context, mainWindow_);
+  if (view) mainWindow_->setCentralWidget(GetViewWnd(view)->GetWidget());
+  return view;
+}
+
+CView* CFrameWnd::CreateViewIn(CCreateContext* context, QWidget* parent, const CRuntimeClass* viewClass) {
+  if (!viewClass && context) viewClass = context->m_pNewViewClass;
+  if (!viewClass || !parent) return nullptr;
+  CObject* obj = viewClass->CreateObject();
   auto* view = dynamic_cast<CView*>(obj);
   if (!view) {
     delete obj;
     return nullptr;
   }
-  if (context->m_pCurrentDoc) context->m_pCurrentDoc->AddView(view);
-  auto wnd = std::make_unique<CViewWnd>(view, mainWindow_);
-  mainWindow_->setCentralWidget(wnd->GetWidget());
+  if (context && context->m_pCurrentDoc) context->m_pCurrentDoc->AddView(view);
   views_.push_back(view);
-  viewWnds_.push_back(std::move(wnd));
+  viewWnds_.push_back(std::make_unique<CViewWnd>(view, parent));
   return view;
 }
 
@@ -756,4 +763,73 @@ void CMDIChildWnd::GetWindowRect(tagRECT* r) const {
   if (!subWindow_) return;
   const QPoint tl = subWindow_->mapToGlobal(QPoint(0, 0));
   *r = CRect(tl.x(), tl.y(), tl.x() + subWindow_->width(), tl.y() + subWindow_->height());
+}
+
+// CSplitterWnd
+
+CSplitterWnd::CSplitterWnd() = default;
+
+BOOL CSplitterWnd::CreateStatic(CWnd* parentFrame, int rows, int cols) {
+  frame_ = dynamic_cast<CFrameWnd*>(parentFrame);
+  if (!frame_ || !frame_->GetMainWindow() || GetWidget() || rows < 1 || cols < 1 || (rows > 1 && cols > 1) ||
+      rows * cols > 16)
+    return FALSE;
+  rows_ = rows;
+  cols_ = cols;
+  auto* splitter = new QmWidget<QSplitter>(cols > 1 ? Qt::Horizontal : Qt::Vertical);
+  splitter->setChildrenCollapsible(false);
+  AttachWidget(splitter, false);  // the frame's window owns it
+  frame_->GetMainWindow()->setCentralWidget(splitter);
+  panes_.assign(static_cast<std::size_t>(rows * cols), nullptr);
+  return TRUE;
+}
+
+BOOL CSplitterWnd::CreateView(int row, int col, const CRuntimeClass* viewClass, CSize size, CCreateContext* context) {
+  auto* splitter = qobject_cast<QSplitter*>(GetWidget());
+  if (!splitter || row < 0 || row >= rows_ || col < 0 || col >= cols_) return FALSE;
+  const int index = Index(row, col);
+  if (panes_[static_cast<std::size_t>(index)]) return FALSE;
+  CView* view = frame_->CreateViewIn(context, splitter, viewClass);
+  if (!view) return FALSE;
+  CViewWnd* wnd = frame_->GetViewWnd(view);
+  panes_[static_cast<std::size_t>(index)] = wnd;
+  // Panes stand in the splitter in their order, whichever is made first.
+  int at = 0;
+  for (int i = 0; i < index; ++i) at += panes_[static_cast<std::size_t>(i)] != nullptr;
+  splitter->insertWidget(at, wnd->GetWidget());
+  SetInfo(index, cols_ > 1 ? size.cx : size.cy, 0);
+  if (!frame_->GetActiveView()) frame_->SetActiveView(view, FALSE);
+  return TRUE;
+}
+
+CWnd* CSplitterWnd::GetPane(int row, int col) const {
+  if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return nullptr;
+  return panes_[static_cast<std::size_t>(Index(row, col))];
+}
+
+void CSplitterWnd::SetInfo(int index, int ideal, int min) {
+  auto* splitter = qobject_cast<QSplitter*>(GetWidget());
+  CViewWnd* wnd = index >= 0 && index < static_cast<int>(panes_.size()) ? panes_[static_cast<std::size_t>(index)] : nullptr;
+  if (!splitter || !wnd) return;
+  QWidget* w = wnd->GetWidget();
+  if (cols_ > 1) w->setMinimumWidth(std::max(min, 0));
+  else w->setMinimumHeight(std::max(min, 0));
+  QList<int> sizes = splitter->sizes();
+  const int at = splitter->indexOf(w);
+  if (at >= 0 && at < sizes.size() && ideal > 0) {
+    sizes[at] = ideal;
+    splitter->setSizes(sizes);
+  }
+}
+
+void CSplitterWnd::SetRowInfo(int row, int ideal, int min) {
+  if (cols_ == 1) SetInfo(row, ideal, min);
+}
+
+void CSplitterWnd::SetColumnInfo(int col, int ideal, int min) {
+  if (cols_ > 1) SetInfo(col, ideal, min);
+}
+
+void CSplitterWnd::RecalcLayout() {
+  if (GetWidget()) GetWidget()->updateGeometry();
 }

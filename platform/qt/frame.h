@@ -72,6 +72,8 @@ class CFrameWnd : public CWidgetWnd {
   virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
   // A view of the context's class on its document, in this frame; null on failure.
   CView* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
+  // The same inside a widget of the frame (a splitter's pane); the frame owns the view.
+  CView* CreateViewIn(CCreateContext* context, QWidget* parent, const CRuntimeClass* viewClass = nullptr);
   // The views' first update and the first showing.
   void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
 
@@ -244,6 +246,33 @@ class CMDIChildWnd : public CFrameWnd {
   CMDIFrameWnd* mdiFrame_ = nullptr;
   QMdiSubWindow* subWindow_ = nullptr;
   bool routedByFrame_ = false;
+};
+
+// A frame's client area cut into panes, each holding a view: rows x 1 or 1 x columns,
+// the panes' sizes movable by the user.
+class CSplitterWnd : public CWidgetWnd {
+  DECLARE_DYNAMIC(CSplitterWnd)
+ public:
+  CSplitterWnd();
+  // The splitter becomes the frame's client area.
+  BOOL CreateStatic(CWnd* parentFrame, int rows, int cols);
+  // The view of the pane, sized (rows: the height, columns: the width).
+  BOOL CreateView(int row, int col, const CRuntimeClass* viewClass, CSize size, CCreateContext* context);
+  // The window of the pane's view, or null.
+  CWnd* GetPane(int row, int col) const;
+  int GetRowCount() const { return rows_; }
+  int GetColumnCount() const { return cols_; }
+  void SetRowInfo(int row, int ideal, int min);
+  void SetColumnInfo(int col, int ideal, int min);
+  void RecalcLayout();
+
+ private:
+  int Index(int row, int col) const { return cols_ == 1 ? row : col; }
+  void SetInfo(int index, int ideal, int min);
+  CFrameWnd* frame_ = nullptr;
+  int rows_ = 0;
+  int cols_ = 0;
+  std::vector<CViewWnd*> panes_;
 };
 
 namespace qt {

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QSplitter>
 #include <QToolBar>
 
 #include <string>
@@ -302,4 +303,44 @@ TEST_F(Frames, KeysOfTheAcceleratorTablesBecomeCommandsTheChildFramesFirst) {
   qttest::Key(view, Qt::Key_F2);  // both tables have it: the child's wins
   qttest::Key(view, Qt::Key_R);   // without Ctrl it is no accelerator
   EXPECT_EQ(routeLog, (std::vector<std::string>{"view:1", "main:4", "doc:2"}));
+}
+
+namespace {
+
+class SplitChild : public CMDIChildWnd {
+  DECLARE_DYNCREATE(SplitChild)
+ public:
+  CSplitterWnd split;
+  BOOL OnCreateClient(LPCREATESTRUCT, CCreateContext* context) override {
+    return split.CreateStatic(this, 2, 1) && split.CreateView(1, 0, RUNTIME_CLASS(RouteView), CSize(0, 200), context) &&
+           split.CreateView(0, 0, RUNTIME_CLASS(RouteView), CSize(0, 80), context);
+  }
+};
+IMPLEMENT_DYNCREATE(SplitChild, CMDIChildWnd)
+
+}  // namespace
+
+TEST_F(Frames, ASplitterFrameHoldsTwoViewsOfItsDocumentInOrder) {
+  CStringModule more("split", {{7102, "\nSplit\nSplit"}});
+  app.AddDocTemplate(new CMultiDocTemplate(7102, RUNTIME_CLASS(RouteDoc), RUNTIME_CLASS(SplitChild),
+                                           RUNTIME_CLASS(RouteView)));
+  POSITION pos = app.GetFirstDocTemplatePosition();
+  app.GetNextDocTemplate(pos);
+  CDocTemplate* split = app.GetNextDocTemplate(pos);
+  CDocument* doc = split->OpenDocumentFile(nullptr);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetViewCount(), 2);
+  auto* frame = dynamic_cast<SplitChild*>(main->MDIGetActive());
+  ASSERT_NE(frame, nullptr);
+  CWnd* top = frame->split.GetPane(0, 0);
+  CWnd* bottom = frame->split.GetPane(1, 0);
+  ASSERT_TRUE(top && bottom);
+  auto* splitter = qobject_cast<QSplitter*>(frame->split.GetWidget());
+  EXPECT_EQ(splitter->widget(0), CWidgetWnd::WidgetOf(top));
+  EXPECT_EQ(splitter->widget(1), CWidgetWnd::WidgetOf(bottom));
+  EXPECT_EQ(frame->split.GetPane(2, 0), nullptr);
+  // The frame closing takes both views and the document.
+  frame->SendMessage(WM_CLOSE);
+  qttest::Settle();
+  EXPECT_EQ(split->GetDocCount(), 0);
 }
