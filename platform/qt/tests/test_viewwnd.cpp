@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
 #include <memory>
 #include <vector>
 
+#include "model/pattask.h"
 #include "model/tool.h"
 #include "model/viewbase.h"
 #include "platform/qt/menu.h"
@@ -167,4 +169,17 @@ TEST_F(ViewWindows, PopupMenusGoToTheMainWindowAndTipsShowOverTheirTools) {
   EXPECT_TRUE(wnd->ToolTip(CPoint(10, 10), CPoint(10, 10)));
   EXPECT_FALSE(wnd->ToolTip(CPoint(50, 50), CPoint(50, 50)));
   EXPECT_EQ(view.m_DC.toolTip, &wnd->GetToolTips());
+}
+
+TEST_F(ViewWindows, TheCursorsTasksAskForShowOnTheWindowHoldingTheMouse) {
+  view.GetHost().SetCapture();
+  PatTask::ShowCursor(PatTask::CURSOR_MOVE);
+  EXPECT_EQ(wnd->GetWidget()->cursor().shape(), Qt::BitmapCursor);
+  {
+    PatTask::WaitCursor wait;
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  }
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  ReleaseCapture();
 }
