@@ -210,6 +210,9 @@ void CDxfFile::GetPatterns(PatternList& out) {
       got.AddTail(&source);
       source.RemoveAll();
       if (!fromEntities) {
+        // Loops and runaway nesting are found on the blocks as read, before any of
+        // them takes its inserts' elements.
+        for (POSITION pos = got.GetHeadPosition(); pos;) BlockCost(got.GetNextPattern(pos), 0);
         for (POSITION pos = got.GetHeadPosition(); pos;) {
           EPattern* p = got.GetNextPattern(pos);
           ExpandBlockInserts(*p);
