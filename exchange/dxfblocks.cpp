@@ -124,9 +124,12 @@ std::int64_t CDxfFile::BlockCost(EPattern* block, int depth) {
   return cost;
 }
 
-void CDxfFile::CheckInsert(const EInsert& ins) {
+void CDxfFile::CheckInsert(const EInsert& ins, std::int64_t& patternTotal) {
   const std::int64_t inner = BlockCost(FindBlock(ins.m_BlockName), 1);
-  Count(Times(Cells(ins), inner > 0 ? inner : 1));
+  const std::int64_t cost = Times(Cells(ins), inner > 0 ? inner : 1);
+  patternTotal += cost;
+  if (patternTotal > kMaxPatternElements) Fail(IDS_DXF_TOO_MANY);
+  Count(cost);
 }
 
 void CDxfFile::ExpandInsert(const EInsert& ins, CEntityList& target) {
@@ -175,9 +178,10 @@ void CDxfFile::ExpandBlockInserts(EPattern& pattern) {
     }
   }
   try {
+    std::int64_t total = 0;
     for (POSITION pos = found.GetHeadPosition(); pos;) {
       const auto* ins = static_cast<const EInsert*>(found.GetNextEntity(pos));
-      CheckInsert(*ins);
+      CheckInsert(*ins, total);
       ExpandInsert(*ins, list);
     }
   } catch (...) {
@@ -221,14 +225,16 @@ void CDxfFile::GetPatterns(PatternList& out) {
           p->MakePerim();
         }
       }
+      std::int64_t exploded = 0;
       for (POSITION pos = inserts.GetHeadPosition(); pos;) {
         const auto* ins = static_cast<const EInsert*>(inserts.GetNextEntity(pos));
         if (explode) {
           if (got.IsEmpty()) Fail(IDS_FILE_ERROR);
-          CheckInsert(*ins);
+          CheckInsert(*ins, exploded);
           ExpandInsert(*ins, got.PartPtr(0)->GetEntList());
         } else {
-          CheckInsert(*ins);
+          std::int64_t own = 0;
+          CheckInsert(*ins, own);
           auto* p = new EPattern;
           p->SetName(ins->m_BlockName);
           got.AddTail(p);

@@ -54,6 +54,8 @@ class CDxfFile : public CStdioFile {
   // their nesting and everything made are capped, and a file over a limit is refused.
   static constexpr int kMaxInsertDepth = 32;
   static constexpr std::int64_t kMaxElements = 4000000;
+  // What inserts may add to one pattern: its perimeter is built from all of them.
+  static constexpr std::int64_t kMaxPatternElements = 100000;
 
   CDxfFile();
   ~CDxfFile() override;
@@ -153,7 +155,7 @@ class CDxfFile : public CStdioFile {
   // Blocks and inserts (dxfblocks.cpp).
   void EndBlock();
   EPattern* FindBlock(const CString& blockName) const;
-  void CheckInsert(const EInsert& ins);
+  void CheckInsert(const EInsert& ins, std::int64_t& patternTotal);
   std::int64_t BlockCost(EPattern* block, int depth);
   void ExpandInsert(const EInsert& ins, CEntityList& target);
   void ExpandBlockInserts(EPattern& pattern);
