@@ -135,7 +135,8 @@ std::string Hex(const std::string& bytes) {
   return s;
 }
 
-ControlRig::ControlRig() : profile(std::make_shared<MemorySettings>()), control(std::make_unique<CNWCComXCtrl>()) {
+ControlRig::ControlRig(std::shared_ptr<MemorySettings> shared)
+    : profile(shared ? shared : std::make_shared<MemorySettings>()), control(std::make_unique<CNWCComXCtrl>()) {
   SetProfile(profile);
   auto host = std::make_unique<ManualTimerHost>();
   timer = host.get();

@@ -46,7 +46,8 @@ std::string Hex(const std::string& bytes);
 
 // A control on COM1 of a fresh profile, driven by a manual timer host.
 struct ControlRig {
-  ControlRig();
+  // A rig of its own profile, or of another rig's (two controls on one machine).
+  explicit ControlRig(std::shared_ptr<MemorySettings> shared = nullptr);
   ~ControlRig();
   // Maps COM1 to the peer's device.
   void Use(const PeerProcess& peer);

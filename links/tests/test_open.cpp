@@ -85,7 +85,8 @@ TEST(PortOpen, APortWithoutASettingIsTheOnBoardOne) {
 
 TEST(PortOpen, APortAnotherControlHoldsIsInUse) {
   PeerProcess peer;
-  ControlRig a, b;
+  ControlRig a;
+  ControlRig b(a.profile);
   a.Use(peer);
   ASSERT_TRUE(a.control->Open());
   CString text;
