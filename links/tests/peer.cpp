@@ -152,9 +152,21 @@ void ControlRig::Use(const PeerProcess& peer) {
   profile->WriteString("Serial Ports", "COM1", peer.Path().c_str());
 }
 
+PeerRig::PeerRig(std::vector<std::string> args, bool open) : peer(std::move(args)) {
+  Use(peer);
+  control->Advise(&log);
+  if (!open) return;
+  try {
+    control->Open();
+  } catch (const CNWCComXException& e) {
+    ADD_FAILURE() << "the port did not open: " << e.what();
+  }
+}
+
 void EventLog::RXChars(const char* Data, LONG Size) {
   const std::string s(Data, static_cast<std::size_t>(Size));
   events.push_back("RXChars(" + s + "," + std::to_string(Size) + ")");
+  sizes.push_back(Size);
   text += s;
 }
 

@@ -66,7 +66,15 @@ class EventLog : public INWCComXEvents {
   void ProgressUpdate(short PercentComplete) override;
   void RXNull() override;
   std::vector<std::string> events;
-  std::string text;  // every received character in order
+  std::vector<LONG> sizes;  // of each RXChars
+  std::string text;         // every received character in order
+};
+
+// A control on COM1 with the peer behind it, its events logged; opened unless open is false.
+struct PeerRig : ControlRig {
+  explicit PeerRig(std::vector<std::string> args = {}, bool open = true);
+  PeerProcess peer;
+  EventLog log;
 };
 
 // Runs f and returns the code of the control's exception (0 when none was raised).

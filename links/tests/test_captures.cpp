@@ -17,10 +17,7 @@ std::filesystem::path TempFile(const char* name) {
 }  // namespace
 
 TEST(Captures, TheOutputCaptureHasCrLfLinesAsTheLogFileDoes) {
-  PeerProcess peer;
-  ControlRig rig;
-  rig.Use(peer);
-  ASSERT_TRUE(rig.control->Open());
+  PeerRig rig;
   const auto path = TempFile("qm_out_");
   ASSERT_TRUE(rig.control->CaptureOutput(path.c_str()));
   EXPECT_EQ(rig.control->IsCapturing(), 2);
@@ -30,7 +27,7 @@ TEST(Captures, TheOutputCaptureHasCrLfLinesAsTheLogFileDoes) {
   rig.control->Write("#Offline\r\n\n", 11);
   EXPECT_EQ(rig.control->IsCapturing(), 0);
   EXPECT_EQ(testsupport::ReadAll(path), "#Plot\r\nMoveTo 1 2\r\n");
-  EXPECT_EQ(peer.WaitReceived(32), "#Plot\r\n\nMoveTo 1 2\r\n\n#Offline\r\n\n");
+  EXPECT_EQ(rig.peer.WaitReceived(32), "#Plot\r\n\nMoveTo 1 2\r\n\n#Offline\r\n\n");
   std::filesystem::remove(path);
 }
 

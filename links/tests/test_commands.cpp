@@ -6,18 +6,6 @@
 
 using namespace peertest;
 
-namespace {
-
-struct CommandRig : ControlRig {
-  explicit CommandRig(std::vector<std::string> args) : peer(std::move(args)) {
-    Use(peer);
-    control->Open();
-  }
-  PeerProcess peer;
-};
-
-}  // namespace
-
 TEST(ControllerCommands, TheInterpreterFollowsTheAnswerBits) {
   struct Case {
     std::vector<std::string> peer;
@@ -33,7 +21,7 @@ TEST(ControllerCommands, TheInterpreterFollowsTheAnswerBits) {
       {{"--on", "E4=0000", "--on", "ED=00"}, 0},
   };
   for (const Case& k : cases) {
-    CommandRig rig(k.peer);
+    PeerRig rig(k.peer);
     EXPECT_EQ(rig.control->GetInterpreter(), k.interpreter) << k.interpreter;
     // NULs are discarded again afterwards and the tick runs.
     DCB dcb;
@@ -44,25 +32,25 @@ TEST(ControllerCommands, TheInterpreterFollowsTheAnswerBits) {
 }
 
 TEST(ControllerCommands, GoNativeSendsTheSwitchOfTheRunningInterpreter) {
-  CommandRig rig({"--on", "E4=0080", "--on", "ED=0000"});
+  PeerRig rig({"--on", "E4=0080", "--on", "ED=0000"});
   EXPECT_TRUE(rig.control->GoNative());
   EXPECT_EQ(Hex(rig.peer.WaitReceived(6)), "E4ED0D4D3939");
 }
 
 TEST(ControllerCommands, GoNativeRefusesWhereItCannotSwitch) {
   {
-    CommandRig rig({"--on", "E4=0000", "--on", "ED=0800"});
+    PeerRig rig({"--on", "E4=0000", "--on", "ED=0800"});
     EXPECT_EQ(ErrorOf([&] { rig.control->GoNative(); }), 1012u);
   }
   {
-    CommandRig rig({"--silent"});
+    PeerRig rig({"--silent"});
     EXPECT_EQ(ErrorOf([&] { rig.control->GoNative(); }), 1011u);
     EXPECT_EQ(Hex(rig.peer.WaitReceived(1)), "E4");
   }
 }
 
 TEST(ControllerCommands, InPacketModeTheQueryCannotBeSentAndGivesNoAnswer) {
-  CommandRig rig({"--on", "82=80", "--on", "E4=0080"});
+  PeerRig rig({"--on", "82=80", "--on", "E4=0080"});
   int shown = 0;
   SetComXMessageBox([&](const char*) { ++shown; });
   ASSERT_TRUE(rig.control->EnterSecureMode());
@@ -73,7 +61,7 @@ TEST(ControllerCommands, InPacketModeTheQueryCannotBeSentAndGivesNoAnswer) {
 }
 
 TEST(ControllerCommands, ACommandByteGoesOutAloneAndTheHandshakeComesBack) {
-  CommandRig rig({});
+  PeerRig rig;
   DCB before;
   rig.control->GetDCB(&before);
   rig.control->SetModifiedFlag(false);
@@ -90,7 +78,7 @@ TEST(ControllerCommands, ACommandByteGoesOutAloneAndTheHandshakeComesBack) {
 }
 
 TEST(ControllerCommands, RebootsWaitForThePrompt) {
-  CommandRig rig({"--on", "93=3A"});
+  PeerRig rig({"--on", "93=3A"});
   EXPECT_TRUE(rig.control->RebootMonitor(TRUE));
   EXPECT_TRUE(rig.control->RebootLoadMonitor(TRUE));
   EXPECT_EQ(Hex(rig.peer.WaitReceived(2)), "9393");

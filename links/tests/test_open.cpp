@@ -13,9 +13,7 @@
 using namespace peertest;
 
 TEST(PortOpen, TwiceRaises1003AndAfterCloseItOpensAgain) {
-  PeerProcess peer;
-  ControlRig rig;
-  rig.Use(peer);
+  PeerRig rig({}, false);
   EXPECT_TRUE(rig.control->Open());
   EXPECT_TRUE(rig.control->IsOpen());
   EXPECT_TRUE(rig.timer->IsTimerRunning());
@@ -28,9 +26,7 @@ TEST(PortOpen, TwiceRaises1003AndAfterCloseItOpensAgain) {
 }
 
 TEST(PortOpen, TheLineSettingsAreTheControllersOwn) {
-  PeerProcess peer;
-  ControlRig rig;
-  rig.Use(peer);
+  PeerRig rig({}, false);
   DCB dcb;
   rig.control->Open();
   rig.control->GetDCB(&dcb);
@@ -119,31 +115,24 @@ TEST(PortOpen, WithoutATimerHostTheControlHasNoWindow) {
 }
 
 TEST(PortOpen, TheLineIsRawBinaryBothWays) {
-  PeerProcess peer;
-  ControlRig rig;
-  rig.Use(peer);
-  EventLog log;
-  rig.control->Advise(&log);
-  ASSERT_TRUE(rig.control->Open());
+  PeerRig rig;
   // No CR added, no XON/XOFF taken, no line editing.
   const std::string out = Bytes("610A0D6211130304087F");
   EXPECT_EQ(rig.control->Write(out.c_str(), static_cast<LONG>(out.size())), static_cast<LONG>(out.size()));
-  EXPECT_EQ(Hex(peer.WaitReceived(out.size())), Hex(out));
-  peer.Command("send 0D0A111304087FFF41FFFF");
-  ASSERT_TRUE(rig.Run([&] { return log.text.size() >= 11; }));
-  EXPECT_EQ(Hex(log.text), "0D0A111304087FFF41FFFF");
+  EXPECT_EQ(Hex(rig.peer.WaitReceived(out.size())), Hex(out));
+  rig.peer.Command("send 0D0A111304087FFF41FFFF");
+  ASSERT_TRUE(rig.Run([&] { return rig.log.text.size() >= 11; }));
+  EXPECT_EQ(Hex(rig.log.text), "0D0A111304087FFF41FFFF");
 }
 
 TEST(PortOpen, RatesOutsideTheClassicSetReachTheLine) {
-  PeerProcess peer;
-  ControlRig rig;
-  rig.Use(peer);
+  PeerRig rig({}, false);
   rig.control->SetBaud(14400);
   ASSERT_TRUE(rig.control->Open());
   DCB dcb;
   rig.control->GetDCB(&dcb);
   EXPECT_EQ(dcb.BaudRate, 14400u);
-  const int fd = open(peer.Path().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  const int fd = open(rig.peer.Path().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
   TtyLine line;
   EXPECT_TRUE(TtyRead(fd, line));
   close(fd);

@@ -8,12 +8,8 @@ using namespace peertest;
 
 namespace {
 
-struct PacketRig : ControlRig {
-  explicit PacketRig(std::vector<std::string> rules) : peer(Rules(std::move(rules))) {
-    Use(peer);
-    control->Advise(&log);
-    control->Open();
-  }
+struct PacketRig : PeerRig {
+  explicit PacketRig(std::vector<std::string> rules) : PeerRig(Rules(std::move(rules))) {}
   static std::vector<std::string> Rules(std::vector<std::string> r) {
     std::vector<std::string> args;
     for (auto& s : r) {
@@ -27,8 +23,6 @@ struct PacketRig : ControlRig {
     ASSERT_TRUE(control->EnterSecureMode());
     ASSERT_TRUE(control->IsSecureMode());
   }
-  PeerProcess peer;
-  EventLog log;
 };
 
 }  // namespace

@@ -63,39 +63,25 @@ TEST(ReceiveEvents, BytesBecomeEventsAndCaptureText) {
 }
 
 TEST(ReceiveEvents, NulDiscardOffGivesTheNulEvent) {
-  PeerProcess peer;
-  ControlRig rig;
-  rig.Use(peer);
-  EventLog log;
-  rig.control->Advise(&log);
-  ASSERT_TRUE(rig.control->Open());
+  PeerRig rig;
   DCB dcb;
   rig.control->GetDCB(&dcb);
   dcb.fNull = 0;
   rig.control->SetDCB(&dcb);
-  peer.Command("send 4142004344");
-  ASSERT_TRUE(rig.Run([&] { return log.text.size() >= 4; }));
-  EXPECT_EQ(log.events, (std::vector<std::string>{"RXChars(AB,2)", "RXNull", "RXChars(CD,2)"}));
+  rig.peer.Command("send 4142004344");
+  ASSERT_TRUE(rig.Run([&] { return rig.log.text.size() >= 4; }));
+  EXPECT_EQ(rig.log.events, (std::vector<std::string>{"RXChars(AB,2)", "RXNull", "RXChars(CD,2)"}));
 }
 
 TEST(ReceiveEvents, TheDefaultOpenDiscardsNuls) {
-  PeerProcess peer;
-  ControlRig rig;
-  rig.Use(peer);
-  EventLog log;
-  rig.control->Advise(&log);
-  ASSERT_TRUE(rig.control->Open());
-  peer.Command("send 4142004344");
-  ASSERT_TRUE(rig.Run([&] { return log.text.size() >= 4; }));
-  EXPECT_EQ(log.events, (std::vector<std::string>{"RXChars(ABCD,4)"}));
+  PeerRig rig;
+  rig.peer.Command("send 4142004344");
+  ASSERT_TRUE(rig.Run([&] { return rig.log.text.size() >= 4; }));
+  EXPECT_EQ(rig.log.events, (std::vector<std::string>{"RXChars(ABCD,4)"}));
 }
 
 TEST(ReceiveEvents, ATickHandsOnAtMostOneReadAndNothingIsLost) {
-  PeerProcess peer;
-  ControlRig rig;
-  rig.Use(peer);
-  EventLog log;
-  rig.control->Advise(&log);
+  PeerRig rig({}, false);
   rig.control->SetReadBufferSize(12);  // reads of 10 bytes
   ASSERT_TRUE(rig.control->Open());
   std::string hex, want;
@@ -103,33 +89,29 @@ TEST(ReceiveEvents, ATickHandsOnAtMostOneReadAndNothingIsLost) {
     want += static_cast<char>('a' + i % 26);
     hex += Hex(std::string(1, want.back()));
   }
-  peer.Command("send " + hex);
-  ASSERT_TRUE(rig.Run([&] { return log.text.size() >= want.size(); }));
-  EXPECT_EQ(log.text, want);
-  for (const auto& e : log.events) EXPECT_LE(e.size(), std::string("RXChars(,10)").size() + 10) << e;
+  rig.peer.Command("send " + hex);
+  ASSERT_TRUE(rig.Run([&] { return rig.log.text.size() >= want.size(); }));
+  EXPECT_EQ(rig.log.text, want);
+  for (LONG size : rig.log.sizes) EXPECT_LE(size, 10);
+  EXPECT_GE(rig.log.sizes.size(), 10u);
   // Sizes that would read nothing or allocate without bound read a sane amount.
   for (LONG size : {0L, -5L, 2L, 0x7FFFFFFFL}) {
-    log.text.clear();
+    rig.log.text.clear();
     rig.control->SetReadBufferSize(size);
-    peer.Command("send 5859");
-    ASSERT_TRUE(rig.Run([&] { return log.text.size() >= 2; })) << size;
-    EXPECT_EQ(log.text, "XY");
+    rig.peer.Command("send 5859");
+    ASSERT_TRUE(rig.Run([&] { return rig.log.text.size() >= 2; })) << size;
+    EXPECT_EQ(rig.log.text, "XY");
   }
 }
 
 TEST(ReceiveEvents, TheInputCaptureKeepsLinesUntilEndOfText) {
-  PeerProcess peer;
-  ControlRig rig;
-  rig.Use(peer);
-  EventLog log;
-  rig.control->Advise(&log);
-  ASSERT_TRUE(rig.control->Open());
+  PeerRig rig;
   const auto path = std::filesystem::temp_directory_path() / ("qm_capture_" + std::to_string(getpid()));
   ASSERT_TRUE(rig.control->CaptureInput(path.c_str()));
   EXPECT_EQ(rig.control->IsCapturing(), 1);
-  peer.Command("send 504C4F540D0A0A43440D034546");
-  ASSERT_TRUE(rig.Run([&] { return log.text.size() >= 12; }));
-  EXPECT_EQ(log.text, "PLOT\r\nCD\r\nEF");
+  rig.peer.Command("send 504C4F540D0A0A43440D034546");
+  ASSERT_TRUE(rig.Run([&] { return rig.log.text.size() >= 12; }));
+  EXPECT_EQ(rig.log.text, "PLOT\r\nCD\r\nEF");
   EXPECT_EQ(testsupport::ReadAll(path), "PLOT\r\nCD\r\n");
   EXPECT_EQ(rig.control->IsCapturing(), 0);
   std::filesystem::remove(path);

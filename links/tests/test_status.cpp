@@ -10,12 +10,9 @@
 using namespace peertest;
 
 TEST(LineStatus, GivesTheQueuesAndAnErrorWordOfZero) {
-  PeerProcess peer;
-  ControlRig rig;
-  rig.Use(peer);
-  ASSERT_TRUE(rig.control->Open());
+  PeerRig rig;
   rig.timer->StopTimer();
-  peer.Command("send 414243");
+  rig.peer.Command("send 414243");
   COMSTAT st;
   DWORD errors = 0xFFFF;
   const auto start = std::chrono::steady_clock::now();
@@ -33,10 +30,7 @@ TEST(LineStatus, GivesTheQueuesAndAnErrorWordOfZero) {
 }
 
 TEST(LineStatus, SetDcbChangesTheLineAndTheProperties) {
-  PeerProcess peer;
-  ControlRig rig;
-  rig.Use(peer);
-  ASSERT_TRUE(rig.control->Open());
+  PeerRig rig;
   DCB dcb;
   rig.control->GetDCB(&dcb);
   dcb.BaudRate = 19200;
@@ -67,11 +61,8 @@ TEST(LineStatus, SetDcbChangesTheLineAndTheProperties) {
 }
 
 TEST(LineStatus, AQueueThatStaysFullEndsTheWriteAndReports) {
-  PeerProcess peer;
-  ControlRig rig;
-  rig.Use(peer);
-  ASSERT_TRUE(rig.control->Open());
-  peer.Command("hold on");
+  PeerRig rig;
+  rig.peer.Command("hold on");
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const std::string big(1 << 20, 'z');
   const auto start = std::chrono::steady_clock::now();
@@ -85,15 +76,12 @@ TEST(LineStatus, AQueueThatStaysFullEndsTheWriteAndReports) {
   rig.control->GetStatus(&st, &errors);
   EXPECT_EQ(errors, 0u);
   // Once the table takes data again, everything sent arrives whole.
-  peer.Command("hold off");
-  EXPECT_EQ(peer.WaitReceived(static_cast<std::size_t>(sent)).size(), static_cast<std::size_t>(sent));
+  rig.peer.Command("hold off");
+  EXPECT_EQ(rig.peer.WaitReceived(static_cast<std::size_t>(sent)).size(), static_cast<std::size_t>(sent));
 }
 
 TEST(LineStatus, LinesFromTwoThreadsArriveWhole) {
-  PeerProcess peer;
-  ControlRig rig;
-  rig.Use(peer);
-  ASSERT_TRUE(rig.control->Open());
+  PeerRig rig;
   const std::string a = std::string(40, 'a') + "\r\n\n", b = std::string(40, 'b') + "\r\n\n";
   constexpr int kLines = 200;
   std::thread worker([&] {
@@ -104,7 +92,7 @@ TEST(LineStatus, LinesFromTwoThreadsArriveWhole) {
     rig.timer->Fire();
   }
   worker.join();
-  const std::string got = peer.WaitReceived(kLines * (a.size() + b.size()));
+  const std::string got = rig.peer.WaitReceived(kLines * (a.size() + b.size()));
   ASSERT_EQ(got.size(), kLines * (a.size() + b.size()));
   int as = 0, bs = 0;
   for (std::size_t i = 0; i < got.size(); i += a.size()) {
@@ -117,12 +105,9 @@ TEST(LineStatus, LinesFromTwoThreadsArriveWhole) {
 }
 
 TEST(LineStatus, AWriteNeverReadsPastTheText) {
-  PeerProcess peer;
-  ControlRig rig;
-  rig.Use(peer);
-  ASSERT_TRUE(rig.control->Open());
+  PeerRig rig;
   EXPECT_EQ(rig.control->Write("ab", 1000), 2);
   EXPECT_EQ(rig.control->Write("cd", -1), 0);
   EXPECT_EQ(rig.control->Write(nullptr, 4), 0);
-  EXPECT_EQ(peer.WaitReceived(2), "ab");
+  EXPECT_EQ(rig.peer.WaitReceived(2), "ab");
 }

@@ -7,10 +7,7 @@
 using namespace peertest;
 
 TEST(Transfers, StartMethodsCheckThenRefuse) {
-  PeerProcess peer({"--on", "82=80"});
-  ControlRig rig;
-  rig.Use(peer);
-  ASSERT_TRUE(rig.control->Open());
+  PeerRig rig({"--on", "82=80"});
   CString text;
   EXPECT_EQ(ErrorOf([&] { rig.control->SendFile("/nonexistent/job.txt", FALSE); }, &text), 1007u);
   EXPECT_NE(text.Find("No such file"), -1) << text.c_str();
@@ -24,16 +21,11 @@ TEST(Transfers, StartMethodsCheckThenRefuse) {
 }
 
 TEST(Transfers, TheThreadsMessagesRunOnTheControl) {
-  PeerProcess peer({"--on", "3F=4F4B"});
-  ControlRig rig;
-  rig.Use(peer);
-  EventLog log;
-  rig.control->Advise(&log);
-  ASSERT_TRUE(rig.control->Open());
+  PeerRig rig({"--on", "3F=4F4B"});
   auto& c = *rig.control;
   const char job[] = "line 1\n?";
   EXPECT_EQ(c.HandleTransferMessage(WM_XFER_WRITE, reinterpret_cast<std::intptr_t>(job), 8), 8);
-  EXPECT_EQ(peer.WaitReceived(8), "line 1\n?");
+  EXPECT_EQ(rig.peer.WaitReceived(8), "line 1\n?");
   EXPECT_EQ(c.HandleTransferMessage(WM_XFER_READTIMER, 0, 0), 0);
   EXPECT_FALSE(rig.timer->IsTimerRunning());
   char buf[5] = {};
@@ -47,7 +39,7 @@ TEST(Transfers, TheThreadsMessagesRunOnTheControl) {
   c.HandleTransferMessage(WM_XFER_PROGRESS, static_cast<std::intptr_t>(-1), 0);
   c.HandleTransferMessage(WM_XFER_PROGRESS, 40, 0);
   c.HandleTransferMessage(WM_XFER_PROGRESS, 100, 0);
-  EXPECT_EQ(log.events, (std::vector<std::string>{"Progress(-1)", "Progress(40)", "Progress(100)"}));
+  EXPECT_EQ(rig.log.events, (std::vector<std::string>{"Progress(-1)", "Progress(40)", "Progress(100)"}));
   EXPECT_EQ(c.HandleTransferMessage(WM_XFER_READTIMER, 1, 0), 0);
   EXPECT_TRUE(rig.timer->IsTimerRunning());
   EXPECT_EQ(c.HandleTransferMessage(9999, 1, 2), 0);

@@ -6,19 +6,14 @@
 using namespace peertest;
 
 TEST(WaitFor, FindsTheTextAmongOtherBytesAndKeepsThemFromTheEvents) {
-  PeerProcess peer({"--on", "3F=6E6F6973652B2B2B4F4B3E6D6F7265"});  // "?" -> "noise+++OK>more"
-  ControlRig rig;
-  rig.Use(peer);
-  EventLog log;
-  rig.control->Advise(&log);
-  ASSERT_TRUE(rig.control->Open());
+  PeerRig rig({"--on", "3F=6E6F6973652B2B2B4F4B3E6D6F7265"});  // "?" -> "noise+++OK>more"
   rig.control->Write("?", 1);
   EXPECT_TRUE(rig.control->WaitFor("OK>", 2));
   EXPECT_TRUE(rig.timer->IsTimerRunning());
   EXPECT_GT(rig.timer->Dispatched(), 0);
   // What came after the text is still there for the tick.
-  ASSERT_TRUE(rig.Run([&] { return log.text.size() >= 4; }));
-  EXPECT_EQ(log.text, "more");
+  ASSERT_TRUE(rig.Run([&] { return rig.log.text.size() >= 4; }));
+  EXPECT_EQ(rig.log.text, "more");
 }
 
 TEST(WaitFor, AnEmptyTextIsThereAtOnce) {
@@ -29,10 +24,7 @@ TEST(WaitFor, AnEmptyTextIsThereAtOnce) {
 }
 
 TEST(WaitFor, EveryWaitEnds) {
-  PeerProcess peer({"--silent"});
-  ControlRig rig;
-  rig.Use(peer);
-  ASSERT_TRUE(rig.control->Open());
+  PeerRig rig({"--silent"});
   auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(rig.control->WaitFor(">", 1));
   EXPECT_GE(MsSince(start), 1000);
@@ -51,14 +43,10 @@ TEST(WaitFor, EveryWaitEnds) {
   EXPECT_LT(MsSince(start), 1000);
 }
 
-TEST(WaitFor, AChattyLineIsNotKeptWhole) {
-  // A long stream without the text: found at its end all the same.
+TEST(WaitFor, FindsTheTextAtTheEndOfALongStream) {
   std::string reply(20000, 'x');
   reply += "DONE";
-  PeerProcess peer({"--on", "3F=" + Hex(reply)});
-  ControlRig rig;
-  rig.Use(peer);
-  ASSERT_TRUE(rig.control->Open());
+  PeerRig rig({"--on", "3F=" + Hex(reply)});
   rig.control->Write("?", 1);
   EXPECT_TRUE(rig.control->WaitFor("DONE", 5));
 }
