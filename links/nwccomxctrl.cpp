@@ -204,18 +204,19 @@ BOOL CNWCComXCtrl::WaitFor(const char* Data, LONG TimeOut) {
   // Only the tail that may still start a match is kept, however much the line sends.
   std::string seen;
   while (seen.find(want) == std::string::npos) {
+    // A line that keeps sending other bytes ends the wait as well as a silent one.
+    if (std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count() > limitMs) {
+      TimerOn();
+      return FALSE;
+    }
     if (timer_) timer_->DispatchOne();
     const int b = port_.ReadByte();
     if (b) {
       seen += static_cast<char>(b);
       if (seen.size() > want.size() + 256) seen.erase(0, seen.size() - want.size());
-      continue;
+    } else {
+      port_.WaitForInput(1);
     }
-    if (std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count() > limitMs) {
-      TimerOn();
-      return FALSE;
-    }
-    port_.WaitForInput(1);
   }
   TimerOn();
   return TRUE;

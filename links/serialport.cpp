@@ -172,13 +172,12 @@ void CSerialPort::Pull(std::size_t want) {
   }
   BYTE raw[4096];
   std::vector<BYTE> decoded;
-  // Marks make the raw stream longer than the data; the budget keeps a flood of them
-  // from holding the thread.
-  std::size_t budget = 4 * want + 16;
+  // Reads go ahead in blocks (a byte-wise wait costs no call per byte); marks make the
+  // raw stream longer than the data, and the budget keeps a flood of them from holding
+  // the thread.
+  std::size_t budget = 4 * want + sizeof raw;
   while (rx_.size() < want && budget > 0) {
-    std::size_t ask = want - rx_.size();
-    if (ask > sizeof raw) ask = sizeof raw;
-    if (ask > budget) ask = budget;
+    const std::size_t ask = budget < sizeof raw ? budget : sizeof raw;
     const ssize_t n = ::read(fd, raw, ask);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {

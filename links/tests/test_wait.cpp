@@ -43,6 +43,15 @@ TEST(WaitFor, EveryWaitEnds) {
   EXPECT_LT(MsSince(start), 1000);
 }
 
+TEST(WaitFor, ALineThatNeverStopsSendingEndsTheWaitToo) {
+  PeerRig rig;
+  rig.peer.Command("repeat 4000000 7878787878");
+  ASSERT_TRUE(rig.Run([&] { return rig.control->Port().Control(CSerialPort::kInQueue, nullptr) > 0; }));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(rig.control->WaitFor("DONE", 1));
+  EXPECT_LT(MsSince(start), 2000);
+}
+
 TEST(WaitFor, FindsTheTextAtTheEndOfALongStream) {
   std::string reply(20000, 'x');
   reply += "DONE";

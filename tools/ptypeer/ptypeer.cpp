@@ -46,7 +46,8 @@ const char kUsage[] =
     "  --silent              answer nothing (receive and log only)\n"
     "  --timeout SECONDS     end after SECONDS (default 120)\n"
     "  --stdin               take commands from standard input, end at its end:\n"
-    "                          send HEX | line TEXT | silent on | silent off |\n"
+    "                          send HEX | repeat N HEX (N times) | line TEXT |\n"
+    "                          silent on | silent off |\n"
     "                          hold on | hold off (stop and go on reading, as a table\n"
     "                          that takes no more data) | quit\n";
 
@@ -235,6 +236,15 @@ void Peer::Command(const std::string& line) {
       Send(bytes);
     else
       std::fprintf(stderr, "ptypeer: bad hex: %s\n", line.c_str());
+  } else if (line.rfind("repeat ", 0) == 0) {
+    char* end = nullptr;
+    const long n = std::strtol(line.c_str() + 7, &end, 10);
+    if (n > 0 && *end == ' ' && ParseHex(end + 1, bytes) && n * static_cast<long>(bytes.size()) <= 100000000L) {
+      for (long i = 0; i < n; ++i) out_ += bytes;
+      Flush();
+    } else {
+      std::fprintf(stderr, "ptypeer: bad repeat: %s\n", line.c_str());
+    }
   } else if (line.rfind("line ", 0) == 0) {
     Send(line.substr(5) + "\r\n");
   } else if (line == "silent on") {
