@@ -1,6 +1,5 @@
 #include "links/machinetool.h"
 
-#include <cctype>
 #include <climits>
 #include <mutex>
 
@@ -59,7 +58,7 @@ int PortNumberOf(const char* attachedTo) {
   long long n = 0;
   for (int i = 3; i < text.GetLength(); ++i) {
     const char c = text[i];
-    if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
+    if (c < '0' || c > '9') return 0;
     n = n * 10 + (c - '0');
     if (n > SHRT_MAX) return 0;
   }

@@ -1,6 +1,5 @@
 #include "links/rxlines.h"
 
-#include <cctype>
 #include <climits>
 
 void RxLineSplitter::Append(std::string_view text) {
@@ -25,7 +24,9 @@ bool RxLineSplitter::Next(std::string& line) {
 
 namespace {
 
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// The C locale's classes, whatever locale the user runs in.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void SkipSpace(std::string_view s, std::size_t& i) {
   while (i < s.size() && IsSpace(s[i])) ++i;
@@ -35,9 +36,9 @@ bool ScanInt(std::string_view s, std::size_t& i, int& value) {
   SkipSpace(s, i);
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  if (i >= s.size() || !IsDigit(s[i])) return false;
   long long v = 0;
-  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+  while (i < s.size() && IsDigit(s[i])) {
     v = v * 10 + (s[i++] - '0');
     if (v > static_cast<long long>(INT_MAX) + 1) return false;
   }
