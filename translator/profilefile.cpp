@@ -1,0 +1,158 @@
+#include "translator/profilefile.h"
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string Trim(const char* b, const char* e) {
+  while (b < e && Blank(*b)) ++b;
+  while (e > b && Blank(e[-1])) --e;
+  return std::string(b, e);
+}
+
+locale_t CLocale() {
+  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return loc;
+}
+
+}  // namespace
+
+ProfileFile::ProfileFile(const std::string& path) {
+  if (path.empty()) return;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return;
+  std::string text(kMaxBytes, '\0');
+  std::size_t n = std::fread(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  Parse(text.data(), n);
+}
+
+std::string ProfileFile::Name(const char* section, const char* key) {
+  std::string s;
+  for (const char* p = section ? section : ""; *p; ++p) s += Lower(*p);
+  s += '\n';
+  for (const char* p = key ? key : ""; *p; ++p) s += Lower(*p);
+  return s;
+}
+
+void ProfileFile::Parse(const char* text, std::size_t size) {
+  const char* p = text;
+  const char* end = text + size;
+  std::string section;
+  bool inSection = false;
+  while (p < end) {
+    const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (!eol) eol = end;
+    std::string line = Trim(p, eol);
+    p = eol < end ? eol + 1 : end;
+    if (line.empty() || line[0] == ';') continue;
+    if (line[0] == '[') {
+      std::size_t close = line.find(']');
+      if (close == std::string::npos) continue;
+      section = Trim(line.data() + 1, line.data() + close);
+      inSection = true;
+      continue;
+    }
+    std::size_t eq = line.find('=');
+    if (!inSection || eq == std::string::npos) continue;
+    std::string key = Trim(line.data(), line.data() + eq);
+    std::string value = Trim(line.data() + eq + 1, line.data() + line.size());
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+      value = value.substr(1, value.size() - 2);
+    values_.emplace(Name(section.c_str(), key.c_str()), std::move(value));
+  }
+}
+
+bool ProfileFile::Has(const char* section, const char* key) const {
+  return values_.count(Name(section, key)) != 0;
+}
+
+std::string ProfileFile::GetString(const char* section, const char* key, const char* def,
+                                   std::size_t maxChars) const {
+  auto it = values_.find(Name(section, key));
+  std::string v = it != values_.end() ? it->second : std::string(def ? def : "");
+  if (v.size() > maxChars) v.resize(maxChars);
+  return v;
+}
+
+int ProfileFile::GetInt(const char* section, const char* key, int def) const {
+  auto it = values_.find(Name(section, key));
+  if (it == values_.end()) return def;
+  const char* s = it->second.c_str();
+  return ReadInteger(s, s + it->second.size(), nullptr);
+}
+
+double ProfileFile::GetNumber(const char* section, const char* key, const char* def) const {
+  std::string s = GetString(section, key, def);
+  return ReadDecimal(s.c_str(), s.c_str() + s.size(), nullptr);
+}
+
+double ReadDecimal(const char* text, const char* limit, const char** end) {
+  const char* p = text;
+  while (p < limit && (Blank(*p) || *p == '\n')) ++p;
+  const char* start = p;
+  bool negative = false;
+  if (p < limit && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  const char* mantissa = p;
+  bool digits = false;
+  while (p < limit && Digit(*p)) ++p, digits = true;
+  if (p < limit && *p == '.') {
+    ++p;
+    while (p < limit && Digit(*p)) ++p, digits = true;
+  }
+  if (!digits) {
+    if (end) *end = text;
+    return 0.0;
+  }
+  if (p < limit && (*p == 'e' || *p == 'E')) {
+    const char* q = p + 1;
+    if (q < limit && (*q == '+' || *q == '-')) ++q;
+    if (q < limit && Digit(*q)) {
+      while (q < limit && Digit(*q)) ++q;
+      p = q;
+    }
+  }
+  if (end) *end = p;
+  double v = 0;
+  auto r = std::from_chars(mantissa, p, v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Overflow and underflow as strtod gives them.
+    std::string copy(start, p);
+    v = strtod_l(copy.c_str(), nullptr, CLocale());
+    return v;
+  }
+  return negative ? -v : v;
+}
+
+int ReadInteger(const char* text, const char* limit, const char** end) {
+  const char* p = text;
+  while (p < limit && (Blank(*p) || *p == '\n')) ++p;
+  bool negative = false;
+  if (p < limit && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if (!(p < limit && Digit(*p))) {
+    if (end) *end = text;
+    return 0;
+  }
+  long long v = 0;
+  while (p < limit && Digit(*p)) {
+    if (v <= static_cast<long long>(INT_MAX) + 1) v = v * 10 + (*p - '0');
+    ++p;
+  }
+  if (end) *end = p;
+  if (negative) v = -v;
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
