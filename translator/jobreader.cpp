@@ -70,6 +70,7 @@ void JobReader::StoreComp(int tool, double value) {
 
 bool JobReader::CreateTextEmitter(TarvexHost* host) {
   emitter = std::make_unique<VeltoCommandEmitter>(host, this);
+  emitter->estimate = &estimate;
   textEmitter = true;
   if (!settingsFile.empty()) emitter->repeatPenDown = settings.GetInt("Hpgl", "HpglSendAllPenDdown", 0);
   return true;

@@ -2,6 +2,11 @@
 // a script says, and it keeps the pauses the translator asked for.
 #pragma once
 
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,4 +54,89 @@ struct TestHost {
     return taken;
   }
   static void Sleep(TarvexHost* h, int ms) { static_cast<TestHost*>(h->user)->sleeps.push_back(ms); }
+};
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "translator/ncreader.h"
+#include "translator/tarvexcontext.h"
+
+// A translation context on an NC job with a test host; the emitter and reader exposed.
+struct Translator {
+  TestHost h;
+  TarvexContext* ctx = nullptr;
+
+  explicit Translator(const char* options = nullptr, unsigned mode = 3, const char* settings = nullptr) {
+    ctx = TarvexStart(TARVEX_SOURCE_TEXT, &h.host, settings, TARVEX_FILE_NC, options, mode);
+  }
+  ~Translator() { TarvexEnd(ctx); }
+  Translator(const Translator&) = delete;
+  Translator& operator=(const Translator&) = delete;
+
+  JobEmitter& em() { return *ctx->Emitter(); }
+  NcJobReader& reader() { return static_cast<NcJobReader&>(*ctx->reader); }
+  BreakRecord& br() { return *ctx->breakRecord; }
+  RestartState& rs() { return *ctx->restart; }
+
+  // The lines written since the last call.
+  std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    out.swap(h.lines);
+    return out;
+  }
+  // One step over the whole text; status, and consumed bytes in *consumed.
+  int Step(const std::string& job, int* consumed = nullptr) {
+    std::string buf = job;
+    int n = static_cast<int>(buf.size());
+    const int status = TarvexStep(ctx, buf.data(), &n);
+    if (consumed) *consumed = n;
+    return status;
+  }
+};
+
+// Feeds a job the way the serial control's transfer thread does: chunks of up to chunk
+// bytes, the last one with a carriage return added, unconsumed text read again. Answers
+// the statuses of the steps; fails the test when the steps stop making progress.
+inline std::vector<int> FeedLikeHost(TarvexContext* ctx, const std::string& job, std::size_t chunk = 5000) {
+  std::vector<int> statuses;
+  std::size_t pos = 0;
+  bool last = false;
+  const std::size_t cap = 4 * (job.size() + 16);
+  while (!last) {
+    if (statuses.size() > cap) {
+      ADD_FAILURE() << "no progress at offset " << pos;
+      break;
+    }
+    const std::size_t n = std::min(chunk, job.size() - pos);
+    std::string buf = job.substr(pos, n);
+    pos += n;
+    last = n < chunk;
+    if (last) buf += '\r';
+    int consumed = static_cast<int>(buf.size());
+    const int status = TarvexStep(ctx, buf.data(), &consumed);
+    statuses.push_back(status);
+    if ((status & 0xFF) == 0xFF || (status >> 8) == TARVEX_OUTPUT_REFUSED) break;
+    if (consumed < static_cast<int>(buf.size())) {
+      const std::size_t len = last ? n : buf.size();
+      pos = pos + static_cast<std::size_t>(consumed) - len;
+      last = false;
+    }
+  }
+  return statuses;
+}
+
+// A file in the test's own temporary folder, removed with the object.
+struct TempFile {
+  std::filesystem::path path;
+  explicit TempFile(const std::string& name, const std::string& text = {}) {
+    path = std::filesystem::temp_directory_path() / ("tarvex_" + std::to_string(::getpid()) + "_" + name);
+    if (!text.empty()) std::ofstream(path, std::ios::binary) << text;
+  }
+  ~TempFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  const char* c_str() const { return path.c_str(); }
 };
