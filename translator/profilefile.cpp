@@ -52,6 +52,7 @@ void ProfileFile::Parse(const char* text, std::size_t size) {
   const char* end = text + size;
   std::string section;
   bool inSection = false;
+  std::map<std::string, bool> seen;  // a section named again is not read: the first holds
   while (p < end) {
     const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     if (!eol) eol = end;
@@ -62,7 +63,9 @@ void ProfileFile::Parse(const char* text, std::size_t size) {
       std::size_t close = line.find(']');
       if (close == std::string::npos) continue;
       section = Trim(line.data() + 1, line.data() + close);
-      inSection = true;
+      const std::string name = Name(section.c_str(), "");
+      inSection = !seen[name];
+      seen[name] = true;
       continue;
     }
     std::size_t eq = line.find('=');
