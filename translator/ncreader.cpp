@@ -197,6 +197,7 @@ int NcJobReader::Step(char* buffer, int* length) {
     if ((br.result & BreakRecord::kReached) || r == 8) {
       *length = static_cast<int>(codeStart_ - start);
       br.commandOffset = 0;
+      lineNumber = lineAtCode_;
       // The breaking command starts again from where it began.
       if (emitter->cursor != history) {
         emitter->cursor = history;
@@ -206,6 +207,17 @@ int NcJobReader::Step(char* buffer, int* length) {
         x = j.x, y = j.y, z = emitter->position.z;
       }
       return Finish(given, *length, (br.result & br.flags) << 8);
+    }
+    if (r == 9) {
+      if (!inJob) {  // before the job, a partial block is simply passed
+        cursor = end;
+        break;
+      }
+      // The block is read again with more text: it has not run, nor is it counted.
+      br.result &= ~BreakRecord::kEveryCommand;
+      cursor = codeStart_;
+      lineNumber = lineAtCode_;
+      break;
     }
     if (br.commandCount < INT_MAX) ++br.commandCount;
     if (br.commandCount == br.breakCommand && br.armed && (br.flags & BreakRecord::kCommandReached))
@@ -218,10 +230,6 @@ int NcJobReader::Step(char* buffer, int* length) {
     if (r == 3) {
       br.Signal(BreakRecord::kError);
       continue;
-    }
-    if (r == 9) {
-      cursor = inJob ? codeStart_ : end;
-      break;
     }
     *length = static_cast<int>(cursor - start);
     return Finish(given, *length, 13 | ((br.result & br.flags) << 8));
@@ -243,7 +251,7 @@ int NcJobReader::ReadCode(bool lookAhead, int* code) {
     if (c == '\r') PassLine();
     ++cursor;
   }
-  if (!lookAhead) codeStart_ = cursor;
+  if (!lookAhead) codeStart_ = cursor, lineAtCode_ = lineNumber;
   if (cursor >= stepEnd) return kEnd;
   const char c = *cursor;
   if (c == '/') {

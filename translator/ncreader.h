@@ -75,6 +75,7 @@ class NcJobReader : public JobReader {
   LineText remark_;
   char ahead_[128];
   const char* codeStart_ = nullptr;
+  int lineAtCode_ = 1;
   // The last step consumed nothing and waited for more text than it was given.
   bool stalled_ = false;
   int stallLength_ = 0;

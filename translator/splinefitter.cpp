@@ -61,10 +61,9 @@ bool SplineFitter::Flatten(const double (*c)[4], const double* base) {
   }
 }
 
-namespace {
-
-// Second derivatives of one axis at the parameters t (n >= 2).
-void SolveCurvatures(int n, const double* t, const double* y, int type, double e0, double e1, double* M) {
+// A tridiagonal system, by forward elimination and back substitution; a closed curve adds
+// the multiple of a second solution that makes both ends' curvature equal.
+void SplineFitter::Curvatures(int n, const double* t, const double* y, int type, double e0, double e1, double* M) {
   std::vector<double> d(n), r(n), w(n, 0.0), c(n, 0.0), wm(n);
   const bool closed = type != SplineFitter::kSlopes && type != SplineFitter::kCurvatures;
   for (int i = 0; i + 1 < n; ++i) d[i] = (y[i + 1] - y[i]) / (t[i + 1] - t[i]);
@@ -116,8 +115,6 @@ void SolveCurvatures(int n, const double* t, const double* y, int type, double e
   }
 }
 
-}  // namespace
-
 bool SplineFitter::Fit(const double* data) {
   if (!data || points_ < 1) return true;
   const int axes = axes_;
@@ -154,7 +151,7 @@ bool SplineFitter::Fit(const double* data) {
   std::vector<double> M(static_cast<std::size_t>(n * axes)), y(static_cast<std::size_t>(n));
   for (int a = axes - 1; a >= 0; --a) {
     for (int i = 0; i < n; ++i) y[i] = values[static_cast<std::size_t>(i * axes + a)];
-    SolveCurvatures(n, t.data(), y.data(), endType_, ends_[a][0], ends_[a][1], M.data() + a * n);
+    Curvatures(n, t.data(), y.data(), endType_, ends_[a][0], ends_[a][1], M.data() + a * n);
   }
   for (int i = 0; i + 1 < n; ++i) {
     const double h = t[i + 1] - t[i], h2 = h * h;

@@ -22,6 +22,8 @@ class SplineFitter {
   // One cubic piece in power form, c[axis] = {c0, c1, c2, c3} over s in [0, 1].
   bool Flatten(const double (*c)[4], const double* base);
   bool EmitPoint(const double* values);
+  // Second derivatives M of one axis at the parameters t (n >= 2), by end type.
+  static void Curvatures(int n, const double* t, const double* y, int type, double e0, double e1, double* M);
 
   // Bounds of one piece's flattening: a hostile curve (huge or not finite) still ends.
   static constexpr int kMaxHalvings = 12;

@@ -208,6 +208,9 @@ TEST(Steps, ChunkedFeedingWritesWhatOneStepWrites) {
     Translator t("TOOLC_1 0.2\r\x04");
     for (int status : FeedLikeHost(t.ctx, text, chunk)) ASSERT_EQ(status, 0);
     ASSERT_EQ(t.h.Text(), want) << chunk;
+    // Blocks read again are counted once: lines and commands agree too.
+    EXPECT_EQ(TarvexGetSetInfo(t.ctx, 6, 0), TarvexGetSetInfo(whole.ctx, 6, 0) + 1) << chunk;  // the added line end
+    EXPECT_EQ(TarvexGetSetInfo(t.ctx, 7, 0), TarvexGetSetInfo(whole.ctx, 7, 0)) << chunk;
   }
 }
 

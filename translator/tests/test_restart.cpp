@@ -135,7 +135,7 @@ TEST(BreakTests, AMoveStraightDownTakesTheBreaksHeight) {
 // What the control's restart thread does: translate with output off until a break point
 // is reported, answer it, and go on from where the step stopped.
 Lines Restart(TestHost& h, const std::string& job, double x, double y, const std::string& answers,
-              unsigned reentryFlags = 1) {
+              unsigned reentryFlags = 1, double* lines = nullptr) {
   TarvexContext* ctx = TarvexStart(1, &h.host, nullptr, 1, nullptr, 259);
   TarvexBreakSet(ctx, 1, 259);
   const double xy[2] = {x, y};
@@ -163,13 +163,16 @@ Lines Restart(TestHost& h, const std::string& job, double x, double y, const std
     }
     if (asked > 50) break;
   }
+  if (lines) *lines = TarvexGetSetInfo(ctx, 6, 0);
   TarvexEnd(ctx);
   return h.lines;
 }
 
 TEST(RestartOutput, ReentryOnALineThenTheRestOfTheJob) {
   TestHost h;
-  const Lines lines = Restart(h, "M90\rG1 F10\rG1 X10 Y0\rG1 X10 Y10\rM2\r", 5, 0, "Y");
+  double counted = 0;
+  const Lines lines = Restart(h, "M90\rG1 F10\rG1 X10 Y0\rG1 X10 Y10\rM2\r", 5, 0, "Y", 1, &counted);
+  EXPECT_EQ(counted, 7);  // five lines, the added line end, and one: the broken block counted once
   EXPECT_EQ(lines, (Lines{"<start>", "2 lang\r", "SMM\r", "10. FM\r", "10. 0. AC\r", "10. 10. AC\r", "end_plot\r",
                           "<end>"}));
 }
@@ -355,7 +358,9 @@ TEST(RestartFilePath, TheUsersDataFolder) {
   EXPECT_EQ(RestartState::DefaultPath(), "/srv/data/Tavelcor/Quillomar 2000/NwcRestart.bin");
   setenv("XDG_DATA_HOME", "relative", 1);
   const char* home = std::getenv("HOME");
-  if (home && *home) EXPECT_EQ(RestartState::DefaultPath(), std::string(home) + "/.local/share/Tavelcor/Quillomar 2000/NwcRestart.bin");
+  if (home && *home) {
+    EXPECT_EQ(RestartState::DefaultPath(), std::string(home) + "/.local/share/Tavelcor/Quillomar 2000/NwcRestart.bin");
+  }
   if (old) setenv("XDG_DATA_HOME", keep.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
 }
