@@ -213,8 +213,9 @@ int NcJobReader::Step(char* buffer, int* length) {
         cursor = end;
         break;
       }
-      // The block is read again with more text: it has not run, nor is it counted.
-      br.result &= ~BreakRecord::kEveryCommand;
+      // The block is read again with more text: it has not run, nor is it counted, and
+      // what it raised on the way is raised again then (a refusal stays).
+      br.result &= BreakRecord::kRefused;
       cursor = codeStart_;
       lineNumber = lineAtCode_;
       break;

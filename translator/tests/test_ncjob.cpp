@@ -256,3 +256,21 @@ TEST(Steps, BreakFlagsEndTheStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// A block read again must not raise its line's event every time, or the host would
+// feed the same text for ever.
+TEST(Steps, ABlockReadAgainRaisesItsEventsOnce) {
+  Translator t("TOOLC_1 0.5\r\x04");
+  TarvexBreakSet(t.ctx, BreakRecord::kLineReached | BreakRecord::kError, 3);
+  TarvexBreakLine(t.ctx, 4);
+  // Chunks end right after the compensated block, so its look-ahead always needs more.
+  const std::vector<int> statuses = FeedLikeHost(t.ctx, "M90\rG41\rG1 X1 Y1\rG1 X2 Y1\rM2\r", 17);
+  int reached = 0;
+  for (int s : statuses) reached += (s >> 8) == BreakRecord::kLineReached;
+  EXPECT_EQ(reached, 1);
+  EXPECT_EQ(t.h.lines.back(), "<end>");
+}
+
+}  // namespace
