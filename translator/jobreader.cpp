@@ -98,35 +98,37 @@ void JobReader::CountError(int kind) {
 
 int JobReader::FetchLine(char* dest, int capacity) {
   if (!dest || capacity < 3 || !cursor) return -9;
-  const char* p = cursor;
-  const int max = capacity - 1;
-  int n = 0;
-  while (n < max) {
-    if (p >= stepEnd) {
-      if (!endIsLineEnd) return -9;
-      // All the text there is: its end ends the line.
-      dest[n++] = '\r';
-      dest[n] = 0;
-      cursor = p;
-      CountError(19);
-      return n;
-    }
-    const char c = *p++;
-    dest[n++] = c;
-    if (c == '\r') {
-      dest[n] = 0;
-      cursor = p;
-      PassLine();
-      return n;
-    }
+  const std::size_t max = static_cast<std::size_t>(capacity - 1);
+  const std::size_t left = static_cast<std::size_t>(stepEnd - cursor);
+  const std::size_t look = left < max ? left : max;
+  const char* cr = static_cast<const char*>(std::memchr(cursor, '\r', look));
+  if (cr) {
+    const std::size_t n = static_cast<std::size_t>(cr - cursor) + 1;
+    std::memcpy(dest, cursor, n);
+    dest[n] = 0;
+    cursor = cr + 1;
+    PassLine();
+    return static_cast<int>(n);
+  }
+  if (left < max) {
+    if (!endIsLineEnd) return -9;
+    // All the text there is: its end ends the line.
+    std::memcpy(dest, cursor, left);
+    dest[left] = '\r';
+    dest[left + 1] = 0;
+    cursor = stepEnd;
+    CountError(19);
+    return static_cast<int>(left + 1);
   }
   // Too long: cut, and skip the rest of the line.
-  const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stepEnd - p)));
-  if (!cr && !endIsLineEnd) return -9;
+  const char* p = cursor + max;
+  const char* end = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stepEnd - p)));
+  if (!end && !endIsLineEnd) return -9;
+  std::memcpy(dest, cursor, max);
   dest[capacity - 2] = '\r';
   dest[capacity - 1] = 0;
-  if (cr) {
-    cursor = cr + 1;
+  if (end) {
+    cursor = end + 1;
     PassLine();
   } else {
     cursor = stepEnd;

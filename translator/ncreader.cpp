@@ -31,6 +31,9 @@ float ToFloat(double v) {
   return static_cast<float>(v);
 }
 
+// Plane length; hypot's guard against overflow costs more than the whole block here.
+double Length(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
 // Direction of (x, y) in degrees within [0, 360).
 double Direction360(double x, double y) {
   double a = std::atan2(y, x) / kDegree;
@@ -49,7 +52,7 @@ double PlaneDirection(double x, double y) {
 // Segment record from a to b: angle, sine, cosine and length (all 0 for a zero length).
 void Segment(const double* a, double bx, double by, double* rec) {
   const double dx = bx - a[0], dy = by - a[1];
-  const double len = std::hypot(dx, dy);
+  const double len = Length(dx, dy);
   if (len == 0) {
     rec[2] = rec[3] = rec[4] = rec[5] = 0;
     return;
@@ -68,38 +71,41 @@ const NcJobReader::Words::Word* NcJobReader::Words::Find(char letter) const {
   return nullptr;
 }
 
-void NcJobReader::ParseWords(const char* p, const char* letters, bool integers, bool dAsQ, Words& out) {
+void NcJobReader::ParseWords(const char* p, const char* end, const char* letters, bool integers, bool dAsQ,
+                             Words& out) {
   out.count = 0;
   out.text = nullptr;
   out.textLength = 0;
-  while (*p && *p != '\r') {
+  unsigned mine = 0;  // the code's letters, one bit each
+  for (const char* l = letters; *l; ++l) mine |= 1u << (*l - 'A');
+  if (dAsQ) mine |= 1u << ('D' - 'A');
+  while (p < end && *p != '\r') {
     const char c = *p;
     if (Letter(c)) {
       ++p;
-      const bool mine = std::strchr(letters, c) != nullptr || (dAsQ && c == 'D');
-      if (c == 'C' && mine) {
+      const bool own = c >= 'A' && c <= 'Z' && (mine >> (c - 'A') & 1u);
+      if (c == 'C' && own) {
         const char* e = p;
-        while (*e && *e != '\r') ++e;
+        while (e < end && *e != '\r') ++e;
         out.text = p;
         out.textLength = static_cast<std::size_t>(e - p);
         return;
       }
       // The number stands right after its letter.
-      if (!(Digit(*p) || *p == '.' || *p == '-' || *p == '+')) continue;
-      const char* limit = p + std::strlen(p);
-      const char* end = nullptr;
+      if (p >= end || !(Digit(*p) || *p == '.' || *p == '-' || *p == '+')) continue;
+      const char* next = nullptr;
       double v = 0;
       int iv = 0;
       if (integers) {
-        iv = ReadInteger(p, limit, &end);
+        iv = ReadInteger(p, end, &next);
         v = iv;
       } else {
-        v = ReadDecimal(p, limit, &end);
+        v = ReadDecimal(p, end, &next);
         iv = ToInt(v);
       }
-      if (end == p) continue;
-      p = end;
-      if (mine && out.count < 10) out.w[out.count++] = {dAsQ && c == 'D' ? 'Q' : c, ToFloat(v), iv};
+      if (next == p) continue;
+      p = next;
+      if (own && out.count < 10) out.w[out.count++] = {dAsQ && c == 'D' ? 'Q' : c, ToFloat(v), iv};
       continue;
     }
     if (Digit(c)) return;  // a number of no letter ends the block's words
@@ -336,7 +342,9 @@ bool NcJobReader::ResolveApproach() {
 }
 
 int NcJobReader::Execute(int code) {
-  if (FetchLine(line_, kLineCapacity) == -9) return 9;
+  const int length = FetchLine(line_, kLineCapacity);
+  if (length == -9) return 9;
+  lineEnd_ = line_ + length;
   if (!inJob && code != 190) return 0;  // before the job starts, blocks are read and ignored
   const bool g = code >= 0 && code < 100;
   if (g && gclass[code] >= 2) {
@@ -354,7 +362,7 @@ int NcJobReader::Execute(int code) {
     case 2:
     case 3: r = ArcBlock(code); break;
     case 4:
-      ParseWords(line_, "F", false, false, w);
+      ParseWords(line_, lineEnd_, "F", false, false, w);
       if (const auto* f = w.Find('F')) emitter->Delay(f->value);
       break;
     case 17: plane = 2; break;
@@ -384,7 +392,7 @@ int NcJobReader::Execute(int code) {
     case 74: reverseFlag = false; break;
     case 75: reverseFlag = true; break;
     case 83: {
-      ParseWords(line_, "RZQF", false, true, w);
+      ParseWords(line_, lineEnd_, "RZQF", false, true, w);
       const auto *rw = w.Find('R'), *zw = w.Find('Z'), *qw = w.Find('Q'), *fw = w.Find('F');
       if (rw && zw && qw) emitter->PeckDrill(1, rw->value, zw->value, qw->value, fw ? fw->value : emitter->lastPeck);
       break;
@@ -393,11 +401,11 @@ int NcJobReader::Execute(int code) {
     case 91: incremental = 1; break;
     case 92: r = SetPosition(); break;
     case 97:
-      ParseWords(line_, "S", true, false, w);
+      ParseWords(line_, lineEnd_, "S", true, false, w);
       if (const auto* s = w.Find('S')) emitter->SetSpindle(s->integer);
       break;
     case 98: {
-      ParseWords(line_, "PD", true, false, w);
+      ParseWords(line_, lineEnd_, "PD", true, false, w);
       const auto *p = w.Find('P'), *d = w.Find('D');
       if (!p) break;
       emitter->SetPortValue(p->integer, d ? d->integer : 0);
@@ -444,7 +452,7 @@ int NcJobReader::MCode(int n) {
 
 int NcJobReader::Move(int code) {
   Words w;
-  ParseWords(line_, code == 0 ? "XYZFTC" : "XYZF", false, false, w);
+  ParseWords(line_, lineEnd_, code == 0 ? "XYZFTC" : "XYZF", false, false, w);
   const auto *xw = w.Find('X'), *yw = w.Find('Y'), *zw = w.Find('Z'), *fw = w.Find('F'), *tw = w.Find('T');
   const bool moves = xw || yw || zw;
   const double tx = xw ? xw->value + (incremental ? x : 0) : x;
@@ -486,7 +494,7 @@ int NcJobReader::Move(int code) {
   } else {
     emitter->Line(tx + off[0], ty + off[1], code == 0 ? 1 : 0, off);
   }
-  const double length = std::hypot(tx - x, ty - y);
+  const double length = Length(tx - x, ty - y);
   if (code == 0) {
     emitter->CountRapid(length);
     if (zw) emitter->CountRapidAxis(tz - z);
@@ -501,7 +509,7 @@ int NcJobReader::Move(int code) {
 int NcJobReader::ArcBlock(int code) {
   const double s = code == 2 ? -1.0 : 1.0;
   Words w;
-  ParseWords(line_, "XYZIJKF", false, false, w);
+  ParseWords(line_, lineEnd_, "XYZIJKF", false, false, w);
   const auto *xw = w.Find('X'), *yw = w.Find('Y'), *zw = w.Find('Z');
   const auto *iw = w.Find('I'), *jw = w.Find('J'), *kw = w.Find('K'), *fw = w.Find('F');
   const double cur[3] = {x, y, z};
@@ -515,7 +523,7 @@ int NcJobReader::ArcBlock(int code) {
     if (plane == 0) a = 2, b = 1;
     else if (plane == 1) a = 0, b = 2;
   }
-  double r = std::hypot(cur[a] - cen[a], cur[b] - cen[b]);
+  double r = Length(cur[a] - cen[a], cur[b] - cen[b]);
   double end[3] = {tgt[0], tgt[1], tgt[2]};
   int result = 0;
   if (compState != 0 && plane == 2) {
@@ -535,12 +543,12 @@ int NcJobReader::ArcBlock(int code) {
     }
     double ex = tgt[0] + off[0], ey = tgt[1] + off[1];
     const double radius = r + s * d1;
-    const double vx = ex - cen[0], vy = ey - cen[1], len = std::hypot(vx, vy);
+    const double vx = ex - cen[0], vy = ey - cen[1], len = Length(vx, vy);
     if (len > 0) {
       ex = cen[0] + vx * radius / len;
       ey = cen[1] + vy * radius / len;
     }
-    r = std::hypot(ex - cen[0], ey - cen[1]);
+    r = Length(ex - cen[0], ey - cen[1]);
     end[0] = ex, end[1] = ey;
   }
   double a0 = Direction360(cur[a] - cen[a], cur[b] - cen[b]);
@@ -563,7 +571,7 @@ int NcJobReader::ArcBlock(int code) {
 
 int NcJobReader::Arc3Block() {
   Words w;
-  ParseWords(line_, "XYZIJKF", false, false, w);
+  ParseWords(line_, lineEnd_, "XYZIJKF", false, false, w);
   const auto *xw = w.Find('X'), *yw = w.Find('Y'), *zw = w.Find('Z');
   const auto *iw = w.Find('I'), *jw = w.Find('J'), *kw = w.Find('K'), *fw = w.Find('F');
   const bool absEnd = absoluteCentres && !incremental;
@@ -602,7 +610,7 @@ int NcJobReader::Arc3Block() {
 int NcJobReader::SplineBlock(int code) {
   Words w;
   if (code == 26) {
-    ParseWords(line_, "ABR", false, false, w);
+    ParseWords(line_, lineEnd_, "ABR", false, false, w);
     const auto *aw = w.Find('A'), *bw = w.Find('B'), *rw = w.Find('R');
     if (!rw) return 0;
     splineEndType = ToInt(rw->value);
@@ -615,7 +623,7 @@ int NcJobReader::SplineBlock(int code) {
     return 0;
   }
   if (code == 27) {
-    ParseWords(line_, "XY", false, false, w);
+    ParseWords(line_, lineEnd_, "XY", false, false, w);
     if (!splineStarted || splineCount >= 100) return 0;
     const auto *xw = w.Find('X'), *yw = w.Find('Y');
     double* last = spline + 2 * (splineCount - 1);
@@ -629,7 +637,7 @@ int NcJobReader::SplineBlock(int code) {
     slot[0] = px, slot[1] = py;
     return 0;
   }
-  ParseWords(line_, "AB", false, false, w);
+  ParseWords(line_, lineEnd_, "AB", false, false, w);
   if (!splineStarted) return 0;
   const auto *aw = w.Find('A'), *bw = w.Find('B');
   splineEnds[2] = aw ? aw->value : 0;
@@ -657,7 +665,7 @@ int NcJobReader::SplineBlock(int code) {
 
 int NcJobReader::SetPosition() {
   Words w;
-  ParseWords(line_, "XYZ", false, false, w);
+  ParseWords(line_, lineEnd_, "XYZ", false, false, w);
   const auto *xw = w.Find('X'), *yw = w.Find('Y'), *zw = w.Find('Z');
   if (!xw && !yw && !zw) return 0;
   if (zw) axisMode = 2;
@@ -680,7 +688,7 @@ int NcJobReader::SetPosition() {
 
 int NcJobReader::Compensate(int code) {
   Words w;
-  ParseWords(line_, "I", false, false, w);
+  ParseWords(line_, lineEnd_, "I", false, false, w);
   double v = GetToolComp(emitter->currentTool);
   if (!compOverride) {
     if (const auto* iw = w.Find('I')) v += iw->value;
@@ -770,11 +778,13 @@ int NcJobReader::LookAhead(double tx, double ty, int modalAfter) {
     const int r = ReadCode(true, &code);
     if (r == kEnd) break;
     if (r == kHandled) continue;
-    if (FetchLine(ahead_, kLineCapacity) == -9) break;
+    const int length = FetchLine(ahead_, kLineCapacity);
+    if (length == -9) break;
+    const char* aheadEnd = ahead_ + length;
     const int eff = code == kContinue ? lam : code;
     if (eff >= 0 && eff < 100 && (gclass[eff] == 1 || gclass[eff] == 2)) lam = eff;
     if (eff == 0 || eff == 1 || eff == 27 || eff == 72 || eff == 73) {
-      ParseWords(ahead_, "XY", false, false, w);
+      ParseWords(ahead_, aheadEnd, "XY", false, false, w);
       const auto *xw = w.Find('X'), *yw = w.Find('Y');
       if (!xw && !yw) continue;
       N[0] = xw ? xw->value + (incremental ? tx : 0) : tx;
@@ -784,7 +794,7 @@ int NcJobReader::LookAhead(double tx, double ty, int modalAfter) {
       break;
     }
     if (eff == 2 || eff == 3) {
-      ParseWords(ahead_, "XYIJ", false, false, w);
+      ParseWords(ahead_, aheadEnd, "XYIJ", false, false, w);
       const auto *xw = w.Find('X'), *yw = w.Find('Y'), *iw = w.Find('I'), *jw = w.Find('J');
       const double s = eff == 2 ? -1.0 : 1.0;
       const double ex = xw ? xw->value + (incremental ? tx : 0) : tx;
@@ -792,7 +802,7 @@ int NcJobReader::LookAhead(double tx, double ty, int modalAfter) {
       const bool absolute = absoluteCentres && !incremental;
       const double cx = iw ? iw->value + (absolute ? 0 : tx) : tx;
       const double cy = jw ? jw->value + (absolute ? 0 : ty) : ty;
-      const double rE = std::hypot(ex - cx, ey - cy), rT = std::hypot(tx - cx, ty - cy);
+      const double rE = Length(ex - cx, ey - cy), rT = Length(tx - cx, ty - cy);
       if (std::fabs(rE - rT) > compValue && rT > 0) {
         N[0] = cx + (tx - cx) * rE / rT;
         N[1] = cy + (ty - cy) * rE / rT;

@@ -29,7 +29,8 @@ class NcJobReader : public JobReader {
     std::size_t textLength = 0;
     const Word* Find(char letter) const;
   };
-  static void ParseWords(const char* line, const char* letters, bool integers, bool dAsQ, Words& out);
+  static void ParseWords(const char* line, const char* end, const char* letters, bool integers, bool dAsQ,
+                         Words& out);
 
   int incremental = 0;
   int absoluteCentres = 0;
@@ -72,6 +73,7 @@ class NcJobReader : public JobReader {
   int Finish(int given, int consumed, int status);
 
   char line_[128];
+  const char* lineEnd_ = line_;
   LineText remark_;
   char ahead_[128];
   const char* codeStart_ = nullptr;

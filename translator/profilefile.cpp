@@ -1,30 +1,17 @@
 #include "translator/profilefile.h"
 
-#include <cerrno>
-#include <charconv>
-#include <climits>
-#include <clocale>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 namespace {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-bool Digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string Trim(const char* b, const char* e) {
   while (b < e && Blank(*b)) ++b;
   while (e > b && Blank(e[-1])) --e;
   return std::string(b, e);
-}
-
-locale_t CLocale() {
-  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  return loc;
 }
 
 }  // namespace
@@ -102,60 +89,3 @@ double ProfileFile::GetNumber(const char* section, const char* key, const char* 
   return ReadDecimal(s.c_str(), s.c_str() + s.size(), nullptr);
 }
 
-double ReadDecimal(const char* text, const char* limit, const char** end) {
-  const char* p = text;
-  while (p < limit && (Blank(*p) || *p == '\n')) ++p;
-  const char* start = p;
-  bool negative = false;
-  if (p < limit && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  const char* mantissa = p;
-  bool digits = false;
-  while (p < limit && Digit(*p)) ++p, digits = true;
-  if (p < limit && *p == '.') {
-    ++p;
-    while (p < limit && Digit(*p)) ++p, digits = true;
-  }
-  if (!digits) {
-    if (end) *end = text;
-    return 0.0;
-  }
-  if (p < limit && (*p == 'e' || *p == 'E')) {
-    const char* q = p + 1;
-    if (q < limit && (*q == '+' || *q == '-')) ++q;
-    if (q < limit && Digit(*q)) {
-      while (q < limit && Digit(*q)) ++q;
-      p = q;
-    }
-  }
-  if (end) *end = p;
-  double v = 0;
-  auto r = std::from_chars(mantissa, p, v, std::chars_format::general);
-  if (r.ec == std::errc::result_out_of_range) {
-    // Overflow and underflow as strtod gives them.
-    std::string copy(start, p);
-    v = strtod_l(copy.c_str(), nullptr, CLocale());
-    return v;
-  }
-  return negative ? -v : v;
-}
-
-int ReadInteger(const char* text, const char* limit, const char** end) {
-  const char* p = text;
-  while (p < limit && (Blank(*p) || *p == '\n')) ++p;
-  bool negative = false;
-  if (p < limit && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  if (!(p < limit && Digit(*p))) {
-    if (end) *end = text;
-    return 0;
-  }
-  long long v = 0;
-  while (p < limit && Digit(*p)) {
-    if (v <= static_cast<long long>(INT_MAX) + 1) v = v * 10 + (*p - '0');
-    ++p;
-  }
-  if (end) *end = p;
-  if (negative) v = -v;
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}

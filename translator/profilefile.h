@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "translator/decimal.h"
+
 class ProfileFile {
  public:
   ProfileFile() = default;
@@ -29,9 +31,3 @@ class ProfileFile {
   std::map<std::string, std::string> values_;  // "section\nkey" in lower case -> value
 };
 
-// Decimal numbers as the C library reads them in the C locale, whatever the process's
-// locale: leading blanks, a sign, digits with a fraction and an exponent. *end (when
-// given) receives the first character after the number, or text when there is none.
-double ReadDecimal(const char* text, const char* limit, const char** end);
-// A signed decimal integer, saturated to the int range; *end as above.
-int ReadInteger(const char* text, const char* limit, const char** end);

@@ -71,7 +71,7 @@ TEST(CommandText, CleanUpDropsTrailingZerosOfDecimalWordsBeforeABlank) {
 TEST(CommandText, NumbersMatchTheCLibrarysFixedFormat) {
   std::mt19937_64 rng(20240611);
   std::uniform_real_distribution<double> mantissa(-1, 1);
-  std::uniform_int_distribution<int> exponent(-12, 40), digits(0, kMaxPrecision);
+  std::uniform_int_distribution<int> exponent(-20, 40), digits(0, kMaxPrecision);
   char want[512];
   for (int i = 0; i < 20000; ++i) {
     double v = mantissa(rng) * std::pow(10.0, exponent(rng));
@@ -81,6 +81,14 @@ TEST(CommandText, NumbersMatchTheCLibrarysFixedFormat) {
     line.Num(v, p);
     std::snprintf(want, sizeof want, "%.*f", p, v);
     ASSERT_EQ(std::string(line.view()), want) << v << " at " << p;
+  }
+  for (double v : {5e-324, -2.5e-310, 0.0005, 0.0015, 2.5, -0.0, 0.125, 1e17, 9.999999999999999e16, 4503599627370497.5}) {
+    for (int p = 0; p <= kMaxPrecision; ++p) {
+      LineText line;
+      line.Num(v, p);
+      std::snprintf(want, sizeof want, "%.*f", p, v);
+      ASSERT_EQ(std::string(line.view()), want) << v << " at " << p;
+    }
   }
   LineText big;
   big.Num(1.7976931348623157e308, kMaxPrecision).Num(-1.7976931348623157e308, kMaxPrecision);

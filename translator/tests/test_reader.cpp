@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,30 @@ TEST(Numbers, DecimalsAreReadInTheCLocale) {
   EXPECT_EQ(ReadInteger(big, big + 14, nullptr), 2147483647);
   const char* neg = "-99999999999999";
   EXPECT_EQ(ReadInteger(neg, neg + 15, nullptr), -2147483647 - 1);
+}
+
+// Every decimal form, short or long, reads as the C library's strtod reads it.
+TEST(Numbers, DecimalsMatchStrtod) {
+  std::mt19937 rng(77);
+  std::uniform_int_distribution<int> digit(0, 9), count(0, 20), exponent(-330, 330), form(0, 5);
+  for (int i = 0; i < 50000; ++i) {
+    std::string t;
+    if (form(rng) == 0) t += '-';
+    for (int k = count(rng); k > 0; --k) t += static_cast<char>('0' + digit(rng));
+    if (form(rng) < 4) {
+      t += '.';
+      for (int k = count(rng); k > 0; --k) t += static_cast<char>('0' + digit(rng));
+    }
+    if (form(rng) == 0) t += "e" + std::to_string(exponent(rng) / (form(rng) + 1));
+    const char* end = nullptr;
+    const double ours = ReadDecimal(t.c_str(), t.c_str() + t.size(), &end);
+    char* theirs = nullptr;
+    const double want = std::strtod(t.c_str(), &theirs);
+    ASSERT_EQ(end - t.c_str(), theirs - t.c_str()) << t;
+    if (theirs != t.c_str()) {
+      ASSERT_EQ(ours, want) << t;
+    }
+  }
 }
 
 TEST(Errors, CountedBelowTheThreshold) {
