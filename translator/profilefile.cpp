@@ -1,5 +1,6 @@
 #include "translator/profilefile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -20,10 +21,12 @@ ProfileFile::ProfileFile(const std::string& path) {
   if (path.empty()) return;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return;
-  std::string text(kMaxBytes, '\0');
-  std::size_t n = std::fread(text.data(), 1, text.size(), f);
+  std::string text;
+  char piece[16384];
+  for (std::size_t n; text.size() < kMaxBytes && (n = std::fread(piece, 1, sizeof piece, f)) > 0;)
+    text.append(piece, std::min(n, kMaxBytes - text.size()));
   std::fclose(f);
-  Parse(text.data(), n);
+  Parse(text.data(), text.size());
 }
 
 std::string ProfileFile::Name(const char* section, const char* key) {
