@@ -14,6 +14,7 @@
 
 #include "translator/linetext.h"
 #include "translator/tarvex.h"
+#include "translator/tests/feeder.h"
 
 namespace {
 
@@ -59,31 +60,18 @@ intptr_t TakeAll(TarvexHost*, const TarvexNotify* r) {
 }
 
 // One whole translation, fed as the control feeds it.
-void Translate(const std::string& job, char* buf) {
+void Translate(const std::string& job) {
   TarvexHost host{TakeAll, nullptr, nullptr};
   TarvexContext* ctx = TarvexStart(1, &host, nullptr, 1, "TOOLC_1 0.125\r\x04", 3);
-  std::size_t pos = 0;
-  for (bool last = false; !last;) {
-    const std::size_t n = std::min<std::size_t>(5000, job.size() - pos);
-    std::memcpy(buf, job.data() + pos, n);
-    pos += n;
-    last = n < 5000;
-    int len = static_cast<int>(n);
-    if (last) buf[len++] = '\r';
-    int consumed = len;
-    TarvexStep(ctx, buf, &consumed);
-    if (consumed < len) {
-      pos = pos + static_cast<std::size_t>(consumed) - (last ? n : static_cast<std::size_t>(len));
-      last = false;
-    }
-  }
+  FeedJob(
+      job, 5000, [&](char* buf, int* n) { return TarvexStep(ctx, buf, n); }, [](int) { return 0; },
+      4 * job.size());
   TarvexEnd(ctx);
 }
 
 void BM_TranslateNcJob(benchmark::State& state) {
   const std::string job = MakeJob(static_cast<std::size_t>(state.range(0)) << 20);
-  char buf[5002];
-  for (auto _ : state) Translate(job, buf);
+  for (auto _ : state) Translate(job);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(job.size()));
   state.SetComplexityN(static_cast<int64_t>(job.size()));
 }

@@ -174,6 +174,18 @@ bool JobEmitter::SetPortValue(int code, int value) {
   }
 }
 
+void JobEmitter::CaptureLine(double x, double y, const double* from, const Point3& end, int kind) {
+  Point3 at = position;
+  if (from) {
+    const Point3 q = MapPoint(x - from[0], y - from[1]);
+    at.x = q.x;
+    at.y = q.y;
+  }
+  restart->Capture(at, reader);
+  restart->entryPoint = end;
+  restart->reentryKind = kind;
+}
+
 // --- history ---
 
 void JobEmitter::Advance() {

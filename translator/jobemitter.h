@@ -199,6 +199,9 @@ class JobEmitter {
   std::vector<ToolSlot> tools;
 
  protected:
+  // A line's test passed: the rest of it resumes at its end; the position kept is the
+  // programmed one, before compensation moved the end by from.
+  void CaptureLine(double x, double y, const double* from, const Point3& end, int kind);
   // The restart slots this emitter writes through; a dummy when no restart state is bound.
   std::string& Slot(int id);
   LineText line_;

@@ -146,17 +146,7 @@ bool VeltoCommandEmitter::Line(double x, double y, int, const double* from) {
   line_.Num(next.x, precision).Ch(' ').Num(next.y, precision).Text(" AC\r");
   WriteText(line_);
   if (Armed()) {
-    if (restart->CheckLine(Current(), next)) {
-      Point3 at = position;
-      if (from) {  // the programmed point, before compensation moved it
-        const Point3 q = MapPoint(x - from[0], y - from[1]);
-        at.x = q.x;
-        at.y = q.y;
-      }
-      restart->Capture(at, reader);
-      restart->entryPoint = next;
-      restart->reentryKind = kLineReentry;
-    }
+    if (restart->CheckLine(Current(), next)) CaptureLine(x, y, from, next, kLineReentry);
     breakRecord->tested = true;
   }
   next.z = Current().z;
@@ -174,17 +164,7 @@ bool VeltoCommandEmitter::Line3(double x, double y, double z, const double* from
   line_.Num(next.x, precision).Ch(' ').Num(next.y, precision).Ch(' ').Num(next.z, precision).Text(" U\r");
   WriteText(line_);
   if (Armed()) {
-    if (restart->CheckLine3(Current(), next)) {
-      Point3 at = position;
-      if (from) {
-        const Point3 q = MapPoint(x - from[0], y - from[1]);
-        at.x = q.x;
-        at.y = q.y;
-      }
-      restart->Capture(at, reader);
-      restart->entryPoint = next;
-      restart->reentryKind = kLine3Reentry;
-    }
+    if (restart->CheckLine3(Current(), next)) CaptureLine(x, y, from, next, kLine3Reentry);
     breakRecord->tested = true;
   }
   Advance();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "translator/tarvex.h"
+#include "translator/tests/feeder.h"
 
 namespace {
 
@@ -39,27 +40,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TarvexBreakXYZ(ctx, 3, xy);
   }
   const std::size_t chunk = (how & 8) ? 64 + (how >> 4) * 16 : 5000;
-  std::size_t pos = 0, steps = 0;
-  for (bool last = false; !last;) {
-    if (++steps > 4 * (job.size() + 16)) std::abort();  // the steps stopped making progress
-    const std::size_t n = chunk < job.size() - pos ? chunk : job.size() - pos;
-    std::string buf = job.substr(pos, n);
-    pos += n;
-    last = n < chunk;
-    if (last) buf += '\r';
-    int consumed = static_cast<int>(buf.size());
-    const int status = TarvexStep(ctx, buf.data(), &consumed);
-    if (consumed < 0 || consumed > static_cast<int>(buf.size())) std::abort();
-    if ((status & 0xFF) == 0xFF || (status >> 8) == TARVEX_OUTPUT_REFUSED) break;
-    if (restart && ((status >> 8) & TARVEX_BREAK_REACHED) && (how & 0x40)) {
-      TarvexBreakSet(ctx, 0, 3);
-      TarvexGetSetInfo(ctx, 15, (how & 0x80) ? 1 : 0);
-    }
-    if (consumed < static_cast<int>(buf.size())) {
-      pos = pos + static_cast<std::size_t>(consumed) - (last ? n : buf.size());
-      last = false;
-    }
-  }
+  const std::size_t maxSteps = 4 * (job.size() + 16);
+  const std::size_t steps = FeedJob(
+      job, chunk,
+      [&](char* buf, int* n) {
+        const int given = *n;
+        const int status = TarvexStep(ctx, buf, n);
+        if (*n < 0 || *n > given) std::abort();
+        return status;
+      },
+      [&](int status) {
+        if ((status & 0xFF) == 0xFF || (status >> 8) == TARVEX_OUTPUT_REFUSED) return -1;
+        if (restart && ((status >> 8) & TARVEX_BREAK_REACHED) && (how & 0x40)) {
+          TarvexBreakSet(ctx, 0, 3);
+          TarvexGetSetInfo(ctx, 15, (how & 0x80) ? 1 : 0);
+        }
+        return 0;
+      },
+      maxSteps);
+  if (steps > maxSteps) std::abort();  // the steps stopped making progress
   for (int code = 1; code <= 35; ++code)
     if (code != 20 && code != 21) TarvexGetSetInfo(ctx, code, code & 3);
   TarvexEnd(ctx);

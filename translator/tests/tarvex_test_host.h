@@ -62,6 +62,7 @@ struct TestHost {
 
 #include "translator/ncreader.h"
 #include "translator/tarvexcontext.h"
+#include "translator/tests/feeder.h"
 
 // A translation context on an NC job with a test host; the emitter and reader exposed.
 struct Translator {
@@ -96,34 +97,19 @@ struct Translator {
   }
 };
 
-// Feeds a job the way the serial control's transfer thread does: chunks of up to chunk
-// bytes, the last one with a carriage return added, unconsumed text read again. Answers
-// the statuses of the steps; fails the test when the steps stop making progress.
+// Feeds a job the way the serial control's transfer thread does (feeder.h). Answers the
+// statuses of the steps; fails the test when the steps stop making progress.
 inline std::vector<int> FeedLikeHost(TarvexContext* ctx, const std::string& job, std::size_t chunk = 5000) {
   std::vector<int> statuses;
-  std::size_t pos = 0;
-  bool last = false;
   const std::size_t cap = 4 * (job.size() + 16);
-  while (!last) {
-    if (statuses.size() > cap) {
-      ADD_FAILURE() << "no progress at offset " << pos;
-      break;
-    }
-    const std::size_t n = std::min(chunk, job.size() - pos);
-    std::string buf = job.substr(pos, n);
-    pos += n;
-    last = n < chunk;
-    if (last) buf += '\r';
-    int consumed = static_cast<int>(buf.size());
-    const int status = TarvexStep(ctx, buf.data(), &consumed);
-    statuses.push_back(status);
-    if ((status & 0xFF) == 0xFF || (status >> 8) == TARVEX_OUTPUT_REFUSED) break;
-    if (consumed < static_cast<int>(buf.size())) {
-      const std::size_t len = last ? n : buf.size();
-      pos = pos + static_cast<std::size_t>(consumed) - len;
-      last = false;
-    }
-  }
+  const std::size_t steps = FeedJob(
+      job, chunk, [&](char* buf, int* n) { return TarvexStep(ctx, buf, n); },
+      [&](int status) {
+        statuses.push_back(status);
+        return (status & 0xFF) == 0xFF || (status >> 8) == TARVEX_OUTPUT_REFUSED ? -1 : 0;
+      },
+      cap);
+  if (steps > cap) ADD_FAILURE() << "the steps stopped making progress";
   return statuses;
 }
 

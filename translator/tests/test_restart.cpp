@@ -140,29 +140,17 @@ Lines Restart(TestHost& h, const std::string& job, double x, double y, const std
   TarvexBreakSet(ctx, 1, 259);
   const double xy[2] = {x, y};
   TarvexBreakXYZ(ctx, 3, xy);
-  std::size_t pos = 0, asked = 0;
-  for (bool last = false; !last;) {
-    const std::size_t n = std::min<std::size_t>(5000, job.size() - pos);
-    std::string buf = job.substr(pos, n);
-    pos += n;
-    last = n < 5000;
-    if (last) buf += '\r';
-    int consumed = static_cast<int>(buf.size());
-    const int status = TarvexStep(ctx, buf.data(), &consumed);
-    if ((status >> 8) == 1) {
-      const char a = asked < answers.size() ? answers[asked++] : 'N';
-      if (a == 'Y') {
+  std::size_t asked = 0;
+  FeedJob(
+      job, 5000, [&](char* buf, int* n) { return TarvexStep(ctx, buf, n); },
+      [&](int status) {
+        if ((status >> 8) != 1) return 0;
+        if ((asked < answers.size() ? answers[asked++] : 'N') != 'Y') return 0;
         TarvexBreakSet(ctx, 0, 3);
         TarvexGetSetInfo(ctx, 15, reentryFlags);
-        pos -= static_cast<std::size_t>(TarvexGetSetInfo(ctx, 10, 0));
-      }
-    }
-    if (consumed < static_cast<int>(buf.size())) {
-      pos = pos + static_cast<std::size_t>(consumed) - (last ? n : buf.size());
-      last = false;
-    }
-    if (asked > 50) break;
-  }
+        return static_cast<int>(TarvexGetSetInfo(ctx, 10, 0));
+      },
+      50 * (job.size() + 16));
   if (lines) *lines = TarvexGetSetInfo(ctx, 6, 0);
   TarvexEnd(ctx);
   return h.lines;
