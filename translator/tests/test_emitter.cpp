@@ -291,6 +291,26 @@ TEST(Transform, InverseUndoesEveryComposition) {
   }
 }
 
+// A point of a 3-D arc's plane, taken back along z, gives its cosine and sine parts.
+TEST(Transform, ArcPlanePointsAndTheirParameters) {
+  Translator t;
+  JobEmitter& em = t.em();
+  const double centre[3] = {1, -2, 3};
+  em.SetArcPlane(centre, 2, 30, 40);
+  for (double a = -170; a < 180; a += 17) {
+    const double c = std::cos(a * M_PI / 180), s = std::sin(a * M_PI / 180);
+    const Point3 p = em.ArcPoint(c, s);
+    EXPECT_NEAR(std::hypot(std::hypot(p.x - 1, p.y + 2), p.z - 3), 2, 1e-12);
+    double pc, ps;
+    ASSERT_TRUE(em.ArcParam(p.x, p.y, &pc, &ps));
+    EXPECT_NEAR(pc, c, 1e-12);
+    EXPECT_NEAR(ps, s, 1e-12);
+  }
+  em.SetArcPlane(centre, 2, 30, 90);  // standing on edge: no way back from x and y
+  double pc, ps;
+  EXPECT_FALSE(em.ArcParam(1, 0, &pc, &ps));
+}
+
 TEST(Transform, ANewOriginLeavesTheToolWhereItIs) {
   Translator t;
   JobEmitter& em = t.em();
