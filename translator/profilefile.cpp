@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,8 +22,15 @@ std::string Trim(const char* b, const char* e) {
 
 ProfileFile::ProfileFile(const std::string& path) {
   if (path.empty()) return;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return;
+  // Only a plain file is read: a pipe or a device named here must not stall the job.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat st;
+  std::FILE* f = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
+  if (!f) {
+    close(fd);
+    return;
+  }
   std::string text;
   char piece[16384];
   for (std::size_t n; text.size() < kMaxBytes && (n = std::fread(piece, 1, sizeof piece, f)) > 0;)

@@ -2,6 +2,8 @@
 // the M-code and compensation tables, and numbers read in the C locale.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +135,18 @@ TEST(Settings, TheNcSectionsSetTheReader) {
   // With an option string the settings' compensation values are not read.
   Translator u("PREC_OUT 3\r\x04", 3, ini.c_str());
   EXPECT_DOUBLE_EQ(u.reader().GetToolComp(3), 0.0);
+}
+
+TEST(Settings, OnlyAPlainFileIsRead) {
+  TempFile dir("folder");
+  std::filesystem::create_directories(dir.path);
+  const std::string fifo = (dir.path / "pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Translator t(nullptr, 3, fifo.c_str());  // would wait for a writer for ever
+  ASSERT_NE(t.ctx, nullptr);
+  Translator u(nullptr, 3, dir.c_str());
+  ASSERT_NE(u.ctx, nullptr);
+  EXPECT_EQ(u.reader().mcodes.size(), 0u);
 }
 
 TEST(Settings, AHugeMCodeCountIsBounded) {

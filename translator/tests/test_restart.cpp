@@ -1,6 +1,8 @@
 // Break points, the re-entry they capture, the restart output and the restart file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
@@ -321,6 +323,9 @@ TEST_F(RestartFile, ShortLongAndMalformedFilesChangeNothing) {
   EXPECT_EQ(u.rs().Serialize(), before);
   std::filesystem::remove(File());
   EXPECT_EQ(TarvexGetSetInfo(u.ctx, 21, 0), -1.0);
+  ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);  // not a file: refused, not waited on
+  EXPECT_EQ(TarvexGetSetInfo(u.ctx, 21, 0), -1.0);
+  std::filesystem::remove(File());
   write(bytes);
   EXPECT_EQ(TarvexGetSetInfo(u.ctx, 21, 0), 0.0);
 }
