@@ -1,7 +1,7 @@
 // Translating a generated NC job (lines, arcs, cutter compensation, drills) through the
 // translator's flat interface into a host that takes every byte, fed in the serial
 // control's chunks of 5000 bytes; and the line building it rests on, ours against the
-// literal "%.*f" of the C library in the C locale.
+// C library's "%.*f" in the C locale.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -90,7 +90,7 @@ void BM_LineOurs(benchmark::State& state) {
 }
 BENCHMARK(BM_LineOurs);
 
-// The same line with snprintf under the C locale, as a literal reading writes it.
+// The same line with snprintf under the C locale.
 void BM_LineSnprintf(benchmark::State& state) {
   std::mt19937 rng(1);
   std::uniform_real_distribution<double> v(-40, 40);

@@ -59,7 +59,7 @@ class JobEmitter {
   JobEmitter(const JobEmitter&) = delete;
   JobEmitter& operator=(const JobEmitter&) = delete;
 
-  // The operations of every emitter, in the order of the original interface.
+  // The operations of every emitter, in their slot order.
   virtual void OnPrimitive(int kind);
   virtual bool IsNotifier() const { return false; }
   virtual bool Line(double x, double y, int mode, const double* from) = 0;
@@ -158,7 +158,7 @@ class JobEmitter {
 
   bool Armed() const;  // the break record tests positions
 
-  // State, in the order the original keeps it.
+  // State, in the order the restart and the readers know it.
   Point3 position;
   int axisMap[3] = {0, 1, 2};
   int commentPassThrough = 1;

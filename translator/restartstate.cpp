@@ -17,8 +17,8 @@ namespace {
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 // Block sizes of the line slots in the restart file.
 constexpr std::size_t kBlock[kRestartLines] = {40, 40, 40, 40, 40, 40, 40, 40, 40, 80, 4, 80};
-// What follows the original layout: the captured positions, the compensation records and
-// the lines too long for their blocks.
+// What follows the plain layout (the blocks and the two maps): the captured positions,
+// the compensation records and the lines too long for their blocks.
 constexpr char kExtensionTag[4] = {'Q', 'm', 'R', 'x'};
 constexpr std::size_t kMaxFile = 4 << 20;
 
@@ -403,7 +403,7 @@ std::vector<std::uint8_t> RestartState::Serialize() const {
     const std::string& s = lines[id];
     std::uint8_t block[80] = {};
     if (s.size() < kBlock[id]) std::memcpy(block, s.data(), s.size());
-    else longLines.push_back(id);  // kept whole after the original layout
+    else longLines.push_back(id);  // kept whole after the plain layout
     w.Bytes(block, kBlock[id]);
   }
   w.U8(splineSaved ? 1 : 0);
@@ -495,7 +495,7 @@ bool RestartState::Parse(const std::uint8_t* data, std::size_t size) {
     }
     if (!r.ok || r.Left() != 0) return false;
   } else {
-    // A file of the original layout: positions and compensation stay as they are.
+    // A file of the plain layout: positions and compensation stay as they are.
     d.footPoint = footPoint, d.capturedPosition = capturedPosition, d.capturedJobPosition = capturedJobPosition;
     std::memcpy(d.comp, comp, sizeof comp);
   }

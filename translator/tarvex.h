@@ -50,7 +50,7 @@ typedef struct TarvexNotify {
   const char* data;
 } TarvexNotify;
 
-/* The receiver of a context's output (the window of the original design).
+/* The receiver of a context's output: the window the records are sent to.
    notify: called on the translating thread for every record; for TARVEX_OUTPUT_BYTES
      it answers how many of the offered bytes it took (the rest is offered again after a
      pause), or a negative number to refuse the job. It must not call back into the

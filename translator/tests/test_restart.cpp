@@ -301,7 +301,7 @@ TEST_F(RestartFile, ShortLongAndMalformedFilesChangeNothing) {
   };
   const std::size_t tag = std::search(bytes.begin() + kFixedBlocks, bytes.end(), "QmRx", "QmRx" + 4) - bytes.begin();
   for (std::size_t n = 0; n < bytes.size(); ++n) {
-    if (n == tag) continue;  // a file of the original layout ends here
+    if (n == tag) continue;  // a file of the plain layout ends here
     ASSERT_FALSE(u.rs().Parse(bytes.data(), n)) << n;
   }
   for (std::size_t n : {std::size_t{0}, std::size_t{39}, kFixedBlocks, tag + 2, bytes.size() - 1}) {
@@ -330,7 +330,7 @@ TEST_F(RestartFile, ShortLongAndMalformedFilesChangeNothing) {
   EXPECT_EQ(TarvexGetSetInfo(u.ctx, 21, 0), 0.0);
 }
 
-TEST_F(RestartFile, TheOriginalLayoutAloneIsAccepted) {
+TEST_F(RestartFile, ThePlainLayoutAloneIsAccepted) {
   Translator t;
   Search(t, 5, 0, true);
   t.em().Line(10, 0, 0, nullptr);
