@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "plot/kalixdorvan.h"
+TEST(Smoke, Builds) { TvcDorvanPlotter p; EXPECT_FALSE(p.GetNoHandshake()); }
