@@ -13,15 +13,6 @@ namespace plottext {
 
 namespace {
 
-// The decimal exponent of v as its 17-digit form gives it, the way the digits the
-// choice of form is made on are produced before any rounding to fewer digits.
-int DecimalExponent(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.16e", v);
-  const char* e = std::strchr(buf, 'e');
-  return e ? std::atoi(e + 1) : 0;
-}
-
 // Drops zeros after the decimal point (before an exponent), keeping the point.
 void TrimZeros(std::string& s) {
   const size_t point = s.find('.');
@@ -33,30 +24,51 @@ void TrimZeros(std::string& s) {
   s.erase(last, stop - last);
 }
 
-// "e+03" becomes "e+003"; longer exponents stay.
-void WidenExponent(std::string& s) {
-  const size_t e = s.find('e');
-  if (e == std::string::npos || e + 2 > s.size()) return;
-  const size_t digits = s.size() - (e + 2);
-  if (digits < 3) s.insert(e + 2, 3 - digits, '0');
-}
-
 }  // namespace
 
 std::string FormatSignificant(double v, int digits) {
-  if (digits < 1) digits = 1;
-  if (digits > 17) digits = 17;
-  if (!std::isfinite(v)) v = 0.0;
-  const int magnitude = v == 0.0 ? -1 : DecimalExponent(v);
-  std::string s;
-  if (magnitude < -1 || magnitude > digits - 1) {
-    s = cformat::Format("%.*e", digits - 1, v);
-    TrimZeros(s);
-    WidenExponent(s);
-  } else {
-    s = cformat::Format("%.*f", digits - (magnitude + 1), v);
-    TrimZeros(s);
+  digits = std::clamp(digits, 1, 17);
+  if (!std::isfinite(v) || v == 0.0) v = 0.0;
+  const bool negative = v < 0.0;
+  // The value's 17 significant digits and its exponent: the form is chosen on these,
+  // before rounding, and the digits are then rounded half up, as the settings have
+  // always been written.
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.16e", std::fabs(v));
+  std::string all(1, buf[0]);
+  all.append(buf + 2, 16);
+  const int magnitude = v == 0.0 ? -1 : std::atoi(std::strchr(buf, 'e') + 1);
+  int exponent = magnitude;
+  std::string d = all.substr(0, static_cast<size_t>(digits));
+  if (digits < 17 && all[static_cast<size_t>(digits)] >= '5') {
+    int i = digits - 1;
+    while (i >= 0 && d[static_cast<size_t>(i)] == '9') d[static_cast<size_t>(i--)] = '0';
+    if (i >= 0) {
+      ++d[static_cast<size_t>(i)];
+    } else {
+      d.insert(d.begin(), '1');
+      d.pop_back();
+      ++exponent;
+    }
   }
+  std::string s = negative ? "-" : "";
+  if (magnitude < -1 || magnitude > digits - 1) {
+    s += d[0];
+    if (digits > 1) s += "." + d.substr(1);
+    TrimZeros(s);
+    s += cformat::Format("e%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return s;
+  }
+  // Decimal: as many decimals as leave `digits` significant digits.
+  const int decimals = digits - (magnitude + 1);
+  const int point = exponent + 1;  // digits before the decimal point, 0 or more here
+  std::string whole = point > 0 ? d.substr(0, std::min<size_t>(d.size(), static_cast<size_t>(point))) : "0";
+  if (point > static_cast<int>(d.size())) whole.append(static_cast<size_t>(point) - d.size(), '0');
+  std::string fraction = point < static_cast<int>(d.size()) ? d.substr(static_cast<size_t>(std::max(point, 0))) : "";
+  fraction.resize(static_cast<size_t>(std::max(decimals, 0)), '0');
+  s += whole;
+  if (decimals > 0) s += "." + fraction;
+  TrimZeros(s);
   return s;
 }
 

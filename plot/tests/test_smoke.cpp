@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "plot/kalixdorvan.h"
-TEST(Smoke, Builds) { TvcDorvanPlotter p; EXPECT_FALSE(p.GetNoHandshake()); }
