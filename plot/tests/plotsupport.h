@@ -49,6 +49,7 @@ class MemoryPort : public PlotPort {
       return 0;
     }
     if (refuseWhile && refuseWhile()) return 0;
+    if (take && !take(data, count)) return 0;
     const long n = chunk > 0 && count > chunk ? chunk : count;
     pending.append(data, static_cast<size_t>(n));
     size_t end;
@@ -82,6 +83,7 @@ class MemoryPort : public PlotPort {
   long chunk = 0;                                   // bytes taken per write, 0: all
   std::function<bool(const std::string&)> failLine;  // this line's write fails
   std::function<bool()> refuseWhile;                // takes nothing while true
+  std::function<bool(const char*, long)> take;      // takes only what this accepts
   std::string error;
   mutable std::mutex mutex;
   std::vector<std::string> lines;

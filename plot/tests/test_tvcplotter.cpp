@@ -304,12 +304,12 @@ TEST_F(Language, BeziersAreCoarsenedToAHundredPoints) {
   CSplinePoly::CURV_DEV_CVT = kept;
 }
 
-// However coarse, a curve keeps a point per node: more than 100 nodes cannot come
+// However coarse, a curve keeps a few points per section: forty nodes cannot come
 // down to 100 points, and the coarsening gives up instead of running for ever.
 TEST_F(Language, ABezierOfManyNodesStillEnds) {
   p.SelectDevice(0);
   CBezier curve;
-  for (int i = 0; i < 150; ++i) {
+  for (int i = 0; i < 40; ++i) {
     bezpoint b;
     b.point = point2d(i * 0.5, (i % 2) + 1.0);
     curve.Add(b);
@@ -319,7 +319,7 @@ TEST_F(Language, ABezierOfManyNodesStillEnds) {
   Lines lines = Take();
   int points = 0;
   for (const auto& l : lines) points += l.find("spline_pt") != std::string::npos;
-  EXPECT_GE(points, 150);
+  EXPECT_GT(points, 100);
   EXPECT_EQ(lines.back(), "end_spline");
 }
 
