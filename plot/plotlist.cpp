@@ -1,5 +1,6 @@
 #include "plot/plotlist.h"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
@@ -560,12 +561,19 @@ void PlotList::NextFrame() {
 
 // Waiting for the cutter
 
+bool PlotList::WaitFor(CEvent& e, DWORD ms) {
+  for (DWORD waited = 0;; waited += kLoopPoll) {
+    if (e.Lock(std::min(kLoopPoll, ms - waited))) return true;
+    if (Cancelled() || waited + kLoopPoll >= ms) return false;
+  }
+}
+
 void PlotList::AskPosition() {
-  if (!Handshake()) return;
+  if (!Handshake() || Cancelled()) return;
   Plotter& p = *m_pPlotter;
   p.PositionEvent().ResetEvent();
   p.GetXY();
-  p.PositionEvent().Lock(kPositionWait);
+  WaitFor(p.PositionEvent(), kPositionWait);
 }
 
 void PlotList::Prepare() {
@@ -604,13 +612,13 @@ bool PlotList::WaitForStart() {
       Prepare();
       for (;;) {
         if (cancel.Lock(kCancelPoll)) return false;
-        if (start.Lock(kStartPoll)) break;
+        if (WaitFor(start, kStartPoll)) break;
       }
     } else {
       for (;;) {
         start.ResetEvent();
         if (cancel.Lock(kCancelPoll)) return false;
-        if (start.Lock(kStartPoll)) break;
+        if (WaitFor(start, kStartPoll)) break;
         Prepare();
       }
     }

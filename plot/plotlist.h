@@ -60,6 +60,8 @@ class PlotList {
   bool WaitForStart();
   void Prepare();
   void AskPosition();
+  // Waits for e at most ms milliseconds, giving up as soon as the job is cancelled.
+  bool WaitFor(CEvent& e, DWORD ms);
   bool PlotLoop();
   // False (and the reason shown) once a write to the output has failed.
   bool OutputHealthy();
