@@ -54,7 +54,10 @@ std::string FormatSignificant(double v, int digits) {
   std::string s = negative ? "-" : "";
   if (magnitude < -1 || magnitude > digits - 1) {
     s += d[0];
-    if (digits > 1) s += "." + d.substr(1);
+    if (digits > 1) {
+      s.push_back('.');
+      s.append(d, 1, std::string::npos);
+    }
     TrimZeros(s);
     s += cformat::Format("e%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
     return s;
@@ -67,7 +70,10 @@ std::string FormatSignificant(double v, int digits) {
   std::string fraction = point < static_cast<int>(d.size()) ? d.substr(static_cast<size_t>(std::max(point, 0))) : "";
   fraction.resize(static_cast<size_t>(std::max(decimals, 0)), '0');
   s += whole;
-  if (decimals > 0) s += "." + fraction;
+  if (decimals > 0) {
+    s.push_back('.');
+    s += fraction;
+  }
   TrimZeros(s);
   return s;
 }

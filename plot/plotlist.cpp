@@ -14,6 +14,7 @@
 #include "model/epattern.h"
 #include "model/material.h"
 #include "model/table.h"
+#include "plot/copyorder.h"
 #include "plot/figure.h"
 
 namespace {
@@ -52,7 +53,7 @@ PlotList::PlotList(Plotter* plotter) : m_pPlotter(plotter) {}
 PlotList::~PlotList() {
   Join();
   DestroyList(m_PlotList);
-  DestroyList(m_RestList);
+  DestroyRest();
   DestroyCopies();
 }
 
@@ -124,7 +125,7 @@ int PlotList::Run() {
     default: break;
   }
   DestroyList(m_PlotList);
-  DestroyList(m_RestList);
+  DestroyRest();
 
   if (Handshake() && p.HasStatusDlg()) {
     p.AddStatus("Waiting for finished signal...");
@@ -259,7 +260,9 @@ bool PlotList::PlotTable(bool whole, bool startAtCopy, bool plotFirst, bool cutF
 
   if (s.framing) {
     m_nFrame = 0;
-    MoveAll(m_PlotList, m_RestList);
+    DestroyRest();
+    m_dRestShift = 0.0;
+    while (!m_PlotList.IsEmpty()) m_Rest.push_back(Piece(m_PlotList.RemoveHead()));
     CString frames;
     frames.Format("%d", static_cast<int>(std::ceil(hi.x / s.frameLength)));
     p.WithStatus([&frames](PlotStatus& st) { st.SetItemText(kItemFrameCount, frames); });
@@ -281,7 +284,7 @@ bool PlotList::PlotTable(bool whole, bool startAtCopy, bool plotFirst, bool cutF
     result = PlotLoop();
     if (result) return true;
   }
-  if (s.framing) DestroyList(m_RestList);
+  if (s.framing) DestroyRest();
   return result;
 }
 
@@ -290,7 +293,7 @@ void PlotList::BuildCopies(bool whole, bool startAtCopy, bool plotFirst, bool cu
   DestroyCopies();
   if (!m_pCurTable) return;
   CCopyArray order;
-  m_pCurTable->GetCopyList().SortByCopy(p.GetMaterialWidth(), order);
+  plotorder::OrderCopies(m_pCurTable->GetCopyList(), p.GetMaterialWidth(), order);
   int start = 0;
   if (startAtCopy && (plotFirst || cutFirst)) {
     for (int i = 0; i < order.GetSize(); ++i) {
@@ -477,8 +480,22 @@ void PlotList::ForgetInfo(const entity* e, PlotElementInfo* out) {
   m_Info.erase(it);
 }
 
+PlotList::RestPiece PlotList::Piece(entity* e) {
+  point2d lo, hi;
+  e->MinMaxPts(lo, hi);
+  return RestPiece{e, lo.x, hi.x};
+}
+
+void PlotList::DestroyRest() {
+  for (RestPiece& r : m_Rest) {
+    m_Info.erase(r.e);
+    delete r.e;
+  }
+  m_Rest.clear();
+}
+
 void PlotList::NextFrame() {
-  if (m_RestList.IsEmpty()) return;
+  if (m_Rest.empty()) return;
   Plotter& p = *m_pPlotter;
   ++m_nFrame;
   CString number;
@@ -487,14 +504,17 @@ void PlotList::NextFrame() {
   const double frame = p.Settings().frameLength;
 
   // Texts become one polyline per drawn character, in their place.
-  for (POSITION pos = m_RestList.GetHeadPosition(); pos;) {
-    const POSITION here = pos;
-    entity* e = m_RestList.GetNextEntity(pos);
-    auto* text = e->GetEntType() == EText::TYPE_TEXT ? dynamic_cast<EText*>(e) : nullptr;
-    if (!text) continue;
+  std::vector<RestPiece> rest;
+  rest.reserve(m_Rest.size());
+  for (RestPiece& r : m_Rest) {
+    auto* text = r.e->GetEntType() == EText::TYPE_TEXT ? dynamic_cast<EText*>(r.e) : nullptr;
+    if (!text) {
+      rest.push_back(r);
+      continue;
+    }
     PlotElementInfo info;
-    const bool hadInfo = m_Info.count(e) != 0;
-    ForgetInfo(e, &info);
+    const bool hadInfo = m_Info.count(text) != 0;
+    ForgetInfo(text, &info);
     const CString& s = text->GetText();
     bool first = true;
     for (int i = 0; i < s.GetLength(); ++i) {
@@ -507,48 +527,65 @@ void PlotList::NextFrame() {
       stroke->SetPlotType(first ? text->GetPlotType() : text->GetPlotType() & ~kFirstOfCopy, false);
       if (first && hadInfo) m_Info[stroke] = info;
       first = false;
-      m_RestList.InsertBefore(here, stroke);
+      rest.push_back(Piece(stroke));
     }
-    m_RestList.RemoveAt(here);
-    delete e;
+    delete text;
   }
 
-  CEntityList held;
+  // The frame's far edge, in the rest's table coordinates. A piece that ends before
+  // it goes whole, one that starts beyond it waits whole; only those that cross it
+  // are divided.
+  const double edge = m_dRestShift + frame;
+  const point2d back(-m_dRestShift, 0.0);
+  auto send = [&](entity* e) {
+    if (m_dRestShift != 0.0) {
+      point2d d = back;
+      e->Move(d, 0x100);
+      e->GetDynEntList().Update(nullptr);
+    }
+    m_PlotList.AddTail(e);
+  };
+  std::vector<RestPiece> held;
   int pieces = 0;
-  const int limit = (m_RestList.GetCount() + 1) * kMaxPiecesPerElement;
-  while (!m_RestList.IsEmpty()) {
-    entity* e = m_RestList.RemoveHead();
-    PlotElementInfo info;
-    const bool hadInfo = m_Info.count(e) != 0;
-    ForgetInfo(e, &info);
-    entity *before = nullptr, *after = nullptr, *more = nullptr;
-    e->Divide(before, after, more, frame);
-    delete e;
-    auto keep = [&](entity* part) {
-      if (part && hadInfo) m_Info[part] = info;
-    };
-    if (before) {
-      m_PlotList.AddTail(before);
+  const int limit = (static_cast<int>(rest.size()) + 1) * kMaxPiecesPerElement;
+  for (RestPiece piece : rest) {
+    for (;;) {
+      if (piece.maxX <= edge + 0.01) {
+        send(piece.e);
+        break;
+      }
+      if (piece.minX >= edge + 0.02) {
+        held.push_back(piece);
+        break;
+      }
+      PlotElementInfo info;
+      const bool hadInfo = m_Info.count(piece.e) != 0;
+      ForgetInfo(piece.e, &info);
+      entity *before = nullptr, *after = nullptr, *more = nullptr;
+      piece.e->Divide(before, after, more, edge);
+      delete piece.e;
+      auto keep = [&](entity* part) {
+        if (part && hadInfo) m_Info[part] = info;
+      };
       keep(before);
-    }
-    if (after) {
-      held.AddTail(after);
       keep(after);
-    }
-    if (more) {
+      if (before) send(before);
+      if (after) held.push_back(Piece(after));
+      if (!more) break;
+      // What crosses the edge again is divided in turn.
       if (++pieces > limit) {
         delete more;
-      } else {
-        m_RestList.AddHead(more);
-        keep(more);
+        break;
       }
+      keep(more);
+      piece = Piece(more);
     }
   }
-  held.Move(point2d(-frame, 0.0), 1, 0, 1);
-  MoveAll(held, m_RestList);
+  m_Rest = std::move(held);
+  m_dRestShift += frame;
 
   const double align = p.Settings().alignLineLength;
-  if (!m_RestList.IsEmpty() && align > 0.0) {
+  if (!m_Rest.empty() && align > 0.0) {
     const double w = p.GetMaterialWidth();
     for (const line& l : {line(frame, 0.0, frame, align), line(frame - align / 2.0, 0.0, frame, 0.0),
                           line(frame, w - align, frame, w)}) {
@@ -670,13 +707,13 @@ bool PlotList::PlotLoop() {
       // A log file that cannot be written stays so: the job stops there.
       if (!OutputHealthy()) {
         DestroyList(m_PlotList);
-        DestroyList(m_RestList);
+        DestroyRest();
         return false;
       }
     }
     p.SetElementInfo(PlotElementInfo());
     DestroyList(m_PlotList);
-    if (s.framing && !m_RestList.IsEmpty()) {
+    if (s.framing && !m_Rest.empty()) {
       NextFrame();
       p.FrameEndTable();
       p.OnlineEvent().ResetEvent();

@@ -47,6 +47,16 @@ class PlotList {
     Copy* copy;
     CString panel;
   };
+  // An element beyond the frames sent so far, with its extent along the table. Rest
+  // pieces keep their table coordinates: each frame takes the ones that reach into it
+  // and shifts only those back to the frame's start.
+  struct RestPiece {
+    entity* e;
+    double minX;
+    double maxX;
+  };
+  static RestPiece Piece(entity* e);
+  void DestroyRest();
 
   void RunMaterialTables(Material* material, int firstTable);
   void RunImages(bool startAtCopy, bool plotFirst, bool cutFirst);
@@ -77,7 +87,8 @@ class PlotList {
   bool m_bOrigin = false;
   std::vector<Clone> m_Copies;
   CEntityList m_PlotList;   // owns its elements while it holds them
-  CEntityList m_RestList;
+  std::vector<RestPiece> m_Rest;
+  double m_dRestShift = 0.0;  // how far the frames sent so far reach
   CTable* m_pCurTable = nullptr;
   Material* m_pCurMaterial = nullptr;
   int m_nFrame = 0;

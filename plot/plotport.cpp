@@ -30,20 +30,35 @@ void LogFilePort::Fail(const CString& why) {
   out_.reset();
 }
 
+namespace {
+
+constexpr size_t kBlock = 1 << 16;
+
+}  // namespace
+
+bool LogFilePort::Flush() {
+  if (pending_.empty()) return true;
+  try {
+    out_->File().Write(pending_.data(), static_cast<UINT>(pending_.size()));
+    pending_.clear();
+    return true;
+  } catch (const CException& e) {
+    Fail(e.GetErrorMessage());
+    return false;
+  }
+}
+
 long LogFilePort::Write(const char* data, long count) {
   if (!IsOpen()) return -1;
   if (count <= 0) return 0;
-  try {
-    out_->File().Write(data, static_cast<UINT>(count));
-    return count;
-  } catch (const CException& e) {
-    Fail(e.GetErrorMessage());
-    return -1;
-  }
+  pending_.append(data, static_cast<size_t>(count));
+  if (pending_.size() >= kBlock && !Flush()) return -1;
+  return count;
 }
 
 bool LogFilePort::Close() {
   if (!out_) return error_.IsEmpty();
+  if (!Flush()) return false;
   try {
     out_->Commit();
     out_.reset();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/cstring.h"
 
@@ -27,7 +28,8 @@ class PlotPort {
 
 // The log file. Lines go to a temporary file beside the target, which replaces the
 // target only when the job closes it complete: a failed write never leaves a cut
-// job that looks whole, and never costs the file that was there.
+// job that looks whole, and never costs the file that was there. Lines are gathered
+// and written in large blocks.
 class LogFilePort : public PlotPort {
  public:
   LogFilePort();
@@ -43,7 +45,9 @@ class LogFilePort : public PlotPort {
 
  private:
   void Fail(const CString& why);
+  bool Flush();
 
   std::unique_ptr<SafeFileWriter> out_;
+  std::string pending_;
   CString error_;
 };

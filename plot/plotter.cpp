@@ -17,7 +17,7 @@ void DefaultMessage(const char* text, unsigned) { std::fprintf(stderr, "%s\n", t
 
 constexpr const char* kCancelLine = "#Cancel";
 
-bool IsCancelLine(const CString& line) { return line.Left(7) == kCancelLine; }
+bool IsCancelLine(const CString& line) { return line.str().compare(0, 7, kCancelLine) == 0; }
 
 // How long a "#Cancel" keeps offering itself to a port that takes nothing.
 constexpr int kCancelRetries = 100;
