@@ -386,7 +386,7 @@ int Plotter::PlotEPoint(EPoint& p) {
   p.MakeCross(along, across);
   if (m_S.framing) {
     for (point2d* q : {&along.start, &along.end, &across.start, &across.end}) {
-      q->x = std::clamp(q->x, 0.0, m_S.frameLength);
+      q->x = std::clamp(q->x, 0.0, GetFrameLength());
       q->y = std::clamp(q->y, 0.0, m_dMaterialWidth);
     }
   }

@@ -264,7 +264,7 @@ bool PlotList::PlotTable(bool whole, bool startAtCopy, bool plotFirst, bool cutF
     m_dRestShift = 0.0;
     while (!m_PlotList.IsEmpty()) m_Rest.push_back(Piece(m_PlotList.RemoveHead()));
     CString frames;
-    frames.Format("%d", static_cast<int>(std::ceil(hi.x / s.frameLength)));
+    frames.Format("%.0f", std::max(0.0, std::ceil(hi.x / p.GetFrameLength())));
     p.WithStatus([&frames](PlotStatus& st) { st.SetItemText(kItemFrameCount, frames); });
     NextFrame();
   }
@@ -501,7 +501,7 @@ void PlotList::NextFrame() {
   CString number;
   number.Format("%d", m_nFrame);
   p.WithStatus([&number](PlotStatus& s) { s.SetItemText(kItemFrameNumber, number); });
-  const double frame = p.Settings().frameLength;
+  const double frame = p.GetFrameLength();
 
   // Texts become one polyline per drawn character, in their place.
   std::vector<RestPiece> rest;

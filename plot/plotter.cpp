@@ -1,6 +1,7 @@
 #include "plot/plotter.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <thread>
@@ -73,7 +74,8 @@ int Plotter::DrillHole(const point2d& p) { return MoveTo(p); }
 
 int Plotter::EndTable() {
   AddStatus("Reached end of table");
-  if (m_nPlotMode == PLOT_MULTIPLE_IMAGES) {
+  // An image ends with its last frame only.
+  if (IsMultipleImagesMode() && !m_bEndingFrame) {
     ++m_nImageCounter;
     const int n = m_nImageCounter;
     WithStatus([n](PlotStatus& s) {
@@ -85,7 +87,23 @@ int Plotter::EndTable() {
   return 0;
 }
 
-int Plotter::FrameEndTable() { return EndTable(); }
+int Plotter::FrameEndTable() {
+  m_bEndingFrame = true;
+  const int result = EndTable();
+  m_bEndingFrame = false;
+  return result;
+}
+
+bool Plotter::IsMultipleImagesMode() const {
+  return m_nPlotMode == PLOT_MULTIPLE_IMAGES || m_nPlotMode == PLOT_MATERIAL_FROM_COPY_PLOT ||
+         m_nPlotMode == PLOT_MATERIAL_FROM_COPY_CUT;
+}
+
+double Plotter::GetFrameLength() const {
+  const double f = m_S.frameLength;
+  if (!std::isfinite(f) || f == 0.0) return 144.0;
+  return f < 12.0 ? 12.0 : f;
+}
 
 int Plotter::GetXY() { return 0; }
 

@@ -366,6 +366,11 @@ class Plotter : public CObject {
   double GetWorkingLength() const { return m_S.workingLength; }
   void SetWorkingLength(double l) { m_S.workingLength = l; }
   int GetPlotOrderState() const { return m_S.plotOrder; }
+  // The frame length in force: 0 (or no number) is the nominal 144 inches, anything
+  // shorter than a foot a foot, so frames always move on.
+  double GetFrameLength() const;
+  // The three plot modes that send one table several times.
+  bool IsMultipleImagesMode() const;
   bool GetHomeState() const { return m_S.homeWhenFinished; }
   bool GetCutOffLeftState() const { return m_S.cutOffLeft; }
   bool GetCutOffRightState() const { return m_S.cutOffRight; }
@@ -416,6 +421,7 @@ class Plotter : public CObject {
   double m_dTableEndPos = 0.0;
   int m_nImageCounter = 1;
   PlotElementInfo m_ElementInfo;
+  bool m_bEndingFrame = false;  // FrameEndTable: a frame, not an image, ends
   double m_dCurveDev = -1.0;  // below 0: the system's conversion deviation
 
   CEvent m_evCancel{false, true};

@@ -325,6 +325,38 @@ TEST_F(Worker, FramesCutALongTableIntoPieces) {
   EXPECT_EQ(CountLines(lines, "144000 500 acut"), 2);
 }
 
+// A frame length of nothing (set by hand, not read) is the nominal frame: the frames
+// still move on, and end.
+TEST_F(Worker, AFrameLengthOfNothingIsTheNominalFrame) {
+  Material* m = job.NewMaterial("Denim", 1);
+  EPattern* longPiece = job.Add(plottest::Pattern("Long", {plottest::ClosedPoly({{0, 0}, {200, 0}, {200, 10}, {0, 10}})}));
+  plottest::Place(*m->m_Tables[0], longPiece, point2d(1, -11));
+  TvcDorvanPlotter p;
+  p.Settings().framing = true;
+  p.Settings().frameLength = 0;
+  plottest::RecordingStatus status;
+  Prepare(p, m, PLOT_CURRENT_TABLE, &status);
+  const Lines lines = RunToFile(p);
+  EXPECT_TRUE(status.Has("item 1030 2"));
+  EXPECT_EQ(CountLines(lines, "#EndTable"), 2);
+}
+
+// Each image of a framed table is all its frames: a frame's end is not an image's.
+TEST_F(Worker, ImagesOfAFramedTableAreWholeTables) {
+  Material* m = job.NewMaterial("Denim", 1);
+  EPattern* longPiece = job.Add(plottest::Pattern("Long", {plottest::ClosedPoly({{0, 0}, {200, 0}, {200, 10}, {0, 10}})}));
+  plottest::Place(*m->m_Tables[0], longPiece, point2d(1, -11));
+  TvcDorvanPlotter p;
+  p.Settings().framing = true;
+  plottest::RecordingStatus status;
+  status.imageCount = 3;
+  Prepare(p, m, PLOT_MULTIPLE_IMAGES, &status);
+  const Lines lines = RunToFile(p);
+  EXPECT_EQ(CountLines(lines, "#Plot"), 3);
+  EXPECT_EQ(CountLines(lines, "#EndTable"), 6);
+  EXPECT_TRUE(status.Has("image 3"));
+}
+
 TEST_F(Worker, VellmarkBracketsEachCopyAsAPanel) {
   Material* m = job.NewMaterial("Denim", 1);
   EPattern* piece = SquarePiece(job, "Sleeve");
