@@ -56,17 +56,6 @@ constexpr int kGlyphCell = 7;
 
 bool HasOutline(const entity* e) { return e && e->HasSeam() && e->GetSeam(); }
 
-// Turns an element round so that each notch keeps its place and its side.
-void ReverseKeepingNotches(entity* e) {
-  e->Reverse();
-  CDynamicEntityList& dyn = e->GetDynEntList();
-  for (POSITION p = dyn.GetHeadPositionOfKind(RUNTIME_CLASS(ENotch)); p;) {
-    ENotch* n = static_cast<ENotch*>(dyn.GetNextOfKind(p, RUNTIME_CLASS(ENotch)));
-    n->SetInternal(!n->IsInternal());
-    n->SetFromEnd(!n->IsFromEnd());
-  }
-}
-
 void Rebuild(entity* e) {
   if (!HasOutline(e)) return;
   e->GetSeam()->Invalidate();

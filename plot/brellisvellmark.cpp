@@ -22,12 +22,7 @@ constexpr double kVellmarkSplineTol = 0.005;
 
 // Brellis
 
-int BrellisPlotter::GetPrefs(CString& section) {
-  CString current = section + "\\" + kSectionName;
-  TvcPlotter::GetPrefs(current);
-  section = "Plotter";
-  return 0;
-}
+int BrellisPlotter::GetPrefs(CString& section) { return GetDialectPrefs(section, kSectionName, nullptr); }
 
 int BrellisPlotter::SavePrefs(CString& section) { return SaveDialectPrefs(section, kSectionName); }
 
@@ -46,12 +41,7 @@ int BrellisPlotter::StartTable() {
 
 // Vellmark
 
-int VellmarkPlotter::GetPrefs(CString& section) {
-  CString current = section + "\\" + kSectionName;
-  TvcPlotter::GetPrefs(current);
-  section = "Plotter";
-  return 0;
-}
+int VellmarkPlotter::GetPrefs(CString& section) { return GetDialectPrefs(section, kSectionName, nullptr); }
 
 int VellmarkPlotter::SavePrefs(CString& section) { return SaveDialectPrefs(section, kSectionName); }
 

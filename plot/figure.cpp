@@ -9,17 +9,6 @@
 
 namespace {
 
-// Turns an element round so that each notch keeps its place and its side.
-void ReverseWithNotches(entity* e) {
-  e->Reverse();
-  CDynamicEntityList& dyn = e->GetDynEntList();
-  for (POSITION p = dyn.GetHeadPositionOfKind(RUNTIME_CLASS(ENotch)); p;) {
-    auto* n = static_cast<ENotch*>(dyn.GetNextOfKind(p, RUNTIME_CLASS(ENotch)));
-    n->SetFromEnd(!n->IsFromEnd());
-    n->SetInternal(!n->IsInternal());
-  }
-}
-
 // The index of the smallest key, the first on ties.
 template <class Key>
 size_t ArgMin(size_t n, Key key) {
@@ -98,7 +87,7 @@ void CFigure::Reverse() {
   std::vector<entity*> elements;
   while (!IsEmpty()) elements.push_back(RemoveTail());
   for (entity* e : elements) {
-    ReverseWithNotches(e);
+    ReverseKeepingNotches(e);
     AddTail(e);
   }
   std::swap(m_Start, m_End);

@@ -382,8 +382,8 @@ int TvcPlotter::SavePrefs(CString& section) { return Plotter::SavePrefs(section)
 
 int TvcPlotter::GetDialectPrefs(CString& section, const char* name, const char* oldName) {
   const CString given = section;
-  CString older = given + "\\" + oldName;
-  if (Profile().GetKeys(older).empty()) {
+  CString older = oldName ? given + "\\" + oldName : CString();
+  if (!oldName || Profile().GetKeys(older).empty()) {
     CString current = given + "\\" + name;
     TvcPlotter::GetPrefs(current);
   } else {

@@ -57,7 +57,7 @@ class TvcPlotter : public Plotter {
   // The feed of a curve of radius r on the current device.
   double CurveFeed(double r) const;
   // Reads the settings of the dialect section name under section, first moving those
-  // of an older section name there when the profile still has them.
+  // of an older section name (when there is one) there when the profile still has them.
   int GetDialectPrefs(CString& section, const char* name, const char* oldName);
   int SaveDialectPrefs(CString& section, const char* name);
 };

@@ -365,52 +365,48 @@ TEST_F(Language, DrillingAndAskingThePosition) {
 
 class Notches : public Language {
  protected:
-  // A notch on a line along x at 1 inch from its start, pointing into the piece (+y).
-  ENotch* Notch(ELine& owner, unsigned shape) {
+  // A notch on the owner along x at 1 inch from its start, pointing into the piece;
+  // the pen selected and the lines so far taken.
+  ENotch* Notch(unsigned shape) {
     auto* n = new ENotch(1.0, &owner, shape);
     n->SetDepth(0.25);
     owner.GetDynEntList().AddTail(n);
     n->Update(&owner);
+    p.SelectDevice(0);
+    Take();
     return n;
   }
+  std::string AcutTo(const point2d& at) {
+    CPoint c;
+    p.ConvertPt(at, c);
+    return std::to_string(c.x) + " " + std::to_string(c.y) + " acut";
+  }
+  ELine owner{point2d(0, 1), point2d(4, 1)};
 };
 
 TEST_F(Notches, ASlitIsOneCutIntoThePiece) {
-  ELine owner(point2d(0, 1), point2d(4, 1));
-  ENotch* n = Notch(owner, ENotch::SLIT);
-  p.SelectDevice(0);
-  Take();
-  const point2d at = n->GetPosition(), into = n->GetDirection();
+  ENotch* n = Notch(ENotch::SLIT);
   p.SNotchLines(n);
-  Lines lines = Take();
-  CPoint c;
-  p.ConvertPt(at + into * 0.25, c);
-  EXPECT_EQ(lines.back(), std::to_string(c.x) + " " + std::to_string(c.y) + " acut");
+  const Lines lines = Take();
+  EXPECT_EQ(lines.back(), AcutTo(n->GetPosition() + n->GetDirection() * 0.25));
   EXPECT_EQ(CountLines(lines, "0 pendown"), 1);
 }
 
 // Each side of a V is its own cut from the apex.
 TEST_F(Notches, AVeeIsTwoCutsFromItsApex) {
-  ELine owner(point2d(0, 1), point2d(4, 1));
-  ENotch* n = Notch(owner, ENotch::VEE);
-  p.SelectDevice(0);
-  Take();
+  ENotch* n = Notch(ENotch::VEE);
   p.VNotchLines(n);
-  Lines lines = Take();
-  const point2d at = n->GetPosition(), d = n->GetDirection();
-  CPoint apex;
-  p.ConvertPt(at + d * (0.25 * std::cos(3.14159265359 / 6)), apex);
-  const std::string toApex = std::to_string(apex.x) + " " + std::to_string(apex.y) + " acut";
-  EXPECT_EQ(CountLines(lines, toApex), 2);
+  const Lines lines = Take();
+  const point2d apex = n->GetPosition() + n->GetDirection() * (0.25 * std::cos(3.14159265359 / 6));
+  EXPECT_EQ(CountLines(lines, AcutTo(apex)), 2);
   EXPECT_EQ(CountLines(lines, "0 pendown"), 2);
 }
 
 TEST_F(Notches, ANotchToolPlungesAtTheNotchAngle) {
-  ELine owner(point2d(0, 1), point2d(4, 1));
-  ENotch* n = Notch(owner, ENotch::VEE);
-  p.SelectDevice(0);
-  Take();
-  const double t = (std::atan2(n->GetDirection().y, n->GetDirection().x) + 3.14159265359) * 0.15915494309188485;
+  ENotch* n = Notch(ENotch::VEE);
+  const double rads = std::atan2(n->GetDirection().y, n->GetDirection().x);
+  const double turn = rads * 0.15915494309188485;
+  const double t = (rads + 3.14159265359) * 0.15915494309188485;  // half a turn round
   p.VNotchTool(n);
   Lines lines = Take();
   ASSERT_GE(lines.size(), 3u);
@@ -421,7 +417,7 @@ TEST_F(Notches, ANotchToolPlungesAtTheNotchAngle) {
   EXPECT_EQ(lines[lines.size() - 2], b);
   EXPECT_EQ(lines.back(), "flush_plot");
   p.SNotchTool(n);
-  std::snprintf(a, sizeof a, "%.6f notch", std::atan2(n->GetDirection().y, n->GetDirection().x) * 0.15915494309188485);
+  std::snprintf(a, sizeof a, "%.6f notch", turn);
   EXPECT_EQ(CountLines(Take(), a), 1);
 }
 

@@ -210,52 +210,52 @@ EPattern* MarkedPiece(Job& job, const char* name) {
   return job.Add(plottest::Pattern(name, {plottest::ClosedPoly({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}, PLOT_TYPE_CUT1), mark}));
 }
 
+// A strip of the given length, 10 wide, its corner at the origin.
+EPattern* Strip(Job& job, double length) {
+  return job.Add(plottest::Pattern("Long", {plottest::ClosedPoly({{0, 0}, {length, 0}, {length, 10}, {0, 10}})}));
+}
+
 void AddRollingHead(Plotter& p) {
   auto d = std::make_unique<Device>(1);
   d->m_nBladeIndex = BLADE_ROLLING;
   p.GetDevices().Add(std::move(d));
 }
 
-TEST_F(Worker, CuttingFromTheSelectedCopySendsNoPen) {
-  Material* m = job.NewMaterial("Denim", 1);
-  EPattern* piece = MarkedPiece(job, "Front");
-  plottest::Place(*m->m_Tables[0], piece, point2d(6, -6));
-  plottest::Place(*m->m_Tables[0], piece, point2d(26, -6), true);
+class TwoCopies : public Worker {
+ protected:
+  // Two marked pieces side by side, the second one selected or not, cut on a rolling
+  // blade; the job's lines.
+  Lines Run(int mode, bool secondSelected, int plotOrder = PLOT_THEN_CUT) {
+    Material* m = job.NewMaterial("Denim", 1);
+    EPattern* piece = MarkedPiece(job, "Front");
+    plottest::Place(*m->m_Tables[0], piece, point2d(6, -6));
+    plottest::Place(*m->m_Tables[0], piece, point2d(26, -6), secondSelected);
+    AddRollingHead(p);
+    p.Settings().plotOrder = plotOrder;
+    Prepare(p, m, mode, &status);
+    return RunToFile(p);
+  }
   TvcDorvanPlotter p;
-  AddRollingHead(p);
-  Prepare(p, m, PLOT_TABLE_FROM_COPY_CUT);
-  const Lines lines = RunToFile(p);
+  plottest::RecordingStatus status;
+};
+
+TEST_F(TwoCopies, CuttingFromTheSelectedCopySendsNoPen) {
+  const Lines lines = Run(PLOT_TABLE_FROM_COPY_CUT, true);
   EXPECT_EQ(CountLines(lines, "0 pendown"), 0);
   EXPECT_EQ(CountLines(lines, "1 pendown"), 1);
   EXPECT_EQ(CountLines(lines, "21000 49000 acut"), 2);
   for (const CPoint& c : Points(lines)) EXPECT_GE(c.x, 21000);
 }
 
-TEST_F(Worker, PlottingFromTheSelectedCopyPlotsThenCutsFromIt) {
-  Material* m = job.NewMaterial("Denim", 1);
-  EPattern* piece = MarkedPiece(job, "Front");
-  plottest::Place(*m->m_Tables[0], piece, point2d(6, -6));
-  plottest::Place(*m->m_Tables[0], piece, point2d(26, -6), true);
-  TvcDorvanPlotter p;
-  AddRollingHead(p);
-  Prepare(p, m, PLOT_TABLE_FROM_COPY_PLOT);
-  const Lines lines = RunToFile(p);
+TEST_F(TwoCopies, PlottingFromTheSelectedCopyPlotsThenCutsFromIt) {
+  const Lines lines = Run(PLOT_TABLE_FROM_COPY_PLOT, true);
   EXPECT_EQ(CountLines(lines, "0 pendown"), 1);
   EXPECT_EQ(CountLines(lines, "1 pendown"), 1);
   for (const CPoint& c : Points(lines)) EXPECT_GE(c.x, 21000);
 }
 
-TEST_F(Worker, PausingAfterThePenPassSendsAllPenFirst) {
-  Material* m = job.NewMaterial("Denim", 1);
-  EPattern* piece = MarkedPiece(job, "Front");
-  plottest::Place(*m->m_Tables[0], piece, point2d(6, -6));
-  plottest::Place(*m->m_Tables[0], piece, point2d(26, -6));
-  TvcDorvanPlotter p;
-  AddRollingHead(p);
-  p.Settings().plotOrder = PLOT_PAUSE_AFTER_PEN;
-  plottest::RecordingStatus status;
-  Prepare(p, m, PLOT_CURRENT_TABLE, &status);
-  const Lines lines = RunToFile(p);
+TEST_F(TwoCopies, PausingAfterThePenPassSendsAllPenFirst) {
+  const Lines lines = Run(PLOT_CURRENT_TABLE, false, PLOT_PAUSE_AFTER_PEN);
   size_t lastPen = 0, firstCut = lines.size();
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i] == "0 pendown") lastPen = i;
@@ -296,8 +296,7 @@ TEST_F(Worker, StartingAtACopyImagesEndToo) {
 
 TEST_F(Worker, FramesCutALongTableIntoPieces) {
   Material* m = job.NewMaterial("Denim", 1);
-  EPattern* longPiece = job.Add(plottest::Pattern("Long", {plottest::ClosedPoly({{0, 0}, {298, 0}, {298, 10}, {0, 10}})}));
-  plottest::Place(*m->m_Tables[0], longPiece, point2d(1, -11));
+  plottest::Place(*m->m_Tables[0], Strip(job, 298), point2d(1, -11));
   TvcDorvanPlotter p;
   p.Settings().framing = true;
   p.Settings().frameLength = 144;
@@ -329,8 +328,7 @@ TEST_F(Worker, FramesCutALongTableIntoPieces) {
 // still move on, and end.
 TEST_F(Worker, AFrameLengthOfNothingIsTheNominalFrame) {
   Material* m = job.NewMaterial("Denim", 1);
-  EPattern* longPiece = job.Add(plottest::Pattern("Long", {plottest::ClosedPoly({{0, 0}, {200, 0}, {200, 10}, {0, 10}})}));
-  plottest::Place(*m->m_Tables[0], longPiece, point2d(1, -11));
+  plottest::Place(*m->m_Tables[0], Strip(job, 200), point2d(1, -11));
   TvcDorvanPlotter p;
   p.Settings().framing = true;
   p.Settings().frameLength = 0;
@@ -344,8 +342,7 @@ TEST_F(Worker, AFrameLengthOfNothingIsTheNominalFrame) {
 // Each image of a framed table is all its frames: a frame's end is not an image's.
 TEST_F(Worker, ImagesOfAFramedTableAreWholeTables) {
   Material* m = job.NewMaterial("Denim", 1);
-  EPattern* longPiece = job.Add(plottest::Pattern("Long", {plottest::ClosedPoly({{0, 0}, {200, 0}, {200, 10}, {0, 10}})}));
-  plottest::Place(*m->m_Tables[0], longPiece, point2d(1, -11));
+  plottest::Place(*m->m_Tables[0], Strip(job, 200), point2d(1, -11));
   TvcDorvanPlotter p;
   p.Settings().framing = true;
   plottest::RecordingStatus status;
