@@ -16,9 +16,13 @@ class PlotPort {
 
   // True while lines can be written.
   virtual bool IsOpen() const = 0;
-  // Writes bytes of one line. Answers how many the port took (0 when it can take
-  // none just now: the send path offers the rest again), or -1 when the output failed
-  // for good (Error() tells why).
+  // Writes bytes of one line: the send path offers the line's unsent rest, which
+  // always ends with the line's CR LF (a port that ends lines its own way, as the
+  // serial link with its extra LF, adds that once, after the last byte). Answers how
+  // many bytes the port took (0 when it can take none just now: the rest is offered
+  // again, until the job is cancelled), or -1 when the output failed for good (Error()
+  // tells why). It may be called from the worker and the user-interface thread, never
+  // from both at once.
   virtual long Write(const char* data, long count) = 0;
   // Ends the output. False when what was written could not be kept.
   virtual bool Close() = 0;

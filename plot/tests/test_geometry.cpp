@@ -2,6 +2,8 @@
 // its notches, the kinds, points and stroke text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -207,12 +209,19 @@ TEST_F(Geometry, ADateTextPlotsTheDay) {
   h.currentTime = [] { return std::int64_t{1707134400}; };  // 5 February 2024, noon UTC
   platform::ScopedHooks scoped(h);
   EText t(point2d(10, 10), "<date>", 1.0, 0.0, 0.0);
+  const double width = t.GetWidth();
+  ASSERT_GT(width, 0.0);
   p.PlotEntity(&t);
   Lines lines = Take();
   std::string chars;
-  for (const auto& l : lines)
+  long left = LONG_MAX;
+  for (const auto& l : lines) {
     if (l.rfind("` Plot Char ", 0) == 0) chars += l.substr(12);
+    if (l.size() > 5 && l.compare(l.size() - 5, 5, " acut") == 0) left = std::min(left, std::stol(l));
+  }
   EXPECT_EQ(chars, "Mon 05 Feb 2024");
+  // Centred on its position, four times as wide: it starts two widths to the left.
+  EXPECT_NEAR(left / 1000.0, 10.0 - 2.0 * width, width / 15.0);
 }
 
 TEST_F(Geometry, AMirroredTextIsReflectedAboutItsPosition) {

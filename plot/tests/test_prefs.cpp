@@ -93,6 +93,14 @@ TEST_F(Prefs, ValuesAreHeldToTheirRanges) {
   EXPECT_EQ(xoffset(*ReadWith("Plotter\\Tavelcor Kalix-Dorvan\\Device1", "xoffset", "35")), 20.0);
 }
 
+TEST_F(Prefs, AScaleIsNeverBelowFivePercent) {
+  TvcDorvanPlotter p;
+  p.SetOutputScale(2);
+  EXPECT_EQ(p.GetOutputScale(), 5.0);
+  p.SetOutputScale(80);
+  EXPECT_EQ(p.GetOutputScale(), 80.0);
+}
+
 TEST_F(Prefs, TheDorvanSectionHasItsOwnStepsPerInch) {
   TvcDorvanPlotter d;
   CString s = "Plotter";

@@ -188,6 +188,29 @@ TEST_F(Worker, AllMaterialsTellTheNextOne) {
   EXPECT_TRUE(status.Has("title Plot All Materials"));
 }
 
+TEST_F(Worker, AllMaterialsFromTheCurrentOne) {
+  EPattern* piece = SquarePiece(job);
+  Material* first = job.NewMaterial("Denim", 1);
+  Material* second = job.NewMaterial("Linen", 2);
+  Material* third = job.NewMaterial("Silk", 1);
+  plottest::Place(*first->m_Tables[0], piece, point2d(6, -6));
+  plottest::Place(*second->m_Tables[0], piece, point2d(26, -6));
+  plottest::Place(*second->m_Tables[1], piece, point2d(46, -6));
+  plottest::Place(*third->m_Tables[0], piece, point2d(66, -6));
+  second->m_CurTable = 2;
+  TvcDorvanPlotter p;
+  Prepare(p, second, PLOT_ALL_FROM_MATERIAL);
+  const Lines lines = RunToFile(p);
+  // From the current material's first table on; the material before it is left out.
+  EXPECT_EQ(CountLines(lines, "#Plot"), 3);
+  EXPECT_EQ(CountLines(lines, "1000 49000 acut"), 0);
+  EXPECT_EQ(CountLines(lines, "21000 49000 acut"), 2);
+  // From its current table: the second material's first table is left out too.
+  TvcDorvanPlotter q;
+  Prepare(q, second, PLOT_ALL_FROM_TABLE);
+  EXPECT_EQ(CountLines(RunToFile(q), "#Plot"), 2);
+}
+
 TEST_F(Worker, ASelectionAtTheOriginStartsAtZero) {
   Material* m = job.NewMaterial("Denim", 1);
   EPattern* piece = SquarePiece(job);
