@@ -1,7 +1,13 @@
 #include "exchange/imports.h"
 
+#include <new>
+
+#include "exchange/dxfstrings.h"
+#include "exchange/nativefile.h"
 #include "exchange/nestfile.h"
+#include "exchange/readerstrings.h"
 #include "model/project.h"
+#include "platform/exceptions.h"
 
 std::unique_ptr<CProject> ReadNestFile(const char* path, CString& message, CString& caption) {
   CNestFile file;
@@ -10,4 +16,35 @@ std::unique_ptr<CProject> ReadNestFile(const char* path, CString& message, CStri
   message = file.GetMessage();
   caption = file.GetCaption();
   return nullptr;
+}
+
+ImportResult ImportNativeFile(const char* path, PatternList& out, CString& message,
+                              IQuestion* question) {
+  CNativeFile file;
+  file.SetQuestion(question);
+  try {
+    file.ReadPatterns(path, out);
+  } catch (const CException& e) {
+    message = NativeErrorMessage(e, path, file.GetErrorName(), file.GetLineCount());
+    return ImportResult::failed;
+  } catch (const std::bad_alloc&) {
+    message = NativeErrorMessage(CFileException(CFileException::genericException,
+                                               static_cast<int>(IDS_DXF_TOO_MANY), path),
+                                 path,
+                                 file.GetErrorName(), file.GetLineCount());
+    return ImportResult::failed;
+  }
+  return ImportResult::ok;
+}
+
+bool ExportNativeFile(const char* path, const PatternList& patterns, bool allPatterns,
+                      CString& message) {
+  try {
+    CNativeFile file;
+    file.WritePatterns(path, patterns, allPatterns);
+  } catch (const CException& e) {
+    message = e.GetErrorMessage();
+    return false;
+  }
+  return true;
 }
