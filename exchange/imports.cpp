@@ -2,10 +2,13 @@
 
 #include <new>
 
+#include "exchange/ablinefile.h"
 #include "exchange/dxfstrings.h"
 #include "exchange/nativefile.h"
 #include "exchange/nestfile.h"
 #include "exchange/readerstrings.h"
+#include "model/epattern.h"
+#include "model/patternlist.h"
 #include "model/project.h"
 #include "platform/exceptions.h"
 
@@ -47,4 +50,31 @@ bool ExportNativeFile(const char* path, const PatternList& patterns, bool allPat
     return false;
   }
   return true;
+}
+
+namespace {
+
+// A reader's failure as the document shows it; out is not touched.
+template <class Reader>
+ImportResult ReadOnePattern(Reader& file, const char* path, PatternList& out, CString& message) {
+  try {
+    std::unique_ptr<EPattern> pattern(file.ReadPattern(path));
+    out.AddTail(pattern.release());
+  } catch (const CException& e) {
+    message = DxfErrorMessage(e, path, file.GetLineCount());
+    return ImportResult::failed;
+  } catch (const std::bad_alloc&) {
+    message = DxfErrorMessage(CFileException(CFileException::genericException,
+                                             static_cast<int>(IDS_DXF_TOO_MANY), path),
+                              path, file.GetLineCount());
+    return ImportResult::failed;
+  }
+  return ImportResult::ok;
+}
+
+}  // namespace
+
+ImportResult ImportABLineFile(const char* path, PatternList& out, CString& message) {
+  CABLineFile file;
+  return ReadOnePattern(file, path, out, message);
 }
