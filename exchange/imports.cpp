@@ -4,6 +4,7 @@
 
 #include "exchange/ablinefile.h"
 #include "exchange/dxfstrings.h"
+#include "exchange/hpglfile.h"
 #include "exchange/nativefile.h"
 #include "exchange/nestfile.h"
 #include "exchange/readerstrings.h"
@@ -76,5 +77,10 @@ ImportResult ReadOnePattern(Reader& file, const char* path, PatternList& out, CS
 
 ImportResult ImportABLineFile(const char* path, PatternList& out, CString& message) {
   CABLineFile file;
+  return ReadOnePattern(file, path, out, message);
+}
+
+ImportResult ImportHpglFile(const char* path, PatternList& out, CString& message) {
+  CHpglFile file;
   return ReadOnePattern(file, path, out, message);
 }
