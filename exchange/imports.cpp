@@ -4,6 +4,7 @@
 
 #include "exchange/ablinefile.h"
 #include "exchange/dxfstrings.h"
+#include "exchange/gerberfile.h"
 #include "exchange/hpglfile.h"
 #include "exchange/nativefile.h"
 #include "exchange/nestfile.h"
@@ -12,6 +13,41 @@
 #include "model/patternlist.h"
 #include "model/project.h"
 #include "platform/exceptions.h"
+#include "platform/settings.h"
+
+namespace {
+
+// Runs a read; a failure becomes the text the document shows (Text: the exception to
+// that text), and a file too large for memory a message of its own.
+template <class Read, class Text>
+ImportResult Guarded(const char* path, CString& message, Read read, Text text) {
+  try {
+    read();
+  } catch (const CException& e) {
+    message = text(e);
+    return ImportResult::failed;
+  } catch (const std::bad_alloc&) {
+    message = text(CFileException(CFileException::genericException,
+                                  static_cast<int>(IDS_DXF_TOO_MANY), path));
+    return ImportResult::failed;
+  }
+  return ImportResult::ok;
+}
+
+// The readers that give one pattern.
+template <class Reader>
+ImportResult ReadOnePattern(const char* path, PatternList& out, CString& message) {
+  Reader file;
+  return Guarded(
+      path, message,
+      [&] {
+        std::unique_ptr<EPattern> pattern(file.ReadPattern(path));
+        out.AddTail(pattern.release());
+      },
+      [&](const CException& e) { return DxfErrorMessage(e, path, file.GetLineCount()); });
+}
+
+}  // namespace
 
 std::unique_ptr<CProject> ReadNestFile(const char* path, CString& message, CString& caption) {
   CNestFile file;
@@ -26,19 +62,11 @@ ImportResult ImportNativeFile(const char* path, PatternList& out, CString& messa
                               IQuestion* question) {
   CNativeFile file;
   file.SetQuestion(question);
-  try {
-    file.ReadPatterns(path, out);
-  } catch (const CException& e) {
-    message = NativeErrorMessage(e, path, file.GetErrorName(), file.GetLineCount());
-    return ImportResult::failed;
-  } catch (const std::bad_alloc&) {
-    message = NativeErrorMessage(CFileException(CFileException::genericException,
-                                               static_cast<int>(IDS_DXF_TOO_MANY), path),
-                                 path,
-                                 file.GetErrorName(), file.GetLineCount());
-    return ImportResult::failed;
-  }
-  return ImportResult::ok;
+  return Guarded(
+      path, message, [&] { file.ReadPatterns(path, out); },
+      [&](const CException& e) {
+        return NativeErrorMessage(e, path, file.GetErrorName(), file.GetLineCount());
+      });
 }
 
 bool ExportNativeFile(const char* path, const PatternList& patterns, bool allPatterns,
@@ -53,34 +81,25 @@ bool ExportNativeFile(const char* path, const PatternList& patterns, bool allPat
   return true;
 }
 
-namespace {
-
-// A reader's failure as the document shows it; out is not touched.
-template <class Reader>
-ImportResult ReadOnePattern(Reader& file, const char* path, PatternList& out, CString& message) {
-  try {
-    std::unique_ptr<EPattern> pattern(file.ReadPattern(path));
-    out.AddTail(pattern.release());
-  } catch (const CException& e) {
-    message = DxfErrorMessage(e, path, file.GetLineCount());
-    return ImportResult::failed;
-  } catch (const std::bad_alloc&) {
-    message = DxfErrorMessage(CFileException(CFileException::genericException,
-                                             static_cast<int>(IDS_DXF_TOO_MANY), path),
-                              path, file.GetLineCount());
-    return ImportResult::failed;
-  }
-  return ImportResult::ok;
-}
-
-}  // namespace
-
 ImportResult ImportABLineFile(const char* path, PatternList& out, CString& message) {
-  CABLineFile file;
-  return ReadOnePattern(file, path, out, message);
+  return ReadOnePattern<CABLineFile>(path, out, message);
 }
 
 ImportResult ImportHpglFile(const char* path, PatternList& out, CString& message) {
-  CHpglFile file;
-  return ReadOnePattern(file, path, out, message);
+  return ReadOnePattern<CHpglFile>(path, out, message);
+}
+
+ImportResult ImportGerberFile(const char* path, PatternList& out, bool askOptions,
+                              CString& message) {
+  BreakGerberNotchesOptions options(Profile());
+  if (askOptions && CGerberFile::NotchesDialog) {
+    if (CGerberFile::NotchesDialog->DoModal(options) != IBreakGerberNotchesDialog::OK)
+      return ImportResult::cancelled;
+    options.Save(Profile());
+  }
+  CGerberFile file;
+  file.limits = options.ReaderLimits();
+  return Guarded(
+      path, message, [&] { file.ReadPatterns(path, out); },
+      [&](const CException& e) { return DxfErrorMessage(e, path, file.GetLineCount()); });
 }

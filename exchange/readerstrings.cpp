@@ -1,6 +1,7 @@
 #include "exchange/readerstrings.h"
 
 #include "exchange/dxfstrings.h"
+#include "exchange/gerberoptions.h"
 #include "platform/exceptions.h"
 #include "platform/strings.h"
 
@@ -25,6 +26,21 @@ const CStringModule kStrings("exchange readers", {
     {IDS_NST_PRE_26, "Cannot read pre-2.6 files yet"},
     {IDS_NST_26_TO_30, "Cannot read 2.6 to 3.0 files yet"},
     {IDS_NST_TOO_MANY_TABLES, "A copy lies on a table past the last one a material can have"},
+    {gerberkeys::kSection, "Gerber"},
+    {gerberkeys::kMinNotchLength, "minimum notch length"},
+    {gerberkeys::kMaxNotchLength, "maximum notch length"},
+    {gerberkeys::kMinNotchAngle, "minimum notch angle"},
+    {gerberkeys::kMaxNotchAngle, "maximim notch angle"},
+    {gerberkeys::kBreakCorners, "break corners"},
+    {gerberkeys::kMinCornerAngle, "minimum corner angle"},
+    {gerberkeys::kMaxCornerAngle, "maximum corner angle"},
+    {gerberkeys::kBreakNotchMode, "break notch mode"},
+    {gerberkeys::kBreakNotches, "break notches"},
+    {gerberkeys::kMaxSlitLength, "maximum slit notch length"},
+    {gerberkeys::kMinSlitLength, "minimum slit notch length"},
+    {gerberkeys::kMinSlitAngle, "minimum slit notch angle"},
+    {gerberkeys::kMaxSlitAngle, "maximum slit notch angle"},
+    {gerberkeys::kBreakSlitNotches, "break slit notches"},
 });
 
 }  // namespace
