@@ -79,9 +79,7 @@ EPattern* CABLineFile::ReadPattern(const char* path) {
 }
 
 void CABLineFile::Read(const char* path) {
-  int err = 0;
-  if (!Open(path, CFile::modeRead, &err))
-    throw CFileException(CFileException::ErrnoToCause(err), err, path);
+  exchange::OpenToRead(*this, path);
   ReadFrom(*this, path);
   Close();
 }

@@ -45,9 +45,7 @@ long CGerberFile::GetLineCount() const { return in_ ? in_->Line() : lines_; }
 
 void CGerberFile::ReadPatterns(const char* path, PatternList& out) {
   CFile file;
-  int err = 0;
-  if (!file.Open(path, CFile::modeRead, &err))
-    throw CFileException(CFileException::ErrnoToCause(err), err, path);
+  exchange::OpenToRead(file, path);
   ReadFrom(file, path, out);
 }
 

@@ -61,9 +61,7 @@ long CHpglFile::GetLineCount() const { return in_ ? in_->Line() : lines_; }
 
 EPattern* CHpglFile::ReadPattern(const char* path) {
   CFile file;
-  int err = 0;
-  if (!file.Open(path, CFile::modeRead, &err))
-    throw CFileException(CFileException::ErrnoToCause(err), err, path);
+  exchange::OpenToRead(file, path);
   return ReadFrom(file, path);
 }
 

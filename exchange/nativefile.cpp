@@ -196,9 +196,7 @@ void CNativeFile::RestOfLine(int max) {
 
 void CNativeFile::ReadPatterns(const char* path, PatternList& out) {
   CFile file;
-  int err = 0;
-  if (!file.Open(path, CFile::modeRead, &err))
-    throw CFileException(CFileException::ErrnoToCause(err), err, path);
+  exchange::OpenToRead(file, path);
   ReadFrom(file, path, out);
 }
 

@@ -5,8 +5,16 @@
 #include <limits>
 
 #include "model/epattern.h"
+#include "platform/exceptions.h"
+#include "platform/file.h"
 
 namespace exchange {
+
+void OpenToRead(CFile& file, const char* path) {
+  int err = 0;
+  if (!file.Open(path, CFile::modeRead, &err))
+    throw CFileException(CFileException::ErrnoToCause(err), err, path);
+}
 
 CString FileNamePart(const char* path) {
   const char* p = path ? path : "";

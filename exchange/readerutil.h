@@ -4,9 +4,13 @@
 #include "geometry/point2d.h"
 #include "platform/cstring.h"
 
+class CFile;
 class EPattern;
 
 namespace exchange {
+
+// Opens the file for reading, or raises the open's own file exception with the path.
+void OpenToRead(CFile& file, const char* path);
 
 // The part of a path that names the file: after its last slash or backslash.
 CString FileNamePart(const char* path);
