@@ -9,6 +9,7 @@
 #include "entities/insert.h"
 #include "exchange/dxflines.h"
 #include "exchange/dxfstrings.h"
+#include "exchange/readerutil.h"
 #include "exchange/question.h"
 #include "model/epattern.h"
 #include "platform/cformat.h"
@@ -31,15 +32,6 @@ int ToInt(long v) { return v > INT_MAX ? INT_MAX : (v < -INT_MAX ? -INT_MAX : st
 bool IsLengthCode(int c) {
   return (c >= 10 && c <= 40) || (c >= 43 && c <= 49) || (c >= 52 && c <= 59) ||
          (c >= 210 && c <= 239);
-}
-
-// The part of the pattern's path that names the file.
-CString FileNamePart(const char* path) {
-  const char* p = path ? path : "";
-  const char* slash = std::strrchr(p, '/');
-  const char* back = std::strrchr(p, '\\');
-  const char* cut = slash > back ? slash : back;
-  return CString(cut ? cut + 1 : p);
 }
 
 }  // namespace
@@ -154,7 +146,7 @@ void CDxfFile::ReadFrom(CFile& in, const char* path) {
     } else if (text == "ENTITIES") {
       auto* pattern = new EPattern;
       entityPatterns.AddTail(pattern);
-      pattern->SetName(FileNamePart(path));
+      pattern->SetName(exchange::FileNamePart(path));
       ReadEntities(pattern->GetEntList());
       if (!pattern->GetEntList().IsEmpty()) {
         pattern->SetClosed(true);

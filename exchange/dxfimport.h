@@ -8,7 +8,9 @@ class IQuestion;
 class PatternList;
 class tfm2d;
 
-enum class DxfImportResult { ok, cancelled, failed };
+// The outcome of every import of an exchange file.
+enum class ImportResult { ok, cancelled, failed };
+using DxfImportResult = ImportResult;
 
 // Reads the file into patterns appended to out (the document then adds them to its
 // project). askOptions shows the Import DXF options first (the import started from the
