@@ -13,6 +13,8 @@ namespace {
 constexpr double kStopShort = 0.004;
 // Edges whose ends differ by less than this across the motion count as flat.
 constexpr double kFlat = 0.01;
+// Inches of room the clamp treats as rounding.
+constexpr double kRoundingRoom = 1e-9;
 
 // Turned so that the motion runs along +x, with the moving reference point at 0.
 struct Frame {
@@ -178,6 +180,10 @@ bool ClampToTable(NestStep& step, const point2d& boxMin, const point2d& boxMax, 
     r.y = std::min(d.y, -boxMax.y - e);
   else if (d.y < 0.0)
     r.y = std::max(d.y, -(limits.materialWidth - e + boxMin.y));
+  // Room left by rounding alone, as when a copy already stands at a clearance, is none:
+  // pressing an arrow again must not make an undo step of a few ulps.
+  if (std::fabs(r.x) < kRoundingRoom) r.x = 0.0;
+  if (std::fabs(r.y) < kRoundingRoom) r.y = 0.0;
   step.d = r;
   step.L = std::sqrt(r.x * r.x + r.y * r.y);
   if (!(step.L > 0.0)) {

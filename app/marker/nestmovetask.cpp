@@ -80,6 +80,7 @@ void CNestMoveTask::Begin(CPoint& point) {
   BkgndDCMake();
   m_pCopy = m_MoveList.IsEmpty() ? nullptr : static_cast<Copy*>(m_MoveList.GetHead());
   if (m_pCopy && m_pCopy->GetOutline().GetSize() == 0) m_pCopy->UpdateData();
+  if (m_pCopy) RecordStart(m_pCopy);
   InitTask();
   m_CurPt = m_PrevPt = m_ConstrainStart = ToTable(point);
   m_GrabOffset = m_CurPt - MovingPosition();
@@ -240,16 +241,15 @@ void CNestMoveTask::FinishDrag() {
 bool CNestMoveTask::End() {
   const bool moved = !m_Offset.IsNull();
   if (moved && m_pCopy) m_pCopy->UpdateData();
+  RecordEnds();
   FinishDrag();
   CheckErrors();
   return moved;
 }
 
 bool CNestMoveTask::Cancel() {
-  if (!m_Offset.IsNull()) {
-    MoveCopiesBy(-m_Offset);
-    m_Offset = point2d(0.0, 0.0);
-  }
+  PlaceCopies(false, false);
+  m_Offset = point2d(0.0, 0.0);
   FinishDrag();
   CheckErrors();
   return true;
@@ -292,8 +292,25 @@ UINT CNestMoveTask::GetMode() {
   return static_cast<UINT>(m_nNestMode);
 }
 
-void CNestMoveTask::MoveCopiesBy(const point2d& d) {
-  if (m_pCopy) m_pCopy->Move(d);
+void CNestMoveTask::RecordStart(Copy* copy) {
+  for (const Placement& p : m_Placements)
+    if (p.copy == copy) return;
+  m_Placements.push_back({copy, copy->GetPosition(), copy->GetPosition()});
+}
+
+void CNestMoveTask::RecordEnds() {
+  for (Placement& p : m_Placements) p.to = p.copy->GetPosition();
+}
+
+void CNestMoveTask::PlaceCopies(bool atEnd, bool select) {
+  for (const Placement& p : m_Placements) {
+    const point2d& at = atEnd ? p.to : p.from;
+    if (at != p.copy->GetPosition() || p.copy->GetOutline().GetSize() == 0) {
+      p.copy->SetPosition(at);
+      p.copy->UpdateData();
+    }
+    if (select) p.copy->SetSelected(true);
+  }
 }
 
 void CNestMoveTask::Refresh(CDocument* doc) {
@@ -302,12 +319,12 @@ void CNestMoveTask::Refresh(CDocument* doc) {
 }
 
 void CNestMoveTask::Redo(CDocument* doc) {
-  MoveCopiesBy(m_Offset);
+  PlaceCopies(true, false);
   Refresh(doc);
 }
 
 void CNestMoveTask::Undo(CDocument* doc) {
-  MoveCopiesBy(-m_Offset);
+  PlaceCopies(false, false);
   Refresh(doc);
 }
 
@@ -381,6 +398,7 @@ void CArrowNestTask::PushCopies(double leftLimit) {
       c->Show(*m_pDC);
     }
     m_Offset += d;
+    RecordStart(c);
     c->Move(d);
     RecordMove(c, d);
     if (m_bIndexed) m_Index.Update(c);
@@ -406,20 +424,10 @@ void CArrowNestTask::CollectOthers(std::vector<Copy*>& out) {
 }
 
 bool CArrowNestTask::Cancel() {
-  for (auto& [copy, d] : m_Moves) copy->Move(-d);
+  PlaceCopies(false, false);
   m_Moves.clear();
   m_Offset = point2d(0.0, 0.0);
   return true;
-}
-
-void CArrowNestTask::Redo(CDocument* doc) {
-  for (auto& [copy, d] : m_Moves) copy->Move(d);
-  Refresh(doc);
-}
-
-void CArrowNestTask::Undo(CDocument* doc) {
-  for (auto& [copy, d] : m_Moves) copy->Move(-d);
-  Refresh(doc);
 }
 
 // The group drag
@@ -435,6 +443,7 @@ void CGroupNestTask::Begin(CPoint& point) {
   for (POSITION pos = m_MoveList.GetHeadPosition(); pos;) {
     Copy* c = m_MoveList.GetNextCopy(pos);
     if (c->GetOutline().GetSize() == 0) c->UpdateData();
+    RecordStart(c);
   }
   InitTask();
   m_CurPt = m_PrevPt = m_ConstrainStart = ToTable(point);
@@ -491,18 +500,21 @@ void CGroupNestTask::CollectOthers(std::vector<Copy*>& out) {
 bool CGroupNestTask::End() {
   const bool moved = !m_Offset.IsNull();
   if (moved) m_MoveList.UpdateData();
+  RecordEnds();
   m_GroupPoly.SetSize(0);
   FinishDrag();
   CheckErrors();
   return moved;
 }
 
-void CGroupNestTask::MoveCopiesBy(const point2d& d) {
-  for (POSITION pos = m_MoveList.GetHeadPosition(); pos;) {
-    Copy* c = m_MoveList.GetNextCopy(pos);
-    c->Move(d);
-    c->SetSelected(true);
-  }
+void CGroupNestTask::Redo(CDocument* doc) {
+  PlaceCopies(true, true);
+  Refresh(doc);
+}
+
+void CGroupNestTask::Undo(CDocument* doc) {
+  PlaceCopies(false, true);
+  Refresh(doc);
 }
 
 // The directed push
@@ -518,6 +530,7 @@ void CDirectedNestTask::Begin(CPoint& point) {
   BkgndDCMake();
   if (m_pCopy && m_pCopy->GetOutline().GetSize() == 0) m_pCopy->UpdateData();
   InitTask();
+  if (m_pCopy) RecordStart(m_pCopy);
   m_CurPt = m_PrevPt = m_ConstrainStart = ToTable(point);
   m_Start = MovingPosition();
   m_GrabOffset = m_CurPt - m_Start;
@@ -569,6 +582,7 @@ bool CDirectedNestTask::End() {
   const bool xFirst = std::fabs(aim.y) < std::fabs(aim.x);
   for (int i = 0; i < 4; ++i) Push((i % 2 == 0) == xFirst ? alongX : alongY);
   m_Offset = m_pCopy->GetPosition() - m_Start;
+  RecordEnds();
   FinishDrag();
   const bool moved = !m_Offset.IsNull();
   if (moved && m_pDC) {

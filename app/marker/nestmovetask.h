@@ -93,8 +93,16 @@ class CNestMoveTask : public CopyTask {
   void FinishDrag();
   // Position, outline, placed elements shifted, the copy not rebuilt.
   static void ShiftCopy(Copy* copy, const point2d& d);
-  // Undo and redo: the moved copies by d, rebuilt, and the views told.
-  virtual void MoveCopiesBy(const point2d& d);
+  // Where each moved copy stood before the task and after it: undo and redo put the
+  // copies back exactly, whatever rounding the steps had.
+  struct Placement {
+    Copy* copy;
+    point2d from, to;
+  };
+  void RecordStart(Copy* copy);
+  void RecordEnds();
+  // Every recorded copy at its start or end, rebuilt; selected when asked.
+  void PlaceCopies(bool atEnd, bool select);
   void Refresh(CDocument* doc);
 
   point2d m_MaxPt, m_MinPt;  // the box of what moves
@@ -119,6 +127,7 @@ class CNestMoveTask : public CopyTask {
   bool m_bIndexed = false;
   NestContactIndex m_Index;
   std::vector<Copy*> m_Others;
+  std::vector<Placement> m_Placements;
 };
 
 // A push of the selected copies to a table edge (arrow keys; with Control half a pixel).
@@ -134,8 +143,6 @@ class CArrowNestTask : public CNestMoveTask {
   bool Continue(UINT flags, CPoint& point) override;
   CString GetDescription() override { return "Arrow Nest"; }
   int GetTaskID() override { return 32878; }
-  void Redo(CDocument* doc) override;
-  void Undo(CDocument* doc) override;
 
   // Pushes every moving copy in turn, the one nearest the edge first; a blocked copy
   // stays and leaves the moving list. leftLimit: where a leftward push aims.
@@ -169,6 +176,8 @@ class CGroupNestTask : public CNestMoveTask {
   bool Continue(UINT flags, CPoint& point) override;
   bool End() override;
   CString GetDescription() override { return "Group Nest"; }
+  void Redo(CDocument* doc) override;
+  void Undo(CDocument* doc) override;
   // The copies that stay, the block's rectangle, centre and radius.
   void InitTask() override;
   bool IsNear(const Copy* other) override;
@@ -183,7 +192,6 @@ class CGroupNestTask : public CNestMoveTask {
   point2d MovingPosition() const override { return m_GroupPos; }
   double NearReach() const override;
   void CollectOthers(std::vector<Copy*>& out) override;
-  void MoveCopiesBy(const point2d& d) override;
 
   Copy* m_pClicked;
   double m_dGroupRadius = 0.0;
