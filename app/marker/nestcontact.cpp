@@ -133,15 +133,7 @@ bool SearchPairs(const std::vector<FrameEdge>& moving, const std::vector<FrameEd
 double Radius(const Copy* c) { return c->GetPattern() ? c->GetPattern()->GetRadius() : 0.0; }
 
 NestContactIndex::Entry MakeEntry(Copy* c, int order) {
-  NestContactIndex::Entry e{c, order, c->GetPosition(), Radius(c), point2d(), point2d()};
-  const CPoly& poly = c->GetOutline().GetCPoly();
-  if (poly.GetSize() > 0) {
-    e.lo = e.hi = poly[0];
-    for (int i = 1; i < poly.GetSize(); ++i) {
-      e.lo = point2d::Min(e.lo, poly[i]);
-      e.hi = point2d::Max(e.hi, poly[i]);
-    }
-  }
+  NestContactIndex::Entry e{c, order, c->GetPosition(), Radius(c)};
   return e;
 }
 
@@ -196,6 +188,26 @@ bool ClampToTable(NestStep& step, const point2d& boxMin, const point2d& boxMax, 
 }
 
 // The index
+
+void NestContactIndex::Entry::Bound() const {
+  bounded = true;
+  const CPoly& poly = copy->GetOutline().GetCPoly();
+  const int n = poly.GetSize();
+  if (n == 0) {
+    lo = hi = pos;
+    return;
+  }
+  const point2d* p = poly.GetData();
+  double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (int i = 1; i < n; ++i) {
+    x0 = std::min(x0, p[i].x);
+    x1 = std::max(x1, p[i].x);
+    y0 = std::min(y0, p[i].y);
+    y1 = std::max(y1, p[i].y);
+  }
+  lo = point2d(x0, y0);
+  hi = point2d(x1, y1);
+}
 
 NestContactIndex::NestContactIndex(const std::vector<Copy*>& others) {
   byX_.reserve(others.size());
@@ -256,6 +268,7 @@ int LimitByContacts(const CPoly& moving, const point2d& origin, double spacing, 
     if (!near(e->copy, step.L)) continue;
     // No pair can meet unless the two outlines overlap across the motion, give or take
     // the spacing; the other's box turned into the frame bounds its outline.
+    if (!e->bounded) e->Bound();
     double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (const point2d& corner : {e->lo, e->hi, point2d(e->lo.x, e->hi.y), point2d(e->hi.x, e->lo.y)}) {
       const double y = f.To(corner).y;

@@ -64,10 +64,14 @@ class NestContactIndex {
 
   struct Entry {
     Copy* copy;
-    int order;        // place in the table order
-    point2d pos;      // the copy's position
-    double radius;    // its pattern's radius
-    point2d lo, hi;   // the outline's bounds
+    int order;      // place in the table order
+    point2d pos;    // the copy's position
+    double radius;  // its pattern's radius
+    // The outline's bounds, taken when the copy is first a candidate: most copies of a
+    // table never are, and their outlines are not read.
+    mutable bool bounded = false;
+    mutable point2d lo, hi;
+    void Bound() const;
   };
   const std::vector<Entry>& Entries() const { return byX_; }
   double MaxRadius() const { return maxRadius_; }
