@@ -124,6 +124,16 @@ TCAlign::TCAlign(ColorDC* dc, CTable* table, Material* material, UINT command)
 void TCAlign::Begin(CPoint& point) {
   Collect();
   m_Start = point;
+  for (POSITION pos = m_MoveList.GetHeadPosition(); pos;) m_Before.push_back(m_MoveList.GetNextCopy(pos)->GetRotation().rads);
+}
+
+void TCAlign::SetAngles(const std::vector<double>& rads) {
+  size_t i = 0;
+  for (POSITION pos = m_MoveList.GetHeadPosition(); pos && i < rads.size(); ++i) {
+    Copy* c = m_MoveList.GetNextCopy(pos);
+    c->SetRotation(angle(rads[i]));
+    c->UpdateData();
+  }
 }
 
 bool TCAlign::Confirm() {
@@ -163,28 +173,23 @@ bool TCAlign::Continue(UINT, CPoint&) {
 
 bool TCAlign::End() {
   if (m_pDC) m_pDC->SetFast(false);
+  for (POSITION pos = m_MoveList.GetHeadPosition(); pos;) m_After.push_back(m_MoveList.GetNextCopy(pos)->GetRotation().rads);
   return m_dTotal != 0.0;
 }
 
 bool TCAlign::Cancel() {
-  if (m_dTotal != 0.0) RotateAll(-m_dTotal);
+  if (m_dTotal != 0.0) SetAngles(m_Before);
   m_dTotal = 0.0;
   return true;
 }
 
 void TCAlign::UndoStep() {
-  for (POSITION pos = m_MoveList.GetHeadPosition(); pos;) {
-    angle a(-m_dTotal);
-    m_MoveList.GetNextCopy(pos)->Rotate(a);
-  }
+  SetAngles(m_Before);
   SelectTaskCopies();
 }
 
 void TCAlign::RedoStep() {
-  for (POSITION pos = m_MoveList.GetHeadPosition(); pos;) {
-    angle a(m_dTotal);
-    m_MoveList.GetNextCopy(pos)->Rotate(a);
-  }
+  SetAngles(m_After);
   SelectTaskCopies();
 }
 

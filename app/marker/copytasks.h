@@ -87,8 +87,11 @@ class TCAlign : public CopyTableTask {
   void UndoStep() override;
   void RedoStep() override;
   void RotateAll(double rads);
+  // Every task copy at its angle before (or after) the task.
+  void SetAngles(const std::vector<double>& rads);
 
   UINT m_nCommand;
+  std::vector<double> m_Before, m_After;
   CPoint m_Start;
   double m_dTotal = 0.0;
   point2d m_Pivot;

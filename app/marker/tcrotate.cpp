@@ -24,8 +24,32 @@ TCRotate::TCRotate(ColorDC* dc, CCopyList* copies, double materialWidth, double 
 
 void TCRotate::Begin(CPoint& point) {
   BkgndDCMake();
+  RecordPoses();
   m_nStartX = point.x;
   m_Start = point;
+}
+
+void TCRotate::RecordPoses() {
+  m_Poses.clear();
+  for (POSITION pos = m_MoveList.GetHeadPosition(); pos;) {
+    Copy* c = m_MoveList.GetNextCopy(pos);
+    m_Poses.push_back({c, c->GetPosition(), c->GetPosition(), c->GetRotation().rads, c->GetRotation().rads});
+  }
+}
+
+void TCRotate::EndPoses() {
+  for (Pose& p : m_Poses) {
+    p.to = p.copy->GetPosition();
+    p.toRads = p.copy->GetRotation().rads;
+  }
+}
+
+void TCRotate::SetPoses(bool atEnd) {
+  for (const Pose& p : m_Poses) {
+    p.copy->SetPosition(atEnd ? p.to : p.from);
+    p.copy->SetRotation(angle(atEnd ? p.toRads : p.fromRads));
+    p.copy->UpdateData();
+  }
 }
 
 bool TCRotate::Confirm() {
@@ -72,18 +96,11 @@ void TCRotate::SnapToSteps() {
     if (correction == 0.0 || std::fabs(r) < t || std::fabs(correction) < t) continue;
     angle a(correction);
     c->Rotate(a);
-    m_Snaps.emplace_back(c, correction);
+    m_bSnapApplied = true;
   }
-  if (!m_Snaps.empty() && m_pDC) {
+  if (m_bSnapApplied && m_pDC) {
     m_pDC->Drawing();
     m_MoveList.ShowAll(*m_pDC);
-  }
-}
-
-void TCRotate::Unsnap() {
-  for (auto it = m_Snaps.rbegin(); it != m_Snaps.rend(); ++it) {
-    angle a(-it->second);
-    it->first->Rotate(a);
   }
 }
 
@@ -158,14 +175,16 @@ void TCRotate::Finish() {
 }
 
 bool TCRotate::End() {
+  EndPoses();
   Finish();
   return !m_MoveList.IsEmpty() && m_dTotal != 0.0;
 }
 
 bool TCRotate::Cancel() {
-  if (m_dTotal != 0.0) RotateBy(-m_dTotal);
-  Unsnap();
-  m_Snaps.clear();
+  if (m_dTotal != 0.0 || m_bSnapApplied) {
+    BkgndDCUpdate();
+    SetPoses(false);
+  }
   m_dTotal = 0.0;
   Finish();
   return true;
@@ -179,19 +198,14 @@ void TCRotate::Reselect() {
 
 void TCRotate::Redo(CDocument* doc) {
   PatTask::WaitCursor wait;
-  for (auto& [copy, correction] : m_Snaps) {
-    angle a(correction);
-    copy->Rotate(a);
-  }
-  RotateBy(m_dTotal);
+  SetPoses(true);
   Reselect();
   if (doc) doc->UpdateAllViews(nullptr);
 }
 
 void TCRotate::Undo(CDocument* doc) {
   PatTask::WaitCursor wait;
-  RotateBy(-m_dTotal);
-  Unsnap();
+  SetPoses(false);
   Reselect();
   if (doc) doc->UpdateAllViews(nullptr);
 }
@@ -253,7 +267,7 @@ bool TCRotateInc::Continue(UINT, CPoint&) {
 }
 
 bool TCRotateInc::Cancel() {
-  if (m_bTurned) RotateBy(-m_dTotal);
+  if (m_bTurned) SetPoses(false);
   m_dTotal = 0.0;
   Finish();
   return true;

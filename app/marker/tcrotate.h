@@ -44,7 +44,6 @@ class TCRotate : public CopyTask {
   void RotateBy(double rads);
   // Once per task: each copy to the nearest multiple of the constraint's step.
   void SnapToSteps();
-  void Unsnap();
   // A constrained copy tilted by a quarter degree toward the mouse; false when a limit
   // forbids it.
   bool Tilt(int dx);
@@ -62,8 +61,18 @@ class TCRotate : public CopyTask {
   bool m_bStarted = false;
   bool m_bSnapped = false;
   bool m_bNearHorizontal = false;  // the tilting copy lay within its tilt of 0 at first
-  // The snaps applied, so that undo and cancel take them back.
-  std::vector<std::pair<Copy*, double>> m_Snaps;
+  // Where each copy stood and how it was turned before the task and after it: undo,
+  // redo and cancel set them exactly, snaps included.
+  struct Pose {
+    Copy* copy;
+    point2d from, to;
+    double fromRads, toRads;
+  };
+  void RecordPoses();
+  void EndPoses();
+  void SetPoses(bool atEnd);
+  std::vector<Pose> m_Poses;
+  bool m_bSnapApplied = false;
 };
 
 // One turn by a fixed angle; the rotation command's id is the flags word, so 32892 to
