@@ -88,7 +88,10 @@ void CNestMoveTask::Begin(CPoint& point) {
 }
 
 void CNestMoveTask::InitTask() {
-  if (m_pCopy) m_pCopy->MinMaxPts(m_MinPt, m_MaxPt);
+  if (!m_pCopy) return;
+  m_pCopy->MinMaxPts(m_MinPt, m_MaxPt);
+  m_MinPt += m_Unbuilt;
+  m_MaxPt += m_Unbuilt;
 }
 
 bool CNestMoveTask::Continue(UINT flags, CPoint& point) {
@@ -226,6 +229,7 @@ void CNestMoveTask::ShiftCopy(Copy* copy, const point2d& d) {
 
 void CNestMoveTask::ApplyStep(const point2d& d) {
   m_Offset += d;
+  m_Unbuilt += d;
   ShiftCopy(m_pCopy, d);
   m_MinPt += d;
   m_MaxPt += d;
@@ -241,6 +245,7 @@ void CNestMoveTask::FinishDrag() {
 bool CNestMoveTask::End() {
   const bool moved = !m_Offset.IsNull();
   if (moved && m_pCopy) m_pCopy->UpdateData();
+  m_Unbuilt = point2d(0.0, 0.0);
   RecordEnds();
   FinishDrag();
   CheckErrors();
@@ -303,6 +308,7 @@ void CNestMoveTask::RecordEnds() {
 }
 
 void CNestMoveTask::PlaceCopies(bool atEnd, bool select) {
+  m_Unbuilt = point2d(0.0, 0.0);
   for (const Placement& p : m_Placements) {
     const point2d& at = atEnd ? p.to : p.from;
     if (at != p.copy->GetPosition() || p.copy->GetOutline().GetSize() == 0) {
@@ -460,6 +466,8 @@ void CGroupNestTask::InitTask() {
   if (m_MoveList.IsEmpty()) return;
   point2d min, max;
   m_MoveList.MinMaxPts(min, max, 0);
+  min += m_Unbuilt;
+  max += m_Unbuilt;
   m_GroupPos = (min + max) * 0.5;
   m_dGroupRadius = min.DistanceTo(max) / 2.0;
   m_GroupPoly.SetSize(0);
@@ -480,6 +488,7 @@ bool CGroupNestTask::Continue(UINT flags, CPoint& point) {
 
 void CGroupNestTask::ApplyStep(const point2d& d) {
   m_Offset += d;
+  m_Unbuilt += d;
   for (POSITION pos = m_MoveList.GetHeadPosition(); pos;) ShiftCopy(m_MoveList.GetNextCopy(pos), d);
   m_GroupPos += d;
   m_GroupPoly.Move(d);
@@ -500,6 +509,7 @@ void CGroupNestTask::CollectOthers(std::vector<Copy*>& out) {
 bool CGroupNestTask::End() {
   const bool moved = !m_Offset.IsNull();
   if (moved) m_MoveList.UpdateData();
+  m_Unbuilt = point2d(0.0, 0.0);
   RecordEnds();
   m_GroupPoly.SetSize(0);
   FinishDrag();

@@ -113,6 +113,9 @@ class CNestMoveTask : public CopyTask {
   double m_dSpacing;         // between copies
   line m_Band;
   point2d m_Offset{0.0, 0.0};
+  // The part of the offset shifted in place since the copies were last rebuilt: their
+  // cached boxes lag behind by it.
+  point2d m_Unbuilt{0.0, 0.0};
   int m_nNestMode;
   int m_nSavedMode;
   UINT m_nFlags;

@@ -231,7 +231,11 @@ TEST_F(CopyTasks, AConstrainedDragTurnsInStepsAfterSnappingAndUndoesTheSnapToo) 
   mgr_->Redo(nullptr);
   EXPECT_NEAR(c->GetRotation().rads, kPi / 2, 1e-9);
   mgr_->Undo(nullptr);
-  // A pattern that may not turn never does; the snap of such a drag is taken back.
+  // A drag that snaps but collects too little to turn leaves no step and takes the
+  // snap back.
+  EXPECT_FALSE(Drag(NewRotate(), {{20, -20}, {20.5, -20}, {22, -20}}));
+  EXPECT_EQ(c->GetRotation().rads, 10 * kDeg);
+  // A pattern that may not turn never does.
   p->SetRotConstraint(CopyTask::ROT_NONE);
   EXPECT_FALSE(Drag(NewRotate(), {{20, -20}, {20.5, -20}, {26, -20}, {35, -20}}));
   EXPECT_EQ(c->GetRotation().rads, 10 * kDeg);

@@ -91,6 +91,39 @@ TEST_F(NestMoves, AFlatEdgeInLineStopsOneAndAHalfSpacingsShortOfItsEnd) {
   EXPECT_NEAR(b_->GetBoxMin().x - a_->GetBoxMax().x, 1.5 * kS + 0.004, 1e-9);
 }
 
+TEST_F(NestMoves, ACopyAlreadyTooCloseIsNotHeldByTheNeighboursNearerEdges) {
+  EPattern* sq = Add(RectPattern(2, 2));
+  // Left overlapping B by a tenth in Move Freely.
+  a_ = Place(sq, {11, -12}, true);
+  b_ = Place(sq, {12.9, -11});
+  ASSERT_TRUE(Drag(NewDrag(ID_NESTLE), {{11, -12}, {11.5, -12}, {12, -12}}));
+  EXPECT_NEAR(a_->GetPosition().x, 12.0, 1e-9);
+}
+
+TEST_F(NestMoves, AViewReinitialisingADragKeepsTheBoxWhereTheCopyIs) {
+  EPattern* sq = Add(RectPattern(2, 2));
+  a_ = Place(sq, {11, -12}, true);
+  auto* task = NewDrag(ID_NESTLE);
+  DWORD tick = 1000;
+  platform::ScopedHooks hooks(platform::Hooks{nullptr, nullptr, nullptr, [&] { return tick; }, nullptr});
+  mgr_->SetStartDelay(200);
+  CPoint press = Dev({11, -12});
+  mgr_->BeginTask(task, press);
+  for (point2d p : {point2d(11, -12), point2d(11.1, -12), point2d(11, -4)}) {
+    tick += 150;
+    CPoint q = Dev(p);
+    mgr_->ContinueTask(0, q);
+  }
+  // A press on the copy during the drag re-initialises the task; the top edge still
+  // stops the copy at the clearance.
+  mgr_->InitTask();
+  tick += 150;
+  CPoint up = Dev({11, 2});
+  mgr_->ContinueTask(0, up);
+  ASSERT_TRUE(mgr_->EndTask());
+  EXPECT_NEAR(a_->GetBoxMax().y, -kE, 1e-9);
+}
+
 TEST_F(NestMoves, MoveFreelyOverlapsButKeepsTheEdgeClearance) {
   TwoSquares();
   ASSERT_TRUE(Drag(NewDrag(ID_MOVE_FREELY), {{11, -12}, {11.5, -12}, {16, -12}}));
