@@ -71,6 +71,34 @@ void DeleteDetachedCopies(CCopyList& copies) {
   copies.RemoveAll();
 }
 
+// Copies a task made
+
+MadeCopies::~MadeCopies() {
+  if (m_bHeld) DeleteDetachedCopies(m_List);
+  m_List.RemoveAll();
+}
+
+void MadeCopies::TakeOff(CTable* table) {
+  for (POSITION pos = m_List.GetHeadPosition(); pos;) {
+    Copy* c = m_List.GetNextCopy(pos);
+    TakeCopyOffTable(table, c);
+    SetRunningToPlaced(c->GetPattern());
+  }
+  m_bHeld = true;
+}
+
+void MadeCopies::PutBack(CTable* table) {
+  for (POSITION pos = m_List.GetHeadPosition(); pos;) PutCopyOnTable(table, m_List.GetNextCopy(pos));
+  for (POSITION pos = m_List.GetHeadPosition(); pos;) SetRunningToPlaced(m_List.GetNextCopy(pos)->GetPattern());
+  m_bHeld = false;
+}
+
+void MadeCopies::Discard(CTable* table) {
+  TakeOff(table);
+  DeleteDetachedCopies(m_List);
+  m_bHeld = false;
+}
+
 // The common base
 
 CopyTableTask::CopyTableTask(ColorDC* dc, CTable* table, Material* material, UINT flags, CBitmap* bitmap)

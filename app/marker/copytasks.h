@@ -41,6 +41,29 @@ void SetRunningToPlaced(EPattern* p);
 // gone: the reference is cleared first) and empties the list.
 void DeleteDetachedCopies(CCopyList& copies);
 
+// Copies a task made and put on a table (quick nest, the engine's result): the task
+// holds them while it is undone and deletes them with itself then.
+class MadeCopies {
+ public:
+  MadeCopies() = default;
+  MadeCopies(const MadeCopies&) = delete;
+  MadeCopies& operator=(const MadeCopies&) = delete;
+  ~MadeCopies();
+
+  CCopyList& List() { return m_List; }
+  const CCopyList& List() const { return m_List; }
+  // Undo: off the table and their patterns' lists, held by the task.
+  void TakeOff(CTable* table);
+  // Redo: back on both.
+  void PutBack(CTable* table);
+  // Cancel: off the table and deleted.
+  void Discard(CTable* table);
+
+ private:
+  CCopyList m_List;
+  bool m_bHeld = false;
+};
+
 // The base of the tasks below: the table's data from the table, and the helpers they
 // share for drawing and for taking copies off and putting them on the table.
 class CopyTableTask : public CopyTask {

@@ -325,12 +325,12 @@ void CNestMoveTask::Refresh(CDocument* doc) {
 }
 
 void CNestMoveTask::Redo(CDocument* doc) {
-  PlaceCopies(true, false);
+  PlaceCopies(true, m_bReselect);
   Refresh(doc);
 }
 
 void CNestMoveTask::Undo(CDocument* doc) {
-  PlaceCopies(false, false);
+  PlaceCopies(false, m_bReselect);
   Refresh(doc);
 }
 
@@ -441,7 +441,9 @@ bool CArrowNestTask::Cancel() {
 CGroupNestTask::CGroupNestTask(ColorDC* dc, Material* material, CCopyList* copies, Copy* clicked, UINT flags,
                                int mode, double materialWidth, double tableLength, CTable* table, CBitmap* bitmap)
     : CNestMoveTask(dc, material, copies, flags, mode, materialWidth, tableLength, table, bitmap, false, false),
-      m_pClicked(clicked) {}
+      m_pClicked(clicked) {
+  m_bReselect = true;
+}
 
 void CGroupNestTask::Begin(CPoint& point) {
   BkgndDCMake();
@@ -515,16 +517,6 @@ bool CGroupNestTask::End() {
   FinishDrag();
   CheckErrors();
   return moved;
-}
-
-void CGroupNestTask::Redo(CDocument* doc) {
-  PlaceCopies(true, true);
-  Refresh(doc);
-}
-
-void CGroupNestTask::Undo(CDocument* doc) {
-  PlaceCopies(false, true);
-  Refresh(doc);
 }
 
 // The directed push

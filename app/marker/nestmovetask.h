@@ -123,6 +123,7 @@ class CNestMoveTask : public CopyTask {
   CCopyList m_StayList;  // the group task's copies that stay
   bool m_bSnapHorz, m_bSnapVert;
   bool m_bBandShown = false;
+  bool m_bReselect = false;  // undo and redo select the moved copies
   bool m_bSpaceHandled = false;
   bool m_bShiftHandled = false;
   bool m_bStarted = false;  // the first move shifted into fast drawing
@@ -179,8 +180,6 @@ class CGroupNestTask : public CNestMoveTask {
   bool Continue(UINT flags, CPoint& point) override;
   bool End() override;
   CString GetDescription() override { return "Group Nest"; }
-  void Redo(CDocument* doc) override;
-  void Undo(CDocument* doc) override;
   // The copies that stay, the block's rectangle, centre and radius.
   void InitTask() override;
   bool IsNear(const Copy* other) override;

@@ -21,19 +21,6 @@ constexpr int kMaxTableCopies = 0xFFFF;
 constexpr double kInchesPerCm = 0.39370079;
 constexpr double kDegree = 0.017453292519944003;
 
-void TakeOffAll(CTable* table, CCopyList& copies) {
-  for (POSITION pos = copies.GetHeadPosition(); pos;) {
-    Copy* c = copies.GetNextCopy(pos);
-    TakeCopyOffTable(table, c);
-    SetRunningToPlaced(c->GetPattern());
-  }
-}
-
-void PutOnAll(CTable* table, CCopyList& copies) {
-  for (POSITION pos = copies.GetHeadPosition(); pos;) PutCopyOnTable(table, copies.GetNextCopy(pos));
-  for (POSITION pos = copies.GetHeadPosition(); pos;) SetRunningToPlaced(copies.GetNextCopy(pos)->GetPattern());
-}
-
 }  // namespace
 
 // Quick nest
@@ -46,12 +33,6 @@ TCAutoNest::TCAutoNest(ColorDC* dc, Material* material, CTable* table, std::vect
   // (nothing would put it back on undo).
   m_MoveList.RemoveAll();
   m_Patterns.erase(std::remove(m_Patterns.begin(), m_Patterns.end(), nullptr), m_Patterns.end());
-}
-
-TCAutoNest::~TCAutoNest() {
-  m_MoveList.RemoveAll();
-  if (m_bOwnsCopies) DeleteDetachedCopies(m_Created);
-  m_Created.RemoveAll();
 }
 
 double TCAutoNest::Height(const EPattern* p) {
@@ -83,7 +64,7 @@ void TCAutoNest::MakeCopies(EPattern* p, bool column, double columnLeft) {
     m_pTable->AddCopy(c);
     c->UpdateData();
     m_MoveList.AddHead(c);
-    m_Created.AddTail(c);
+    m_Created.List().AddTail(c);
     // The search's copies changed: it looks at the table afresh.
     m_bIndexed = false;
     if (column) {
@@ -160,31 +141,29 @@ bool TCAutoNest::Continue(UINT, CPoint&) {
     m_pDC->Drawing();
     m_MoveList.ShowAll(*m_pDC);
   }
-  for (POSITION pos = m_Created.GetHeadPosition(); pos;) m_Created.GetNextCopy(pos)->SetSelected(false);
+  const CCopyList& created = m_Created.List();
+  for (POSITION pos = created.GetHeadPosition(); pos;) created.GetNextCopy(pos)->SetSelected(false);
   return false;
 }
 
 bool TCAutoNest::Cancel() {
   m_MoveList.RemoveAll();
-  TakeOffAll(m_pTable, m_Created);
-  DeleteDetachedCopies(m_Created);
+  m_Created.Discard(m_pTable);
   return true;
 }
 
 bool TCAutoNest::End() {
   if (m_pDC && m_pTable) m_pTable->Show(*m_pDC, false);
-  return !m_Created.IsEmpty();
+  return !m_Created.List().IsEmpty();
 }
 
 void TCAutoNest::Undo(CDocument* doc) {
-  TakeOffAll(m_pTable, m_Created);
-  m_bOwnsCopies = true;
+  m_Created.TakeOff(m_pTable);
   if (doc) doc->UpdateAllViews(nullptr);
 }
 
 void TCAutoNest::Redo(CDocument* doc) {
-  PutOnAll(m_pTable, m_Created);
-  m_bOwnsCopies = false;
+  m_Created.PutBack(m_pTable);
   if (doc) doc->UpdateAllViews(nullptr);
 }
 
@@ -205,11 +184,6 @@ TCNestResult::TCNestResult(std::vector<NestPiece> pieces, PatternList* patterns,
       m_Pieces(std::move(pieces)),
       m_bRead(true),
       m_pPatterns(patterns) {}
-
-TCNestResult::~TCNestResult() {
-  if (m_bOwnsCopies) DeleteDetachedCopies(m_Placed);
-  m_Placed.RemoveAll();
-}
 
 Copy* TCNestResult::Place(const NestPiece& piece) {
   if (!m_pTable || !m_pPatterns) return nullptr;
@@ -240,7 +214,7 @@ Copy* TCNestResult::Place(const NestPiece& piece) {
   SetRunningToPlaced(pattern);
   c->SetVFlip(piece.flip != 0);
   c->UpdateData();
-  m_Placed.AddTail(c);
+  m_Placed.List().AddTail(c);
   return c;
 }
 
@@ -257,19 +231,16 @@ bool TCNestResult::Continue(UINT, CPoint&) {
 }
 
 bool TCNestResult::Cancel() {
-  TakeOffAll(m_pTable, m_Placed);
-  DeleteDetachedCopies(m_Placed);
+  m_Placed.Discard(m_pTable);
   return true;
 }
 
 void TCNestResult::Undo(CDocument* doc) {
-  TakeOffAll(m_pTable, m_Placed);
-  m_bOwnsCopies = true;
+  m_Placed.TakeOff(m_pTable);
   if (doc) doc->UpdateAllViews(nullptr);
 }
 
 void TCNestResult::Redo(CDocument* doc) {
-  PutOnAll(m_pTable, m_Placed);
-  m_bOwnsCopies = false;
+  m_Placed.PutBack(m_pTable);
   if (doc) doc->UpdateAllViews(nullptr);
 }

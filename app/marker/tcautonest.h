@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/marker/copytasks.h"
 #include "app/marker/nestmovetask.h"
 #include "geometry/point2d.h"
 #include "model/copy.h"
@@ -20,7 +21,7 @@ class TCAutoNest : public CArrowNestTask {
  public:
   // patterns: in the order given (widest across the material first); not owned.
   TCAutoNest(ColorDC* dc, Material* material, CTable* table, std::vector<EPattern*> patterns);
-  ~TCAutoNest() override;
+  ~TCAutoNest() override { m_MoveList.RemoveAll(); }
 
   void Begin(CPoint& point) override;
   bool Cancel() override;
@@ -32,7 +33,7 @@ class TCAutoNest : public CArrowNestTask {
   void Redo(CDocument* doc) override;
   void Undo(CDocument* doc) override;
 
-  const CCopyList& GetCreated() const { return m_Created; }
+  const CCopyList& GetCreated() const { return m_Created.List(); }
 
   // A pattern's extent across the material, as its copies lie at angle 0.
   static double Height(const EPattern* p);
@@ -43,8 +44,7 @@ class TCAutoNest : public CArrowNestTask {
   void Push(int direction, double leftLimit);
 
   std::vector<EPattern*> m_Patterns;
-  CCopyList m_Created;
-  bool m_bOwnsCopies = false;
+  MadeCopies m_Created;
   point2d m_NextColumn;  // where the next copy is made
   CPoint m_Press;
 };
@@ -68,7 +68,6 @@ class TCNestResult : public CopyTask {
                Material* material);
   // The pieces are given.
   TCNestResult(std::vector<NestPiece> pieces, PatternList* patterns, CTable* table, Material* material);
-  ~TCNestResult() override;
 
   void Begin(CPoint& /*point*/) override {}
   bool Cancel() override;
@@ -77,13 +76,13 @@ class TCNestResult : public CopyTask {
   // cannot be read.
   bool Continue(UINT flags, CPoint& point) override;
   // Kept only when copies were placed.
-  bool End() override { return !m_Placed.IsEmpty(); }
+  bool End() override { return !m_Placed.List().IsEmpty(); }
   CString GetDescription() override { return "Tessaly\xAE Task"; }
   int GetTaskID() override { return 33178; }
   void Redo(CDocument* doc) override;
   void Undo(CDocument* doc) override;
 
-  const CCopyList& GetPlaced() const { return m_Placed; }
+  const CCopyList& GetPlaced() const { return m_Placed.List(); }
   // The copy for one piece, on the table; null when no pattern has its number or a
   // value is not a usable number.
   Copy* Place(const NestPiece& piece);
@@ -94,6 +93,5 @@ class TCNestResult : public CopyTask {
   std::vector<NestPiece> m_Pieces;
   bool m_bRead;
   PatternList* m_pPatterns;
-  CCopyList m_Placed;
-  bool m_bOwnsCopies = false;
+  MadeCopies m_Placed;
 };

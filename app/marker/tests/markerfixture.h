@@ -43,6 +43,21 @@ inline EPattern* RectPattern(double w, double h) {
   return PolyPattern({{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}});
 }
 
+// A 2 x 2 square from its lower left corner, with a line a to b marked to align (a
+// grain line).
+inline EPattern* SquareWithGrain(point2d corner, point2d a, point2d b) {
+  CEntityList list;
+  const point2d c[4] = {corner, corner + point2d(2, 0), corner + point2d(2, 2), corner + point2d(0, 2)};
+  for (int i = 0; i < 4; ++i) list.AddTail(new ELine(c[i], c[(i + 1) % 4]));
+  auto* grain = new ELine(a, b);
+  grain->SetAlign(1);
+  list.AddTail(grain);
+  auto* p = new EPattern(list);
+  p->SetClosed(true);
+  p->MakePerim();
+  return p;
+}
+
 inline bool Near(const point2d& a, const point2d& b, double tol = 1e-9) {
   return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
 }

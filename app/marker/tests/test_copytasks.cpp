@@ -357,16 +357,7 @@ TEST_F(CopyTasks, APasteWithNothingToPlaceIsCancelledAndFreesItsCopies) {
 // Align and flip the table
 
 TEST_F(CopyTasks, AlignTurnsTheAlignElementAlongTheTable) {
-  CEntityList list;
-  const point2d c[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-  for (int i = 0; i < 4; ++i) list.AddTail(new ELine(c[i], c[(i + 1) % 4]));
-  auto* grain = new ELine(point2d(0, 0), point2d(std::cos(0.5), std::sin(0.5)));
-  grain->SetAlign(1);
-  list.AddTail(grain);
-  auto* p = new EPattern(list);
-  p->SetClosed(true);
-  p->MakePerim();
-  Add(p);
+  EPattern* p = Add(SquareWithGrain({-1, -1}, {0, 0}, {std::cos(0.5), std::sin(0.5)}));
   Copy* copy = Place(p, {10, -10}, true, 0.2);
   RunOnce(new TCAlign(dc_.get(), &table_, &material_, ID_ALIGN_BY_ENTITY_1));
   EXPECT_NEAR(std::cos(copy->GetRotation().rads + 0.5), 1.0, 1e-12);

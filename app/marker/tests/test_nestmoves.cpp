@@ -208,16 +208,7 @@ TEST_F(NestMoves, ShiftKeepsTheDragToItsLongerAxis) {
 
 TEST_F(NestMoves, VerticalStripesSnapTheAlignmentLine) {
   // A grain line one inch in from the piece's left side, marked to align vertically.
-  CEntityList list;
-  const point2d c[4] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
-  for (int i = 0; i < 4; ++i) list.AddTail(new ELine(c[i], c[(i + 1) % 4]));
-  auto* grain = new ELine(point2d(1, 0.5), point2d(1, 1.5));
-  grain->SetAlign(1);
-  list.AddTail(grain);
-  auto* p = new EPattern(list);
-  p->SetClosed(true);
-  p->MakePerim();
-  Add(p);
+  EPattern* p = Add(SquareWithGrain({0, 0}, {1, 0.5}, {1, 1.5}));
   // Stripes at 3, 8, 13 ... (start 3, repeat 5): the line lies on the one at 8.
   a_ = Place(p, {7, -13}, true);
   ASSERT_NE(a_->GetVAlignEntity(), nullptr);
