@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "app/marker/markerids.h"
 #include "entities/entity.h"
 #include "geometry/colordc.h"
 #include "model/epattern.h"
@@ -183,7 +184,7 @@ void TCAlign::RotateAll(double rads) {
 bool TCAlign::Continue(UINT, CPoint&) {
   entity* align = nullptr;
   Copy* owner = nullptr;
-  const unsigned kind = m_nCommand == 33036 ? 2 : 1;
+  const unsigned kind = m_nCommand == ID_ALIGN_BY_ENTITY_2 ? 2 : 1;
   for (POSITION pos = m_pCopyList ? m_pCopyList->GetHeadPosition() : nullptr; pos;) {
     Copy* c = m_pCopyList->GetNextCopy(pos);
     if (!c->IsSelected() || !c->GetPattern()) continue;
