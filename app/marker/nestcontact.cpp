@@ -73,17 +73,20 @@ FrameEdge MakeEdge(const point2d& a, const point2d& b, double s) {
 }
 
 // A moving vertex p against an edge of the other outline ahead of it.
+// An edge along the motion is met only at its near end, so the spacing itself is the
+// clearance there; the wider 1.5 s floor (taken for sloping edges) would stop a copy
+// short of a neighbour lined up with it.
 double VertexToEdge(const point2d& p, const FrameEdge& o, double s) {
+  if (o.flat) return std::min(o.a.x - p.x, o.b.x - p.x) - s;
   const double e = std::min(o.a.x - p.x, o.b.x - p.x) - 1.5 * s;
-  if (o.flat) return e;
   const double x = o.ax + (p.y - o.ay) * o.dx / o.dy;
   return std::max(x - p.x, e);
 }
 
 // A vertex p of the other outline against a moving edge behind it.
 double EdgeToVertex(const point2d& p, const FrameEdge& m, double s) {
+  if (m.flat) return std::min(p.x - m.a.x, p.x - m.b.x) - s;
   const double e = std::min(p.x - m.a.x, p.x - m.b.x) - 1.5 * s;
-  if (m.flat) return e;
   const double x = m.ax + (p.y - m.ay) * m.dx / m.dy;
   return std::max(p.x - x, e);
 }

@@ -2,6 +2,8 @@
 // directed pushes, their undo and the keys during a drag.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/marker/markerids.h"
 #include "app/marker/nestmovetask.h"
 #include "app/marker/tests/markerfixture.h"
@@ -20,12 +22,12 @@ class NestMoves : public MarkerTest {
     return new CNestMoveTask(dc_.get(), &material_, &table_.GetCopyList(), 0, mode, 60.0, 144.0, &table_, nullptr,
                              snapH, snapV);
   }
-  // Two 2 x 2 squares: A at x 10..12, and B at x 15..17 an inch higher, so that A's
-  // right side faces B's left side.
+  // Two 2 x 2 squares side by side: A at x 10..12, B at x 15..17, at the same height,
+  // so that A's right side faces B's left side and their tops and bottoms line up.
   void TwoSquares() {
     EPattern* sq = Add(RectPattern(2, 2));
     a_ = Place(sq, {11, -12}, true);
-    b_ = Place(sq, {16, -11});
+    b_ = Place(sq, {16, -12});
   }
   Copy* a_ = nullptr;
   Copy* b_ = nullptr;
@@ -81,14 +83,18 @@ TEST_F(NestMoves, AGapWithinANinthOfTheSpacingBlocksTheStep) {
   EXPECT_FALSE(mgr_->CanUndo());
 }
 
-TEST_F(NestMoves, AFlatEdgeInLineStopsOneAndAHalfSpacingsShortOfItsEnd) {
-  // Squares side by side at one height: B's top and bottom edges run along the motion
-  // through A's corners and stop A 1.5 s before B's corner.
+TEST_F(NestMoves, AnEdgeAlongTheMotionKeepsTheSpacingAtItsNearEnd) {
+  // B a little higher than A, so only B's bottom edge and A's top edge meet the band of
+  // the spacing: A stops the spacing short of B's corner (not one and a half spacings),
+  // and the corners still keep the spacing between them.
   EPattern* sq = Add(RectPattern(2, 2));
   a_ = Place(sq, {11, -12}, true);
-  b_ = Place(sq, {16, -12});
+  b_ = Place(sq, {16, -12 + 2.1});
   ASSERT_TRUE(Drag(NewDrag(ID_NESTLE), {{11, -12}, {11.5, -12}, {14, -12}}));
-  EXPECT_NEAR(b_->GetBoxMin().x - a_->GetBoxMax().x, 1.5 * kS + 0.004, 1e-9);
+  const double dx = b_->GetBoxMin().x - a_->GetBoxMax().x;
+  EXPECT_NEAR(dx, kS + 0.004, 1e-9);
+  const double dy = b_->GetBoxMin().y - a_->GetBoxMax().y;
+  EXPECT_GE(std::hypot(dx, dy), kS);
 }
 
 TEST_F(NestMoves, ACopyAlreadyTooCloseIsNotHeldByTheNeighboursNearerEdges) {
