@@ -34,14 +34,13 @@ void Nfp::Build(const ClipperLib::Paths& rings) {
 double Nfp::Depth(Vec q, Vec* nearest) const {
   if (!box_.Contains(q.x, q.y)) return 0.0;
   bool inside = false;
+  for (const Edge& e : edges_) {
+    if ((e.ay > q.y) != (e.ay + e.dy > q.y) && q.x < e.ax + (q.y - e.ay) * e.dx / e.dy) inside = !inside;
+  }
+  if (!inside) return 0.0;
   double best = std::numeric_limits<double>::max();
   double bx = 0.0, by = 0.0;
   for (const Edge& e : edges_) {
-    const double by0 = e.ay, by1 = e.ay + e.dy;
-    if ((by0 > q.y) != (by1 > q.y)) {
-      const double xc = e.ax + (q.y - e.ay) * e.dx / e.dy;
-      if (q.x < xc) inside = !inside;
-    }
     double t = ((q.x - e.ax) * e.dx + (q.y - e.ay) * e.dy) * e.inv;
     t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
     const double px = e.ax + t * e.dx, py = e.ay + t * e.dy;
@@ -52,9 +51,35 @@ double Nfp::Depth(Vec q, Vec* nearest) const {
       by = py;
     }
   }
-  if (!inside) return 0.0;
   if (nearest) *nearest = Vec{bx, by};
   return std::sqrt(best);
+}
+
+void Nfp::Cut(double c, bool alongX, std::vector<std::pair<double, double>>& out) const {
+  if (alongX ? (c <= box_.y0 || c >= box_.y1) : (c <= box_.x0 || c >= box_.x1)) return;
+  double xs[64];
+  std::vector<double> more;
+  int n = 0;
+  for (const Edge& e : edges_) {
+    double x;
+    if (alongX) {
+      if ((e.ay > c) == (e.ay + e.dy > c)) continue;
+      x = e.ax + (c - e.ay) * e.dx / e.dy;
+    } else {
+      if ((e.ax > c) == (e.ax + e.dx > c)) continue;
+      x = e.ay + (c - e.ax) * e.dy / e.dx;
+    }
+    if (n < 64) xs[n++] = x;
+    else more.push_back(x);
+  }
+  if (!more.empty()) {
+    more.insert(more.end(), xs, xs + n);
+    std::sort(more.begin(), more.end());
+    for (std::size_t k = 0; k + 1 < more.size(); k += 2) out.emplace_back(more[k], more[k + 1]);
+    return;
+  }
+  std::sort(xs, xs + n);
+  for (int k = 0; k + 1 < n; k += 2) out.emplace_back(xs[k], xs[k + 1]);
 }
 
 ClipperLib::Paths NoFitPolygon(const ClipperLib::Path& a, const ClipperLib::Path& b) {

@@ -6,6 +6,7 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include <utility>
 #include <vector>
 
 namespace tess {
@@ -32,6 +33,10 @@ class Nfp {
   // How far q lies inside (0 on the boundary and outside). With nearest, also the
   // closest boundary point.
   double Depth(Vec q, Vec* nearest = nullptr) const;
+
+  // The stretches of the line y = c (alongX) or x = c inside the polygon, appended to
+  // out as (from, to) pairs along the line.
+  void Cut(double c, bool alongX, std::vector<std::pair<double, double>>& out) const;
 
   const Box& Bounds() const { return box_; }
   const ClipperLib::Paths& Rings() const { return rings_; }

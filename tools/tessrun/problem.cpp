@@ -223,6 +223,13 @@ bool Problem::Build(const NestMarkerInput& in, std::string& err, int threads) {
         err = "block " + std::to_string(b.number) + " cannot be grown";
         return false;
       }
+      s.reach = Box{1e300, 1e300, -1e300, -1e300};
+      for (const auto& v : s.grown) {
+        s.reach.x0 = std::min(s.reach.x0, static_cast<double>(v.X));
+        s.reach.y0 = std::min(s.reach.y0, static_cast<double>(v.Y));
+        s.reach.x1 = std::max(s.reach.x1, static_cast<double>(v.X));
+        s.reach.y1 = std::max(s.reach.y1, static_cast<double>(v.Y));
+      }
       type.shapes.push_back(static_cast<int>(shapes_.size()));
       shapes_.push_back(std::move(s));
     }

@@ -22,6 +22,7 @@ struct Shape {
   std::vector<Vec> outline;    // placed with its box's top left corner at the origin
   double w = 0.0, h = 0.0;     // box size
   ClipperLib::Path grown;      // outline grown by the clearance, for the no-fit polygons
+  Box reach;                   // box of the grown outline
 };
 
 struct PieceType {

@@ -3,14 +3,24 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdio>
+#include <cstdlib>
 
 namespace tess {
 
 namespace {
 
-constexpr int kGlobalSamples = 24;  // per rotation, over the whole strip
-constexpr int kLocalSamples = 16;   // per rotation, around the piece
-constexpr int kPool = 3;            // best samples refined
+double Knob(const char* name, double def) {
+  const char* v = std::getenv(name);
+  return v ? std::atof(v) : def;
+}
+const int kGlobalSamples = static_cast<int>(Knob("K_GLOBAL", 8));
+const int kLocalSamples = static_cast<int>(Knob("K_LOCAL", 8));
+const int kPool = static_cast<int>(Knob("K_POOL", 3));
+const int kLines = static_cast<int>(Knob("K_LINES", 2));
+const long kExactBelow = static_cast<long>(Knob("K_EXACT", 4));
+const double kWLow = Knob("K_WLOW", 1.2), kWHigh = Knob("K_WHIGH", 0.8), kDecay = Knob("K_DECAY", 0.95);
+const int kProxy = static_cast<int>(Knob("K_PROXY", 0));
 constexpr double kMinStep = 1.0;    // units
 
 }  // namespace
@@ -27,16 +37,25 @@ void Separator::Load(const Layout& l, double length) {
     pos_[i] = l.items[i].pos;
     Clamp(shape_[i], pos_[i]);
   }
+  reach_.resize(n_);
+  for (int i = 0; i < n_; ++i) SetReach(i);
   const std::size_t nn = static_cast<std::size_t>(n_) * n_;
   ov_.assign(nn, 0.0);
   w_.assign(nn, 1.0);
   ovSum_.assign(n_, 0.0);
+  partners_.assign(n_, 0);
+  pairs_ = 0;
   for (int i = 0; i < n_; ++i)
     for (int j = i + 1; j < n_; ++j) {
       const double o = PairOverlap(i, shape_[i], pos_[i], j);
       ov_[i * n_ + j] = ov_[j * n_ + i] = o;
       ovSum_[i] += o;
       ovSum_[j] += o;
+      if (o > 0.0) {
+        ++partners_[i];
+        ++partners_[j];
+        ++pairs_;
+      }
     }
 }
 
@@ -49,6 +68,7 @@ Layout Separator::Get() const {
 }
 
 double Separator::TotalOverlap() const {
+  if (pairs_ == 0) return 0.0;
   double t = 0.0;
   for (double s : ovSum_) t += s;
   return t / 2.0;
@@ -56,14 +76,24 @@ double Separator::TotalOverlap() const {
 
 double Separator::PairOverlap(int, int si, Vec ti, int j) const {
   const double d = p_.Depth(shape_[j], pos_[j], si, ti);
-  return d > kTouch ? d : 0.0;
+  if (d <= kTouch) return 0.0;
+  switch (kProxy) {
+    case 1: return d * d * 1e-4;
+    case 2: return std::sqrt(d) * 100.0;
+    case 3: return d + 2000.0;
+    default: return d;
+  }
 }
 
 double Separator::Cost(int i, int s, Vec t, double cutoff) const {
+  ++evals_;
   double sum = 0.0;
   const double* w = &w_[static_cast<std::size_t>(i) * n_];
+  const Box& r = p_.Shapes()[s].reach;
+  const double x0 = t.x + r.x0, y0 = t.y + r.y0, x1 = t.x + r.x1, y1 = t.y + r.y1;
   for (int j = 0; j < n_; ++j) {
-    if (j == i) continue;
+    const Box& b = reach_[j];
+    if (b.x0 >= x1 || b.x1 <= x0 || b.y0 >= y1 || b.y1 <= y0 || j == i) continue;
     const double o = PairOverlap(i, s, t, j);
     if (o > 0.0) {
       sum += w[j] * o;
@@ -126,70 +156,233 @@ void Separator::PushOut(int i, Candidate& c) {
   }
 }
 
+void Separator::Slide(int i, Candidate& c, bool alongX) {
+  if (c.cost > 0.0) return;
+  // The far end first, then halving between a blocked and a free position.
+  Vec free = c.pos, blocked = c.pos;
+  (alongX ? blocked.x : blocked.y) = alongX ? p_.Left() : p_.Top();
+  if (Cost(i, c.shape, blocked, 1e-300) == 0.0) {
+    c.pos = blocked;
+    return;
+  }
+  for (int k = 0; k < 60; ++k) {
+    const double gap = alongX ? free.x - blocked.x : free.y - blocked.y;
+    if (gap <= kMinStep) break;
+    Vec mid = free;
+    (alongX ? mid.x : mid.y) = (alongX ? free.x + blocked.x : free.y + blocked.y) / 2.0;
+    if (Cost(i, c.shape, mid, 1e-300) == 0.0) free = mid;
+    else blocked = mid;
+  }
+  c.pos = free;
+}
+
+void Separator::Compact() {
+  std::vector<int> order(n_);
+  for (int i = 0; i < n_; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [this](int a, int b) { return pos_[a].x < pos_[b].x; });
+  for (int i : order) {
+    if (partners_[i] > 0) continue;
+    Candidate c{0.0, shape_[i], pos_[i]};
+    Slide(i, c, true);
+    Slide(i, c, false);
+    Slide(i, c, true);
+    if (c.pos.x != pos_[i].x || c.pos.y != pos_[i].y) Place(i, c.shape, c.pos);
+  }
+}
+
+void Separator::Stretches(int i, int s, double c, bool alongX, double lo, double hi,
+                          std::vector<std::pair<double, double>>& blocked) const {
+  blocked.clear();
+  const Box& r = p_.Shapes()[s].reach;
+  // The piece's reach across the line.
+  const double a0 = c + (alongX ? r.y0 : r.x0), a1 = c + (alongX ? r.y1 : r.x1);
+  for (int j = 0; j < n_; ++j) {
+    if (j == i) continue;
+    const Box& b = reach_[j];
+    if (alongX ? (b.y0 >= a1 || b.y1 <= a0) : (b.x0 >= a1 || b.x1 <= a0)) continue;
+    bool flipped;
+    const Nfp& f = p_.Pair(shape_[j], s, flipped);
+    const double across = alongX ? pos_[j].y : pos_[j].x, along = alongX ? pos_[j].x : pos_[j].y;
+    const std::size_t first = blocked.size();
+    f.Cut(flipped ? across - c : c - across, alongX, blocked);
+    for (std::size_t k = first; k < blocked.size(); ++k) {
+      auto& iv = blocked[k];
+      iv = flipped ? std::make_pair(along - iv.second, along - iv.first)
+                   : std::make_pair(along + iv.first, along + iv.second);
+    }
+  }
+  std::sort(blocked.begin(), blocked.end());
+  // Merged, within [lo, hi].
+  std::size_t m = 0;
+  for (const auto& iv : blocked) {
+    if (iv.second <= lo || iv.first >= hi) continue;
+    if (m > 0 && iv.first <= blocked[m - 1].second) blocked[m - 1].second = std::max(blocked[m - 1].second, iv.second);
+    else blocked[m++] = iv;
+  }
+  blocked.resize(m);
+}
+
+bool Separator::FreeSpot(int i, Candidate& c) {
+  const PieceType& type = p_.Types()[p_.Items()[i]];
+  bool found = false;
+  for (int s : type.shapes) {
+    const Shape& sh = p_.Shapes()[s];
+    const auto x0 = static_cast<ClipperLib::cInt>(std::ceil(p_.Left()));
+    const auto x1 = static_cast<ClipperLib::cInt>(std::floor(length_ - sh.w));
+    const auto y0 = static_cast<ClipperLib::cInt>(std::ceil(p_.Top()));
+    const auto y1 = static_cast<ClipperLib::cInt>(std::floor(p_.Bottom() - sh.h));
+    if (x1 <= x0 || y1 <= y0) continue;
+    ClipperLib::Paths blocks;
+    for (int j = 0; j < n_; ++j) {
+      if (j == i) continue;
+      bool flipped;
+      const Nfp& f = p_.Pair(shape_[j], s, flipped);
+      const auto tx = std::llround(pos_[j].x), ty = std::llround(pos_[j].y);
+      for (const ClipperLib::Path& r : f.Rings()) {
+        ClipperLib::Path moved(r.size());
+        for (std::size_t k = 0; k < r.size(); ++k)
+          moved[k] = flipped ? ClipperLib::IntPoint(tx - r[k].X, ty - r[k].Y) : ClipperLib::IntPoint(tx + r[k].X, ty + r[k].Y);
+        blocks.push_back(std::move(moved));
+      }
+    }
+    ClipperLib::Clipper cl;
+    cl.AddPath(ClipperLib::Path{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, ClipperLib::ptSubject, true);
+    cl.AddPaths(blocks, ClipperLib::ptClip, true);
+    ClipperLib::Paths free;
+    cl.Execute(ClipperLib::ctDifference, free, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    if (free.empty()) continue;
+    // Kept clear of the rounded boundaries by a few units.
+    ClipperLib::ClipperOffset inset;
+    inset.AddPaths(free, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths inner;
+    inset.Execute(inner, -2.0);
+    for (const ClipperLib::Path& r : inner) {
+      if (ClipperLib::Area(r) <= 0.0) continue;
+      for (const ClipperLib::IntPoint& v : r) {
+        const Vec t{static_cast<double>(v.X), static_cast<double>(v.Y)};
+        if (found && (t.x > c.pos.x || (t.x == c.pos.x && t.y >= c.pos.y))) continue;
+        if (Cost(i, s, t, 1e-300) == 0.0) {
+          c = Candidate{0.0, s, t};
+          found = true;
+        }
+      }
+    }
+  }
+  return found;
+}
+
 void Separator::MovePiece(int i) {
   const PieceType& type = p_.Types()[p_.Items()[i]];
   const auto& shapes = p_.Shapes();
   Candidate cur{Cost(i, shape_[i], pos_[i], std::numeric_limits<double>::max()), shape_[i], pos_[i]};
   if (cur.cost <= 0.0) return;
   std::vector<Candidate> pool;
+  // Least cost first; among free positions the one nearer the strip's start.
+  auto better = [](const Candidate& a, const Candidate& b) {
+    return a.cost < b.cost || (a.cost == b.cost && a.pos.x < b.pos.x);
+  };
   auto offer = [&](const Candidate& c) {
     if (static_cast<int>(pool.size()) < kPool) {
       pool.push_back(c);
     } else {
-      auto worst = std::max_element(pool.begin(), pool.end(),
-                                    [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
-      if (c.cost < worst->cost) *worst = c;
+      auto worst = std::max_element(pool.begin(), pool.end(), better);
+      if (better(c, *worst)) *worst = c;
     }
   };
   auto cutoff = [&]() {
     if (static_cast<int>(pool.size()) < kPool) return std::numeric_limits<double>::max();
     double w = 0.0;
     for (const Candidate& c : pool) w = std::max(w, c.cost);
-    return w;
+    return w * (1.0 + 1e-12) + 1e-300;
+  };
+  auto consider = [&](int s, Vec t) {
+    Clamp(s, t);
+    offer(Candidate{Cost(i, s, t, cutoff()), s, t});
   };
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const Shape& now = shapes[shape_[i]];
   const Vec centre{pos_[i].x + now.w / 2.0, pos_[i].y + now.h / 2.0};
-  bool zero = false;
+  std::vector<std::pair<double, double>> blocked;
   for (int s : type.shapes) {
     const Shape& sh = shapes[s];
-    const double xr = length_ - sh.w - p_.Left(), yr = p_.Bottom() - sh.h - p_.Top();
-    if (xr < 0.0 || yr < 0.0) continue;
-    for (int k = 0; k < kGlobalSamples && !zero; ++k) {
-      Vec t{p_.Left() + unit(rng_) * xr, p_.Top() + unit(rng_) * yr};
-      const double v = Cost(i, s, t, cutoff());
-      offer(Candidate{v, s, t});
-      zero = v == 0.0;
+    const double x0 = p_.Left(), x1 = length_ - sh.w, y0 = p_.Top(), y1 = p_.Bottom() - sh.h;
+    if (x1 < x0 || y1 < y0) continue;
+    const Vec t0{std::clamp(centre.x - sh.w / 2.0, x0, x1), std::clamp(centre.y - sh.h / 2.0, y0, y1)};
+    // Exact free stretches along lines through the piece and across the strip.
+    for (int line = 0; line < 2 + 2 * kLines; ++line) {
+      const bool alongX = line % 2 == 0;
+      const double c = line < 2 ? (alongX ? t0.y : t0.x)
+                                : (alongX ? y0 + unit(rng_) * (y1 - y0) : x0 + unit(rng_) * (x1 - x0));
+      const double lo = alongX ? x0 : y0, hi = alongX ? x1 : y1, at = alongX ? t0.x : t0.y;
+      Stretches(i, s, c, alongX, lo, hi, blocked);
+      auto point = [&](double v) { return alongX ? Vec{v, c} : Vec{c, v}; };
+      double from = lo;
+      bool any = false;
+      for (std::size_t k = 0; k <= blocked.size(); ++k) {
+        const double to = k < blocked.size() ? blocked[k].first : hi;
+        if (to >= from) {
+          any = true;
+          consider(s, point(from));
+          consider(s, point(std::clamp(at, from, to)));
+        }
+        if (k < blocked.size()) from = std::max(from, blocked[k].second);
+      }
+      if (!any) {
+        // No free stretch: the ends of the blocked stretches nearest the piece.
+        auto near = std::lower_bound(blocked.begin(), blocked.end(), std::make_pair(at, at));
+        const std::size_t k = static_cast<std::size_t>(near - blocked.begin());
+        for (std::size_t d = 0; d < 3; ++d) {
+          if (k + d < blocked.size()) {
+            consider(s, point(blocked[k + d].first - 1.0));
+            consider(s, point(blocked[k + d].second + 1.0));
+          }
+          if (k >= d + 1) {
+            consider(s, point(blocked[k - d - 1].first - 1.0));
+            consider(s, point(blocked[k - d - 1].second + 1.0));
+          }
+        }
+      }
     }
-    for (int k = 0; k < kLocalSamples && !zero; ++k) {
-      Vec t{centre.x - sh.w / 2.0 + (unit(rng_) - 0.5) * now.w, centre.y - sh.h / 2.0 + (unit(rng_) - 0.5) * now.h};
-      Clamp(s, t);
-      const double v = Cost(i, s, t, cutoff());
-      offer(Candidate{v, s, t});
-      zero = v == 0.0;
-    }
+    for (int k = 0; k < kGlobalSamples; ++k) consider(s, Vec{x0 + unit(rng_) * (x1 - x0), y0 + unit(rng_) * (y1 - y0)});
+    for (int k = 0; k < kLocalSamples; ++k)
+      consider(s, Vec{t0.x + (unit(rng_) - 0.5) * now.w, t0.y + (unit(rng_) - 0.5) * now.h});
   }
   Candidate best = cur;
   Refine(i, best, 0.05);
   PushOut(i, best);
+  std::sort(pool.begin(), pool.end(), better);
   for (Candidate& c : pool) {
     if (best.cost == 0.0) break;
     Refine(i, c, 0.1);
     PushOut(i, c);
-    if (c.cost < best.cost) best = c;
+    if (better(c, best)) best = c;
   }
+  ++moves_;
+  // Few pieces left overlapping: look for a free spot exactly.
+  if (best.cost > 0.0 && pairs_ <= kExactBelow) FreeSpot(i, best);
+  if (best.cost == 0.0) Slide(i, best, true);
   if (best.cost < cur.cost) Place(i, best.shape, best.pos);
+}
+
+void Separator::SetReach(int i) {
+  const Box& r = p_.Shapes()[shape_[i]].reach;
+  reach_[i] = Box{pos_[i].x + r.x0, pos_[i].y + r.y0, pos_[i].x + r.x1, pos_[i].y + r.y1};
 }
 
 void Separator::Place(int i, int s, Vec t) {
   shape_[i] = s;
   pos_[i] = t;
+  SetReach(i);
   double sum = 0.0;
   for (int j = 0; j < n_; ++j) {
     if (j == i) continue;
     const double o = PairOverlap(i, s, t, j);
     double& cell = ov_[static_cast<std::size_t>(i) * n_ + j];
-    ovSum_[j] += o - cell;
+    const int change = (o > 0.0) - (cell > 0.0);
+    partners_[j] += change;
+    partners_[i] += change;
+    pairs_ += change;
+    ovSum_[j] = partners_[j] > 0 ? ovSum_[j] + (o - cell) : 0.0;
     cell = o;
     ov_[static_cast<std::size_t>(j) * n_ + i] = o;
     sum += o;
@@ -206,34 +399,38 @@ void Separator::UpdateWeights() {
       const std::size_t a = static_cast<std::size_t>(i) * n_ + j, b = static_cast<std::size_t>(j) * n_ + i;
       const double o = ov_[a];
       double w = w_[a];
-      w = o > 0.0 ? w * (1.0 + o / maxo) : std::max(1.0, w * 0.95);
+      w = o > 0.0 ? w * (kWLow + kWHigh * o / maxo) : std::max(1.0, w * kDecay);
       w_[a] = w_[b] = w;
     }
 }
 
 bool Separator::Separate(int patience, const std::atomic<bool>& stop) {
   double best = TotalOverlap();
-  if (best <= 0.0) return true;
+  if (pairs_ == 0) return true;
   std::fill(w_.begin(), w_.end(), 1.0);
   std::vector<int> bestShape = shape_;
   std::vector<Vec> bestPos = pos_;
   std::vector<int> order;
-  for (int noImprove = 0; noImprove < patience && !stop.load(std::memory_order_relaxed);) {
+  // Patience counts moves: a sweep over two overlapping pieces costs little.
+  const long limit = static_cast<long>(patience) * n_;
+  for (long noImprove = 0; noImprove < limit && !stop.load(std::memory_order_relaxed);) {
     order.clear();
     for (int i = 0; i < n_; ++i)
-      if (ovSum_[i] > 0.0) order.push_back(i);
+      if (partners_[i] > 0) order.push_back(i);
     std::shuffle(order.begin(), order.end(), rng_);
     for (int i : order)
-      if (ovSum_[i] > 0.0) MovePiece(i);
+      if (partners_[i] > 0) MovePiece(i);
+    ++sweeps_;
+    if (std::getenv("SEPTRACE")) std::fprintf(stderr, "sweep %ld moved %zu pairs %ld total %.0f best %.0f\n", sweeps_, order.size(), pairs_, TotalOverlap(), best);
+    if (pairs_ == 0) return true;
     const double total = TotalOverlap();
-    if (total <= 0.0) return true;
     if (total < best) {
       best = total;
       bestShape = shape_;
       bestPos = pos_;
       noImprove = 0;
     } else {
-      ++noImprove;
+      noImprove += static_cast<long>(order.size());
     }
     UpdateWeights();
   }
