@@ -7,7 +7,6 @@
 //   bench_nesting [--data DIR] [--only a,b] [--threads N] [--seconds S] [--no-draft] [--no-complete]
 //                 [--keep]   (leaves each run's files in /tmp)
 #include <polyclipping/clipper.hpp>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -26,6 +25,7 @@
 
 #include "app/marker/nestexchange.h"
 #include "tools/tessrun/job.h"
+#include "tools/tessrun/nestcheck.h"
 
 #ifndef QM_NESTING_DATA
 #define QM_NESTING_DATA "../shared/data/nesting"
@@ -182,97 +182,6 @@ NestMarkerInput MarkerOf(const Instance& inst) {
   return in;
 }
 
-// ------------------------------------------------------------------ independent check
-
-struct Check {
-  bool ok = true;
-  std::string why;
-  double length = 0.0;
-  double worstOverlap = 0.0;  // largest pair overlap / smaller piece area
-};
-
-Check CheckLayout(const Instance& inst, const std::vector<NestSessionPiece>& session) {
-  Check c;
-  std::vector<int> counts(inst.pieces.size(), 0);
-  std::vector<Ring> placed;
-  std::vector<double> areas;
-  for (const NestSessionPiece& sp : session) {
-    if (sp.number < 0 || sp.number >= static_cast<int>(inst.pieces.size())) {
-      c.ok = false;
-      c.why = "unknown piece";
-      return c;
-    }
-    const Piece& p = inst.pieces[sp.number];
-    ++counts[sp.number];
-    CPoly perim;
-    for (const auto& [x, y] : p.points) perim.Add(point2d(x, -y));
-    const NestPlacement pl = NestPlacementFor(sp, perim);
-    // The copy as the program lays it: turned about its origin, then moved.
-    const double deg = std::fmod(-pl.angle * 180.0 / M_PI + 720.0, 360.0);
-    bool allowed = false;
-    for (double a : p.angles) allowed = allowed || std::fabs(std::remainder(deg - a, 360.0)) < 1e-6;
-    if (!allowed || pl.vflip) {
-      c.ok = false;
-      c.why = "rotation not allowed";
-    }
-    const double co = std::cos(pl.angle), si = std::sin(pl.angle);
-    Ring r;
-    for (int i = 0; i < perim.GetSize(); ++i) {
-      const double x = co * perim[i].x - si * perim[i].y + pl.position.x;
-      const double y = si * perim[i].x + co * perim[i].y + pl.position.y;
-      r.emplace_back(x, -y);
-      const double tol = 1e-6 * inst.width;
-      if (-y < -tol || -y > inst.width + tol || x < -tol) {
-        c.ok = false;
-        c.why = "outside the strip";
-      }
-      c.length = std::max(c.length, x);
-    }
-    placed.push_back(std::move(r));
-    areas.push_back(p.area);
-  }
-  for (std::size_t k = 0; k < counts.size(); ++k)
-    if (counts[k] != inst.pieces[k].quantity) {
-      c.ok = false;
-      c.why = "wrong quantity of piece " + std::to_string(k);
-    }
-  // Pairwise overlap at a resolution of its own (2^30 across the strip).
-  const double scale = 1073741824.0 / std::max(inst.width, c.length);
-  std::vector<ClipperLib::Path> paths;
-  std::vector<std::array<double, 4>> boxes;
-  for (const Ring& r : placed) {
-    ClipperLib::Path p;
-    std::array<double, 4> b{1e300, 1e300, -1e300, -1e300};
-    for (const auto& [x, y] : r) {
-      p.emplace_back(std::llround(x * scale), std::llround(y * scale));
-      b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
-    }
-    if (!ClipperLib::Orientation(p)) ClipperLib::ReversePath(p);
-    paths.push_back(std::move(p));
-    boxes.push_back(b);
-  }
-  for (std::size_t i = 0; i < paths.size(); ++i)
-    for (std::size_t j = i + 1; j < paths.size(); ++j) {
-      if (boxes[i][2] <= boxes[j][0] || boxes[j][2] <= boxes[i][0] || boxes[i][3] <= boxes[j][1] ||
-          boxes[j][3] <= boxes[i][1])
-        continue;
-      ClipperLib::Clipper cl;
-      cl.AddPath(paths[i], ClipperLib::ptSubject, true);
-      cl.AddPath(paths[j], ClipperLib::ptClip, true);
-      ClipperLib::Paths both;
-      cl.Execute(ClipperLib::ctIntersection, both, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-      double a = 0.0;
-      for (const auto& q : both) a += ClipperLib::Area(q);
-      const double rel = a / (scale * scale) / std::min(areas[i], areas[j]);
-      c.worstOverlap = std::max(c.worstOverlap, rel);
-      if (rel > 1e-6) {
-        c.ok = false;
-        c.why = "pieces " + std::to_string(i) + " and " + std::to_string(j) + " overlap";
-      }
-    }
-  return c;
-}
-
 // ------------------------------------------------------------------ raster baseline
 
 // One pass of bottom-left fill on a grid: pieces by decreasing area, each at the first
@@ -416,7 +325,7 @@ Run RunEngine(const Instance& inst, NestAction action, int threads, double secon
     run.why = "engine: " + message;
     return run;
   }
-  const Check c = CheckLayout(inst, session.pieces);
+  const tess::NestCheck c = tess::CheckNest(MarkerOf(inst), session);
   run.ok = c.ok && run.why.empty();
   if (!c.ok) run.why = c.why;
   run.density = 100.0 * inst.totalArea / (c.length * inst.width);

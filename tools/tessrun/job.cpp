@@ -18,7 +18,7 @@ namespace tess {
 
 namespace {
 
-constexpr double kDraftSeconds = 1.5;
+constexpr double kDraftSeconds = 1.0;
 constexpr double kNoTimeSeconds = 10.0;  // Complete or Fit Table with 0 minutes
 constexpr int kPollMs = 100;
 
