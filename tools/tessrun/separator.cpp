@@ -3,29 +3,28 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <cstdio>
-#include <cstdlib>
 
 namespace tess {
 
 namespace {
 
-double Knob(const char* name, double def) {
-  const char* v = std::getenv(name);
-  return v ? std::atof(v) : def;
-}
-const int kGlobalSamples = static_cast<int>(Knob("K_GLOBAL", 8));
-const int kLocalSamples = static_cast<int>(Knob("K_LOCAL", 8));
-const int kPool = static_cast<int>(Knob("K_POOL", 3));
-const int kLines = static_cast<int>(Knob("K_LINES", 2));
-const long kExactBelow = static_cast<long>(Knob("K_EXACT", 4));
-const double kWLow = Knob("K_WLOW", 1.2), kWHigh = Knob("K_WHIGH", 0.8), kDecay = Knob("K_DECAY", 0.95);
-const int kProxy = static_cast<int>(Knob("K_PROXY", 0));
+constexpr int kGlobalSamples = 8;  // per rotation, over the whole strip
+constexpr int kLocalSamples = 8;   // per rotation, around the piece
+constexpr int kLines = 2;          // random lines per rotation and direction, besides the piece's own
+constexpr int kPool = 3;           // best candidates refined
+// Guided local search: an overlapping pair weighs more after each sweep, the more the
+// deeper it overlaps; a pair apart sheds weight again.
+constexpr double kGrowLeast = 1.2, kGrowMore = 0.8, kShed = 0.95;
 constexpr double kMinStep = 1.0;    // units
 
 }  // namespace
 
-Separator::Separator(const Problem& p, std::uint64_t seed) : p_(p), rng_(seed) {}
+Separator::Separator(const Problem& p, std::uint64_t seed) : p_(p), rng_(seed) {
+  double mean = 0.0;
+  for (int t : p.Items()) mean += p.Types()[t].area;
+  mean /= std::max<std::size_t>(1, p.Items().size());
+  for (int t : p.Items()) root_.push_back(std::sqrt(p.Types()[t].area / std::max(mean, 1e-300)));
+}
 
 void Separator::Load(const Layout& l, double length) {
   length_ = length;
@@ -74,15 +73,11 @@ double Separator::TotalOverlap() const {
   return t / 2.0;
 }
 
-double Separator::PairOverlap(int, int si, Vec ti, int j) const {
+double Separator::PairOverlap(int i, int si, Vec ti, int j) const {
   const double d = p_.Depth(shape_[j], pos_[j], si, ti);
   if (d <= kTouch) return 0.0;
-  switch (kProxy) {
-    case 1: return d * d * 1e-4;
-    case 2: return std::sqrt(d) * 100.0;
-    case 3: return d + 2000.0;
-    default: return d;
-  }
+  // Depth alone would let two large pieces overlap as cheaply as two slivers.
+  return d * std::min(root_[i], root_[j]);
 }
 
 double Separator::Cost(int i, int s, Vec t, double cutoff) const {
@@ -222,55 +217,6 @@ void Separator::Stretches(int i, int s, double c, bool alongX, double lo, double
   blocked.resize(m);
 }
 
-bool Separator::FreeSpot(int i, Candidate& c) {
-  const PieceType& type = p_.Types()[p_.Items()[i]];
-  bool found = false;
-  for (int s : type.shapes) {
-    const Shape& sh = p_.Shapes()[s];
-    const auto x0 = static_cast<ClipperLib::cInt>(std::ceil(p_.Left()));
-    const auto x1 = static_cast<ClipperLib::cInt>(std::floor(length_ - sh.w));
-    const auto y0 = static_cast<ClipperLib::cInt>(std::ceil(p_.Top()));
-    const auto y1 = static_cast<ClipperLib::cInt>(std::floor(p_.Bottom() - sh.h));
-    if (x1 <= x0 || y1 <= y0) continue;
-    ClipperLib::Paths blocks;
-    for (int j = 0; j < n_; ++j) {
-      if (j == i) continue;
-      bool flipped;
-      const Nfp& f = p_.Pair(shape_[j], s, flipped);
-      const auto tx = std::llround(pos_[j].x), ty = std::llround(pos_[j].y);
-      for (const ClipperLib::Path& r : f.Rings()) {
-        ClipperLib::Path moved(r.size());
-        for (std::size_t k = 0; k < r.size(); ++k)
-          moved[k] = flipped ? ClipperLib::IntPoint(tx - r[k].X, ty - r[k].Y) : ClipperLib::IntPoint(tx + r[k].X, ty + r[k].Y);
-        blocks.push_back(std::move(moved));
-      }
-    }
-    ClipperLib::Clipper cl;
-    cl.AddPath(ClipperLib::Path{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, ClipperLib::ptSubject, true);
-    cl.AddPaths(blocks, ClipperLib::ptClip, true);
-    ClipperLib::Paths free;
-    cl.Execute(ClipperLib::ctDifference, free, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    if (free.empty()) continue;
-    // Kept clear of the rounded boundaries by a few units.
-    ClipperLib::ClipperOffset inset;
-    inset.AddPaths(free, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-    ClipperLib::Paths inner;
-    inset.Execute(inner, -2.0);
-    for (const ClipperLib::Path& r : inner) {
-      if (ClipperLib::Area(r) <= 0.0) continue;
-      for (const ClipperLib::IntPoint& v : r) {
-        const Vec t{static_cast<double>(v.X), static_cast<double>(v.Y)};
-        if (found && (t.x > c.pos.x || (t.x == c.pos.x && t.y >= c.pos.y))) continue;
-        if (Cost(i, s, t, 1e-300) == 0.0) {
-          c = Candidate{0.0, s, t};
-          found = true;
-        }
-      }
-    }
-  }
-  return found;
-}
-
 void Separator::MovePiece(int i) {
   const PieceType& type = p_.Types()[p_.Items()[i]];
   const auto& shapes = p_.Shapes();
@@ -358,8 +304,6 @@ void Separator::MovePiece(int i) {
     if (better(c, best)) best = c;
   }
   ++moves_;
-  // Few pieces left overlapping: look for a free spot exactly.
-  if (best.cost > 0.0 && pairs_ <= kExactBelow) FreeSpot(i, best);
   if (best.cost == 0.0) Slide(i, best, true);
   if (best.cost < cur.cost) Place(i, best.shape, best.pos);
 }
@@ -399,7 +343,7 @@ void Separator::UpdateWeights() {
       const std::size_t a = static_cast<std::size_t>(i) * n_ + j, b = static_cast<std::size_t>(j) * n_ + i;
       const double o = ov_[a];
       double w = w_[a];
-      w = o > 0.0 ? w * (kWLow + kWHigh * o / maxo) : std::max(1.0, w * kDecay);
+      w = o > 0.0 ? w * (kGrowLeast + kGrowMore * o / maxo) : std::max(1.0, w * kShed);
       w_[a] = w_[b] = w;
     }
 }
@@ -421,7 +365,6 @@ bool Separator::Separate(int patience, const std::atomic<bool>& stop) {
     for (int i : order)
       if (partners_[i] > 0) MovePiece(i);
     ++sweeps_;
-    if (std::getenv("SEPTRACE")) std::fprintf(stderr, "sweep %ld moved %zu pairs %ld total %.0f best %.0f\n", sweeps_, order.size(), pairs_, TotalOverlap(), best);
     if (pairs_ == 0) return true;
     const double total = TotalOverlap();
     if (total < best) {

@@ -26,6 +26,7 @@ class Separator {
   bool Separate(int patience, const std::atomic<bool>& stop);
   Layout Get() const;
   double TotalOverlap() const;
+  long OverlappingPairs() const { return pairs_; }
 
   // Moves every piece that overlaps nothing as far left, then up, then left again as
   // it goes without overlapping, from the strip's start onwards.
@@ -56,9 +57,6 @@ class Separator {
   // From a free position, as far left (or up) as the piece stays free.
   void Slide(int i, Candidate& c, bool alongX);
   void MovePiece(int i);
-  // The leftmost spot where piece i overlaps nothing, in any of its rotations, from the
-  // strip minus the other pieces' no-fit polygons.
-  bool FreeSpot(int i, Candidate& c);
   // The stretches of the line through c (y = c along x, else x = c) in [lo, hi] where
   // shape s of piece i would overlap another piece, merged and in order.
   void Stretches(int i, int s, double c, bool alongX, double lo, double hi,
@@ -79,6 +77,7 @@ class Separator {
   std::vector<int> partners_;  // how many pieces each piece overlaps
   long pairs_ = 0;             // overlapping pairs: exact, unlike the sums
   std::vector<Box> reach_;  // each piece's grown box on the strip
+  std::vector<double> root_;  // square root of each piece's area, relative to the mean
   mutable long evals_ = 0;
   long moves_ = 0;
   long sweeps_ = 0;

@@ -13,9 +13,9 @@ namespace tess {
 
 namespace {
 
-constexpr double kShrinkFirst = 0.03;  // of the best length, at the start
+constexpr double kShrinkFirst = 0.01;  // of the best length, at the start
 constexpr double kShrinkLast = 0.002;  // at the end
-constexpr int kPatience = 40;          // sweeps without less overlap before giving up
+constexpr int kPatience = 20;          // moves per piece without less overlap before giving up
 
 }  // namespace
 
@@ -92,6 +92,7 @@ void Solver::Improve(int worker, double seconds) {
     if (failures > 0) sep.Disturb();
     attempts_.fetch_add(1);
     if (sep.Separate(kPatience, halt_)) {
+      sep.Compact();
       local = sep.Get();
       successes_.fetch_add(1);
       Offer(local);
