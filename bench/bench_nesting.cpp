@@ -120,16 +120,6 @@ struct Instance {
   int count = 0;
 };
 
-double RingArea(const Ring& r) {
-  double a = 0.0;
-  for (std::size_t i = 0; i < r.size(); ++i) {
-    const auto& p = r[i];
-    const auto& q = r[(i + 1) % r.size()];
-    a += p.first * q.second - q.first * p.second;
-  }
-  return std::fabs(a) / 2.0;
-}
-
 std::vector<Instance> LoadInstances(const std::string& path) {
   std::ifstream in(path);
   std::stringstream ss;
@@ -147,8 +137,12 @@ std::vector<Instance> LoadInstances(const std::string& path) {
       Piece p;
       p.quantity = static_cast<int>(pj["quantity"].number);
       for (const Json& a : pj["angles"].items) p.angles.push_back(a.number);
-      for (const Json& pt : pj["points"].items) p.points.emplace_back(pt.items[0].number, pt.items[1].number);
-      p.area = RingArea(p.points);
+      CPoly outline;
+      for (const Json& pt : pj["points"].items) {
+        p.points.emplace_back(pt.items[0].number, pt.items[1].number);
+        outline.Add(point2d(p.points.back().first, p.points.back().second));
+      }
+      p.area = std::fabs(outline.CalcArea());
       inst.totalArea += p.area * p.quantity;
       inst.count += p.quantity;
       inst.pieces.push_back(std::move(p));

@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kShrinkFirst = 0.01;  // of the best length, at the start
 constexpr double kShrinkLast = 0.002;  // at the end
-constexpr int kPatience = 20;          // moves per piece without less overlap before giving up
+constexpr int kPatience = 40;          // moves per piece without less overlap before giving up
 
 }  // namespace
 
