@@ -99,8 +99,25 @@ int RunJob(const JobOptions& options, std::string& message) {
   }
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const int threads = options.threads > 0 ? options.threads : static_cast<int>(cores);
+  // The no-fit polygons of a large marker take a while: the abort command is heeded
+  // meanwhile too.
   Problem problem;
-  if (!problem.Build(in, err, threads)) {
+  std::atomic<bool> stop{false};
+  bool built = false;
+  {
+    std::atomic<bool> building{true};
+    std::thread builder([&]() {
+      built = problem.Build(in, err, threads, &stop);
+      building.store(false);
+    });
+    while (building.load()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (!stop.load() && channel.AbortRequested()) stop.store(true);
+    }
+    builder.join();
+  }
+  if (stop.load()) return finish(kNstStoppedByUser, NstStatusText(kNstStoppedByUser));
+  if (!built) {
     log.Line("marker input: " + err);
     const bool tooWide = err.find("wider") != std::string::npos || err.find("no room") != std::string::npos;
     return finish(tooWide ? kNstWontFit : kNstBadNestFile, err);
@@ -129,7 +146,6 @@ int RunJob(const JobOptions& options, std::string& message) {
   if (options.seconds >= 0.0) so.seconds = options.seconds;
 
   Solver solver(problem, so);
-  std::atomic<bool> stop{false};
   std::atomic<bool> running{true};
   Layout best;
   bool found = false;

@@ -140,7 +140,7 @@ std::vector<Vec> Turn(const std::vector<Vec>& r, double deg) {
 
 }  // namespace
 
-bool Problem::Build(const NestMarkerInput& in, std::string& err, int threads) {
+bool Problem::Build(const NestMarkerInput& in, std::string& err, int threads, const std::atomic<bool>* stop) {
   types_.clear();
   shapes_.clear();
   items_.clear();
@@ -256,6 +256,7 @@ bool Problem::Build(const NestMarkerInput& in, std::string& err, int threads) {
   std::atomic<std::size_t> next{0};
   auto work = [&]() {
     for (std::size_t k; (k = next.fetch_add(1)) < pairs.size();) {
+      if (stop && stop->load(std::memory_order_relaxed)) return;
       auto [a, b] = pairs[k];
       auto nfp = std::make_unique<Nfp>();
       nfp->Build(NoFitPolygon(shapes_[a].grown, shapes_[b].grown));
@@ -266,6 +267,10 @@ bool Problem::Build(const NestMarkerInput& in, std::string& err, int threads) {
   for (int t = 1; t < std::max(1, threads); ++t) pool.emplace_back(work);
   work();
   for (std::thread& t : pool) t.join();
+  if (stop && stop->load()) {
+    err = "stopped";
+    return false;
+  }
   return true;
 }
 

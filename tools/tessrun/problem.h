@@ -6,6 +6,7 @@
 // in the search stay apart on the table.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,8 +35,9 @@ struct PieceType {
 
 class Problem {
  public:
-  // False with a sentence in err when the input cannot be nested at all.
-  bool Build(const NestMarkerInput& in, std::string& err, int threads);
+  // False with a sentence in err when the input cannot be nested at all, or when stop
+  // was set while the no-fit polygons were being built.
+  bool Build(const NestMarkerInput& in, std::string& err, int threads, const std::atomic<bool>* stop = nullptr);
 
   double Scale() const { return scale_; }      // units per input unit
   double Top() const { return top_; }          // the strip's usable y range
