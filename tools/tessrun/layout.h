@@ -2,6 +2,7 @@
 // lies in and the position of that shape's box corner on the strip.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "tools/tessrun/problem.h"
