@@ -115,6 +115,16 @@ void ENotch::Update(entity* newOwner) {
 
 void ENotch::Shift(double fromStart, double fromEnd) { m_dDistance += m_bFromEnd ? fromEnd : fromStart; }
 
+void ReverseKeepingNotches(entity* e) {
+  e->Reverse();
+  CDynamicEntityList& dyn = e->GetDynEntList();
+  for (POSITION p = dyn.GetHeadPositionOfKind(RUNTIME_CLASS(ENotch)); p;) {
+    ENotch* n = static_cast<ENotch*>(dyn.GetNextOfKind(p, RUNTIME_CLASS(ENotch)));
+    n->SetInternal(!n->IsInternal());
+    n->SetFromEnd(!n->IsFromEnd());
+  }
+}
+
 void ENotch::Reverse() { m_bFromEnd = !m_bFromEnd; }
 void ENotch::Flip() { m_bFromEnd = !m_bFromEnd; }
 

@@ -80,6 +80,9 @@ class ENotch : public CDynamicEntity {
   double m_dPerSizeInc = 0.25;
 };
 
+// Turns an element round so that each of its notches keeps its place and its side.
+void ReverseKeepingNotches(entity* e);
+
 // The system's notch clipboard: copied notches, the paste offset and the length of the
 // element (or chain) they came from. Clear deletes the list; the program calls it at
 // exit.

@@ -56,17 +56,6 @@ constexpr int kGlyphCell = 7;
 
 bool HasOutline(const entity* e) { return e && e->HasSeam() && e->GetSeam(); }
 
-// Turns an element round so that each notch keeps its place and its side.
-void ReverseKeepingNotches(entity* e) {
-  e->Reverse();
-  CDynamicEntityList& dyn = e->GetDynEntList();
-  for (POSITION p = dyn.GetHeadPositionOfKind(RUNTIME_CLASS(ENotch)); p;) {
-    ENotch* n = static_cast<ENotch*>(dyn.GetNextOfKind(p, RUNTIME_CLASS(ENotch)));
-    n->SetInternal(!n->IsInternal());
-    n->SetFromEnd(!n->IsFromEnd());
-  }
-}
-
 void Rebuild(entity* e) {
   if (!HasOutline(e)) return;
   e->GetSeam()->Invalidate();
@@ -106,7 +95,9 @@ ELine* Connector(const point2d& a, const point2d& b) {
 // The seam elements one loop element puts into the cut line; the last one made (a
 // dart's last piece), or null when none came back.
 entity* AddSeamEntities(entity* e, CEntityList& out, bool moveNotches) {
-  if (e->GetEntType() == kTypeDart) return static_cast<EDart*>(e)->GetRoundTripSeamEntities(out);
+  // The kind word comes from the file: only a dart element is treated as one.
+  if (e->GetEntType() == kTypeDart && e->IsKindOf(RUNTIME_CLASS(EDart)))
+    return static_cast<EDart*>(e)->GetRoundTripSeamEntities(out);
   const int before = out.GetCount();
   entity* s = e->GetSeamEntities(out);
   if (!s) {

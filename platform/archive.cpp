@@ -206,9 +206,15 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
   if (!IsLoading()) ThrowArchive(CArchiveException::writeOnly);
   Tag t = ReadTag();
   if (t.word != kNewClassTag && !(t.index & kBigClassTag)) {
-    if (t.index == 0) return nullptr;
+    if (t.index == 0) {
+      lastCreated_ = nullptr;
+      return nullptr;
+    }
     std::uint32_t i = t.index;
-    if (i >= loadMap_.size() || loadMap_[i].isClass || !loadMap_[i].ptr) ThrowArchive(CArchiveException::badIndex);
+    // An object whose own record is still being read cannot be part of itself.
+    if (i >= loadMap_.size() || loadMap_[i].isClass || !loadMap_[i].ptr || loadMap_[i].reading)
+      ThrowArchive(CArchiveException::badIndex);
+    lastCreated_ = nullptr;
     CObject* obj = static_cast<CObject*>(const_cast<void*>(loadMap_[i].ptr));
     if (requested && !obj->IsKindOf(requested)) ThrowArchive(CArchiveException::badClass, obj->GetRuntimeClass()->m_lpszClassName);
     return obj;
@@ -221,7 +227,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
     delete obj;
     ThrowArchive(CArchiveException::badIndex);
   }
-  loadMap_.push_back({obj, false, schema});
+  const size_t slot = loadMap_.size();
+  loadMap_.push_back({obj, false, schema, true});
   UINT savedSchema = schema_;
   schema_ = schema;
   try {
@@ -233,6 +240,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
     throw;
   }
   schema_ = savedSchema;
+  loadMap_[slot].reading = false;
+  lastCreated_ = obj;
   return obj;
 }
 

@@ -110,6 +110,9 @@ class CArchive {
   [[noreturn]] void ThrowArchive(int cause, const char* detail = nullptr) const;
   // Forgets a loaded object, so back-references to it are refused.
   void Unmap(const CObject* obj);
+  // The object the last ReadObject created, null when it answered a back-reference (an
+  // object some reader already holds).
+  const CObject* LastCreated() const { return lastCreated_; }
 
  private:
   template <class T>
@@ -144,9 +147,11 @@ class CArchive {
     const void* ptr;  // null once forgotten
     bool isClass;
     UINT schema;
+    bool reading = false;  // an object whose record is still being read
   };
   std::vector<Loaded> loadMap_;
   std::uint32_t nextIndex_ = 1;
+  const CObject* lastCreated_ = nullptr;
 };
 
 // Reads an object that must be a T (or derive from it); deletes and throws badClass
@@ -157,7 +162,11 @@ T* ReadObjectOf(CArchive& ar, const CRuntimeClass* requested = nullptr) {
   if (!obj) return nullptr;
   if (T* t = dynamic_cast<T*>(obj)) return t;
   CString name = obj->GetRuntimeClass()->m_lpszClassName;
-  ar.Unmap(obj);  // a later reference to it must fail, not dangle
-  delete obj;
+  // Only an object this read made is deleted; a back-reference names one that another
+  // reader holds.
+  if (ar.LastCreated() == obj) {
+    ar.Unmap(obj);  // a later reference to it must fail, not dangle
+    delete obj;
+  }
   ar.ThrowArchive(CArchiveException::badClass, name);
 }

@@ -295,6 +295,52 @@ TEST(ArchiveObjects, WrongTypeFromAReaderIsDeleted) {
   }
 }
 
+// Its child field names the holder itself: a record that contains itself.
+class CSelfHolder : public CObject {
+  DECLARE_SERIAL(CSelfHolder)
+ public:
+  ~CSelfHolder() override { delete child; }
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring())
+      ar.WriteObject(this);
+    else
+      child = ReadObjectOf<CTestThing>(ar);
+  }
+  CTestThing* child = nullptr;
+};
+IMPLEMENT_SERIAL(CSelfHolder, CObject, 0)
+
+TEST(ArchiveObjects, AnObjectCannotReferToItselfWhileItIsRead) {
+  CSelfHolder h;
+  Bytes b = Store([&](CArchive& ar) { ar.WriteObject(&h); });
+  LoadArchive in(b);
+  try {
+    in.ar.ReadObject(nullptr);
+    FAIL();
+  } catch (const CArchiveException& e) {
+    EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+  }
+}
+
+TEST(ArchiveObjects, AReaderDoesNotDeleteAnObjectItOnlyReferredTo) {
+  COtherThing o;
+  CHolder h;
+  Bytes b = Store([&](CArchive& ar) {
+    ar.WriteObject(&o);
+    // The holder's record, its child a back-reference to o.
+    ar.WriteObject(&h);
+  });
+  // Patch the holder's null child into a reference to o (object index 2: class 1, o 2).
+  ASSERT_EQ(b[b.size() - 2], 0x00);
+  ASSERT_EQ(b[b.size() - 1], 0x00);
+  b[b.size() - 2] = 0x02;
+  LoadArchive in(b);
+  std::unique_ptr<CObject> first(in.ar.ReadObject(nullptr));
+  ASSERT_NE(dynamic_cast<COtherThing*>(first.get()), nullptr);
+  EXPECT_THROW(in.ar.ReadObject(nullptr), CArchiveException);
+  // first is still whole: the sanitizer build fails on a second delete.
+}
+
 TEST(ArchiveObjects, EveryTruncationFailsCleanly) {
   // a list of holders with children and back-references, cut at every length
   CObList list;

@@ -1,0 +1,99 @@
+// Reading a 20 MB DXF of polylines into patterns: a marker's pieces as blocks, each a
+// few closed polylines with rounded corners. The outside reader ezdxf reads the same
+// file in the same run as the reference (through bench/dxf_ezdxf.py).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "exchange/dxffile.h"
+#include "model/epattern.h"
+#include "model/patternlist.h"
+#include "platform/settings.h"
+
+namespace {
+
+constexpr std::size_t kTargetBytes = 20u << 20;
+
+// Pieces of five outlines of 60 vertices, every tenth vertex bulged, until the file
+// reaches its size.
+std::string Generate() {
+  std::mt19937 rng(26);
+  std::uniform_real_distribution<double> jitter(-0.05, 0.05);
+  std::string s = "  0\nSECTION\n  2\nBLOCKS\n";
+  char buf[128];
+  for (int piece = 0; s.size() < kTargetBytes; ++piece) {
+    std::snprintf(buf, sizeof buf, "  0\nBLOCK\n  8\n0\n  2\nP%d\n 70\n0\n 10\n0.0\n 20\n0.0\n", piece);
+    s += buf;
+    for (int outline = 0; outline < 5; ++outline) {
+      s += "  0\nPOLYLINE\n  8\n0\n 62\n1\n 66\n1\n 70\n1\n";
+      const double r = 3.0 + outline * 2.0;
+      for (int v = 0; v < 60; ++v) {
+        const double a = v * 2.0 * M_PI / 60.0;
+        std::snprintf(buf, sizeof buf, "  0\nVERTEX\n  8\n0\n 10\n%.6f\n 20\n%.6f\n", r * std::cos(a) + jitter(rng),
+                      r * std::sin(a) + jitter(rng));
+        s += buf;
+        if (v % 10 == 9) s += " 42\n0.05\n";
+      }
+      s += "  0\nSEQEND\n";
+    }
+    s += "  0\nENDBLK\n";
+  }
+  return s + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+const std::string& BenchFile() {
+  static const std::string path = [] {
+    SetProfile(std::make_shared<MemorySettings>());
+    const std::string p = (std::filesystem::temp_directory_path() / "qm_bench_20mb.dxf").string();
+    const std::string text = Generate();
+    std::FILE* f = std::fopen(p.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    return p;
+  }();
+  return path;
+}
+
+void BM_ReadDxfIntoPatterns(benchmark::State& state) {
+  const std::string& path = BenchFile();
+  int patterns = 0;
+  for (auto _ : state) {
+    CDxfFile f;
+    PatternList out;
+    f.Read(path.c_str());
+    f.GetPatterns(out);
+    patterns = out.GetCount();
+    out.DestroyAll();
+  }
+  state.counters["patterns"] = patterns;
+  state.counters["MB"] = std::filesystem::file_size(path) / 1048576.0;
+}
+BENCHMARK(BM_ReadDxfIntoPatterns)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The reference: ezdxf.readfile on the same file, timed by the script itself.
+void BM_EzdxfReadfile(benchmark::State& state) {
+  const std::string& path = BenchFile();
+  const std::string script = std::string(QM_SOURCE_DIR) + "/bench/dxf_ezdxf.py";
+  for (auto _ : state) {
+    const std::string cmd = "/usr/bin/python3 '" + script + "' '" + path + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    double seconds = 0.0;
+    int blocks = 0;
+    if (!pipe || std::fscanf(pipe.get(), "%lf %d", &seconds, &blocks) != 2) {
+      state.SkipWithError("ezdxf did not run (python3-ezdxf missing?)");
+      return;
+    }
+    state.SetIterationTime(seconds);
+    state.counters["blocks"] = blocks;
+  }
+}
+BENCHMARK(BM_EzdxfReadfile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

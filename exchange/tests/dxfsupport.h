@@ -1,0 +1,122 @@
+// What the exchange tests share: DXF text built from groups, files read from memory or
+// from the fixtures, the patterns a read gives, and a scripted Yes/No answer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "entities/entity.h"
+#include "exchange/dxffile.h"
+#include "exchange/question.h"
+#include "model/epattern.h"
+#include "model/patternlist.h"
+#include "platform/exceptions.h"
+#include "platform/file.h"
+#include "platform/settings.h"
+#include "platform/tests/testsupport.h"
+
+namespace dxftest {
+
+// One group: the code right-aligned in three columns as writers do, then the value.
+inline std::string G(int code, const std::string& value) {
+  char head[16];
+  std::snprintf(head, sizeof head, "%3d\n", code);
+  return head + value + "\n";
+}
+inline std::string G(int code, double value) {
+  char v[64];
+  std::snprintf(v, sizeof v, "%.10g", value);
+  return G(code, std::string(v));
+}
+
+inline std::string Section(const std::string& name, const std::string& body) {
+  return G(0, "SECTION") + G(2, name) + body + G(0, "ENDSEC");
+}
+inline std::string File(const std::string& sections) { return sections + G(0, "EOF"); }
+
+inline std::string Polyline(const std::vector<std::pair<double, double>>& pts, int flags,
+                            const std::vector<double>& bulges = {}, const std::string& extra = "") {
+  std::string s = G(0, "POLYLINE") + G(8, "0") + extra + G(66, "1") + G(70, std::to_string(flags));
+  for (size_t i = 0; i < pts.size(); ++i) {
+    s += G(0, "VERTEX") + G(8, "0") + G(10, pts[i].first) + G(20, pts[i].second);
+    if (i < bulges.size() && bulges[i] != 0.0) s += G(42, bulges[i]);
+  }
+  return s + G(0, "SEQEND");
+}
+
+inline std::string Fixture(const char* name) {
+  return testsupport::ReadAll(std::filesystem::path("data") / name);
+}
+
+// Answers every question with the given answer and counts them.
+struct ScriptedQuestion : IQuestion {
+  explicit ScriptedQuestion(int a) : answer(a) {}
+  int AskYesNo(const char* text) override {
+    asked.push_back(text);
+    return answer;
+  }
+  int answer;
+  std::vector<std::string> asked;
+};
+
+// The patterns a read hands over, destroyed with the object.
+struct Patterns {
+  PatternList list;
+  ~Patterns() { list.DestroyAll(); }
+  int Count() const { return list.GetCount(); }
+  EPattern* operator[](int i) const { return list.PartPtr(i); }
+};
+
+// A reader set up by the caller, fed the text as a file of that name.
+inline void ReadText(CDxfFile& f, const std::string& text, const char* path = "/tmp/test.dxf") {
+  CMemFile mem(std::vector<BYTE>(text.begin(), text.end()));
+  f.ReadFrom(mem, path);
+}
+
+inline void ReadInto(Patterns& out, const std::string& text, const char* path = "/tmp/test.dxf",
+                     void (*setup)(CDxfFile&) = nullptr) {
+  CDxfFile f;
+  if (setup) setup(f);
+  ReadText(f, text, path);
+  f.GetPatterns(out.list);
+}
+
+// The string id a reader's generic error carries, or the cause of another failure as a
+// negative number; 0 when reading succeeds.
+inline long ErrorOf(const std::string& text, void (*setup)(CDxfFile&) = nullptr,
+                    long* line = nullptr) {
+  CDxfFile f;
+  if (setup) setup(f);
+  try {
+    ReadText(f, text);
+    Patterns p;
+    f.GetPatterns(p.list);
+  } catch (const CFileException& e) {
+    if (line) *line = f.GetLineCount();
+    return e.m_cause == CFileException::genericException ? e.m_lOsError : -e.m_cause;
+  }
+  return 0;
+}
+
+// Elements of a pattern, in list order.
+inline std::vector<entity*> Elements(const EPattern& p) {
+  std::vector<entity*> out;
+  const CEntityList& l = p.GetEntList();
+  for (POSITION pos = l.GetHeadPosition(); pos;) out.push_back(l.GetNextEntity(pos));
+  return out;
+}
+
+// A fresh profile in memory for the duration of a test.
+struct ProfileScope {
+  ProfileScope() : settings(std::make_shared<MemorySettings>()) { SetProfile(settings); }
+  ~ProfileScope() { SetProfile(std::make_shared<MemorySettings>()); }
+  std::shared_ptr<MemorySettings> settings;
+};
+
+}  // namespace dxftest

@@ -1,0 +1,235 @@
+// AAMA-292 pieces: layer rules, runs of points, notches, names and placement.
+#include <cmath>
+
+#include "entities/eline.h"
+#include "entities/epoint.h"
+#include "entities/epoly.h"
+#include "entities/etext.h"
+#include "exchange/tests/dxfsupport.h"
+
+using namespace dxftest;
+
+namespace {
+
+void Aama(CDxfFile& f) {
+  f.aama = true;
+  f.aamaOptions = AamaOptions();
+  f.aamaOptions.setNotchHeight = false;
+}
+
+std::string Block(const std::string& name, const std::string& body) {
+  return G(0, "BLOCK") + G(8, "0") + G(2, name) + G(10, 0.0) + G(20, 0.0) + body + G(0, "ENDBLK");
+}
+std::string Boundary(double w, double h, const std::string& layer = "1") {
+  std::string s = G(0, "POLYLINE") + G(8, layer) + G(66, "1") + G(70, "1");
+  const double xs[] = {0, w, w, 0}, ys[] = {0, 0, h, h};
+  for (int i = 0; i < 4; ++i) s += G(0, "VERTEX") + G(8, layer) + G(10, xs[i]) + G(20, ys[i]);
+  return s + G(0, "SEQEND");
+}
+std::string Point(const std::string& layer, double x, double y, const std::string& extra = "") {
+  return G(0, "POINT") + G(8, layer) + G(10, x) + G(20, y) + extra;
+}
+std::string Text(const std::string& layer, const std::string& s) {
+  return G(0, "TEXT") + G(8, layer) + G(10, 1.0) + G(20, 1.0) + G(40, 0.5) + G(1, s);
+}
+std::string Blocks(const std::string& body) { return File(Section("BLOCKS", body)); }
+
+template <class T>
+std::vector<T*> Of(const EPattern& p) {
+  std::vector<T*> out;
+  for (entity* e : Elements(p))
+    if (auto* t = dynamic_cast<T*>(e)) out.push_back(t);
+  return out;
+}
+
+}  // namespace
+
+TEST(Aama, TwoPiecesFromTheFixture) {
+  Patterns p;
+  ReadInto(p, Fixture("aama_two_pieces.aam"), "/tmp/two.aam", Aama);
+  ASSERT_EQ(p.Count(), 2);
+  EXPECT_EQ(p[0]->GetName(), CString("FRONT"));
+  EXPECT_EQ(p[1]->GetName(), CString("BACK"));
+  for (int i = 0; i < 2; ++i) {
+    const EPattern& piece = *p[i];
+    EXPECT_TRUE(piece.IsClosed()) << i;
+    // The boundary is a cut polyline on the perimeter; the internal line plots.
+    auto polys = Of<EPoly>(piece);
+    ASSERT_EQ(polys.size(), 2u) << i;
+    EXPECT_TRUE(polys[0]->IsRoundTrip());
+    EXPECT_EQ(polys[0]->GetPlotType(), 1u);
+    EXPECT_EQ(polys[1]->GetPlotType(), 0u);
+    EXPECT_EQ(polys[1]->GetSize(), 2);
+    // Line notches along group 50, as long as group 38 (0.25 > group 30).
+    auto notches = Of<ELine>(piece);
+    ASSERT_EQ(notches.size(), i == 0 ? 2u : 1u);
+    for (ELine* n : notches) {
+      EXPECT_NEAR(n->GetLength(), 0.25, 1e-12);
+      EXPECT_EQ(n->GetPlotType(), 1u);
+    }
+    // The annotation of each block, and the copies the inserts place: reference texts.
+    auto texts = Of<EText>(piece);
+    ASSERT_GE(texts.size(), 1u);
+    for (EText* t : texts) {
+      EXPECT_EQ(t->GetText(), CString("Size: M"));
+      EXPECT_EQ(t->GetPlotType(), 2u);
+      EXPECT_DOUBLE_EQ(t->GetHeight(), 0.1);
+    }
+  }
+  // Side by side: the first piece 10 wide, the second 20.
+  EXPECT_NEAR(p[0]->GetPosition().x, 5.0, 1e-9);
+  EXPECT_NEAR(p[1]->GetPosition().x, 20.0, 1e-9);
+}
+
+TEST(Aama, PiecesLieSideBySideUnlessNested) {
+  const std::string text = Blocks(Block("1", Boundary(10, 4)) + Block("2", Boundary(20, 4)) +
+                                  Block("3", Boundary(30, 4)));
+  Patterns p;
+  ReadInto(p, text, "/tmp/a.aam", Aama);
+  ASSERT_EQ(p.Count(), 3);
+  const double expected[] = {5, 20, 45};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(p[i]->GetPosition().x, expected[i], 1e-9) << i;
+    EXPECT_NEAR(p[i]->GetPosition().y, 0.0, 1e-9) << i;
+    // One straight polyline over all the boundary points.
+    auto polys = Of<EPoly>(*p[i]);
+    ASSERT_EQ(polys.size(), 1u);
+    EXPECT_EQ(polys[0]->GetSize(), 5);
+    EXPECT_FALSE(polys[0]->IsCurve());
+  }
+  Patterns nested;
+  ReadInto(nested, text, "/tmp/a.aam", [](CDxfFile& f) {
+    Aama(f);
+    f.aamaOptions.fileNested = true;
+  });
+  // Nested pieces stay where the file puts them: at the middle of their extent.
+  const double middles[] = {5, 10, 15};
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(nested[i]->GetPosition().x, middles[i], 1e-9);
+}
+
+TEST(Aama, PieceNamesNameOnlyTheirBlock) {
+  Patterns p;
+  ReadInto(p, Blocks(Block("1", Boundary(4, 4) + Text("1", "PieceName:  BACK")) +
+                     Block("SLEEVE", Boundary(4, 4)) + Block("3", Boundary(4, 4) + Text("1", "piece name:FRONT"))),
+           "/tmp/a.aam", Aama);
+  ASSERT_EQ(p.Count(), 3);
+  EXPECT_EQ(p[0]->GetName(), CString("BACK"));
+  EXPECT_EQ(p[1]->GetName(), CString("SLEEVE"));
+  EXPECT_EQ(p[2]->GetName(), CString("FRONT"));
+  // The name text itself is not kept.
+  EXPECT_TRUE(Of<EText>(*p[0]).empty());
+}
+
+TEST(Aama, LineNotchFromALonePoint) {
+  struct Case {
+    bool setHeight;
+    double length;
+  };
+  for (const Case& c : {Case{false, 0.2}, Case{true, 0.125}}) {
+    Patterns p;
+    ReadInto(p,
+             Blocks(Block("1", Boundary(4, 4) + Point("4", 2, 0, G(39, 0.0) + G(30, 0.2) + G(38, 0.1) + G(50, 90.0)))),
+             "/tmp/a.aam", c.setHeight ? [](CDxfFile& f) {
+               Aama(f);
+               f.aamaOptions.setNotchHeight = true;
+             } : Aama);
+    auto lines = Of<ELine>(*p[0]);
+    ASSERT_EQ(lines.size(), 1u);
+    const point2d v = lines[0]->GetEndPt() - lines[0]->GetStartPt();
+    EXPECT_NEAR(v.x, 0.0, 1e-12);
+    EXPECT_NEAR(v.y, c.length, 1e-12);
+  }
+}
+
+TEST(Aama, VNotchApexFollowsTheSignOfItsDepth) {
+  // Turn points along the bottom edge give the direction; the notch at (2, 0) is 0.5
+  // wide and 0.25 deep, into the piece for a positive depth and out of it otherwise.
+  for (double depth : {0.25, -0.25}) {
+    const std::string body = Boundary(4, 4) + Point("2", 0, 0) + Point("2", 4, 0) +
+                             Point("4", 2, 0, G(38, depth) + G(39, 0.5)) + Point("2", 4, 4);
+    Patterns p;
+    ReadInto(p, Blocks(Block("1", body)), "/tmp/a.aam", [](CDxfFile& f) {
+      Aama(f);
+      f.aamaOptions.fileNested = true;
+    });
+    ASSERT_EQ(p.Count(), 1);
+    EPoly* notch = nullptr;
+    for (EPoly* e : Of<EPoly>(*p[0]))
+      if (e->GetSize() == 3) notch = e;
+    ASSERT_TRUE(notch) << depth;
+    const point2d at = p[0]->GetPosition();
+    const point2d apex = notch->GetAt(1) + at;
+    EXPECT_NEAR(apex.x, 2.0, 1e-9);
+    EXPECT_NEAR(apex.y, depth > 0 ? 0.25 : -0.25, 1e-9) << depth;
+    EXPECT_EQ(notch->GetPlotType(), 1u);
+  }
+}
+
+TEST(Aama, LayersOutsideTheRangeCountAsBoundary) {
+  Patterns p;
+  ReadInto(p, Blocks(Block("1", Boundary(6, 3, "20"))), "/tmp/a.aam", Aama);
+  auto polys = Of<EPoly>(*p[0]);
+  ASSERT_EQ(polys.size(), 1u);
+  EXPECT_TRUE(polys[0]->IsRoundTrip());
+  EXPECT_EQ(polys[0]->GetPlotType(), 1u);
+}
+
+TEST(Aama, InternalCutLinesKeepTheUsersChoice) {
+  // Two layer-11 runs with the choice Reference: both stay Reference.
+  const std::string body = Boundary(8, 8) + Point("11", 1, 1) + Point("11", 2, 2) +
+                           Point("8", 5, 5) + Point("11", 3, 1) + Point("11", 4, 2) + G(0, "LINE") + G(8, "12") + G(10, 0.0) + G(20, 0.0) + G(11, 1.0) + G(21, 0.0);
+  auto setup = [](CDxfFile& f) {
+    Aama(f);
+    f.aamaOptions.plotInternalCutLines = PLOT_CHOICE_REFERENCE;
+  };
+  Patterns p;
+  ReadInto(p, Blocks(Block("1", body)), "/tmp/a.aam", setup);
+  int cutLines = 0;
+  for (EPoly* e : Of<EPoly>(*p[0])) {
+    if (e->IsRoundTrip()) continue;
+    ++cutLines;
+    EXPECT_EQ(e->GetPlotType(), 2u);
+    EXPECT_TRUE(e->IsCurve());
+  }
+  EXPECT_EQ(cutLines, 2);
+  // The layer-8 point between them is a drill mark.
+  EXPECT_EQ(Of<EPoint>(*p[0]).size(), 1u);
+}
+
+TEST(Aama, EntitiesNeverCostThePieces) {
+  // A line in ENTITIES and the explode setting both used to hand over the ENTITIES
+  // pattern in place of every piece.
+  const std::string text = File(Section("BLOCKS", Block("1", Boundary(4, 4)) + Block("2", Boundary(5, 5))) +
+                                Section("ENTITIES", G(0, "LINE") + G(8, "8") + G(10, 0.0) + G(20, 0.0) +
+                                                        G(11, 1.0) + G(21, 1.0)));
+  for (bool explode : {false, true}) {
+    CDxfFile f;
+    Aama(f);
+    f.explode = explode;
+    ReadText(f, text, "/tmp/e.aam");
+    Patterns p;
+    f.GetPatterns(p.list);
+    ASSERT_EQ(p.Count(), 3) << explode;
+    EXPECT_EQ(p[0]->GetName(), CString("1"));
+    EXPECT_EQ(p[1]->GetName(), CString("2"));
+    EXPECT_EQ(p[2]->GetName(), CString("e.aam"));
+  }
+}
+
+TEST(Aama, OptionsFromTheProfile) {
+  ProfileScope scope;
+  AamaOptions o;
+  o.Load(*scope.settings);
+  EXPECT_TRUE(o.setNotchHeight);
+  EXPECT_TRUE(o.joinLines);
+  EXPECT_FALSE(o.fileNested);
+  EXPECT_DOUBLE_EQ(o.notchHeight, 0.125);
+  EXPECT_DOUBLE_EQ(o.thinValue, 0.00001);
+  scope.settings->WriteString("AAMA-292", "notch height", "0.001");
+  scope.settings->WriteString("AAMA-292", "text height", "0");
+  scope.settings->WriteString("AAMA-292", "thin value", "nan");
+  o.Load(*scope.settings);
+  EXPECT_DOUBLE_EQ(o.notchHeight, 0.01);
+  EXPECT_DOUBLE_EQ(o.textHeight, 0.1);
+  EXPECT_DOUBLE_EQ(o.thinValue, 0.00001);
+}

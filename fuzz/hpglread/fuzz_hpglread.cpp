@@ -1,0 +1,23 @@
+// The HP-GL reader on arbitrary bytes: any input must end in one pattern or a file
+// exception.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "exchange/hpglfile.h"
+#include "model/epattern.h"
+#include "platform/exceptions.h"
+#include "platform/file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  CHpglFile f;
+  try {
+    CMemFile mem(std::vector<BYTE>(data, data + size));
+    std::unique_ptr<EPattern> p(f.ReadFrom(mem, "fuzz.plt"));
+    if (!p) std::abort();
+  } catch (const CException&) {
+  }
+  return 0;
+}

@@ -1,0 +1,392 @@
+#include "links/nwccomxctrl.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "links/comxerror.h"
+
+namespace {
+
+constexpr LONG kBaudRates[] = {110,   300,   600,   1200,  2400,   4800,   9600,   14400,
+                               19200, 28800, 38400, 56000, 57600, 115200, 128000, 256000};
+
+// The version record the translator fills.
+struct DllVersionInfo {
+  DWORD cbSize;
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformID;
+};
+static_assert(sizeof(DllVersionInfo) == 20);
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
+
+bool CNWCComXCtrl::Capture::Open(const char* path) {
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) return false;
+  // Not shared: the lock comes before the truncation, so a file another capture holds
+  // is left whole.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return false;
+  }
+  Close();
+  fd_ = fd;
+  return true;
+}
+
+void CNWCComXCtrl::Capture::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void CNWCComXCtrl::Capture::Write(std::string_view bytes) {
+  if (fd_ < 0 || bytes.empty()) return;
+  const std::string text = CaptureText(bytes);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    // A capture that cannot be written (a full disk) must not stop the link.
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+CNWCComXCtrl::CNWCComXCtrl() : owner_(std::this_thread::get_id()) {
+  port_.messageBox = [](const char* text) { ShowComXMessage(text); };
+  port_.dispatchOne = [this] {
+    if (timer_) timer_->DispatchOne();
+  };
+}
+
+CNWCComXCtrl::~CNWCComXCtrl() {
+  if (timer_) timer_->StopTimer();
+  port_.Close();
+}
+
+void CNWCComXCtrl::SetTimerHost(std::unique_ptr<ITimerHost> host) {
+  if (timer_) timer_->StopTimer();
+  timer_ = std::move(host);
+  if (timer_) timer_->Bind([this] { OnTimer(); });
+}
+
+void CNWCComXCtrl::TimerOn() {
+  if (timer_) timer_->StartTimer(kReadTimerMs);
+}
+
+void CNWCComXCtrl::TimerOff() {
+  if (timer_) timer_->StopTimer();
+}
+
+void CNWCComXCtrl::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void CNWCComXCtrl::RequireOpen() const {
+  if (!port_.IsOpen()) ThrowComXError(COMX_E_NOTOPEN);
+}
+
+// Properties
+
+void CNWCComXCtrl::SetPort(short Port) {
+  if (Port < 1 || Port > 4) ThrowComXError(COMX_E_BADPORT);
+  port_number_ = Port;
+  SetModifiedFlag();
+}
+
+void CNWCComXCtrl::SetBaud(LONG Baud) {
+  if (std::find(std::begin(kBaudRates), std::end(kBaudRates), Baud) == std::end(kBaudRates))
+    ThrowComXError(COMX_E_BADBAUD);
+  baud_ = Baud;
+  SetModifiedFlag();
+}
+
+void CNWCComXCtrl::SetParity(short Parity) {
+  if (Parity < 0 || Parity > 2) ThrowComXError(COMX_E_BADPARITY);
+  parity_ = Parity;
+  SetModifiedFlag();
+}
+
+void CNWCComXCtrl::SetProjectFile(const char* ProjectFile) {
+  projectFile_ = ProjectFile ? ProjectFile : "";
+  SetModifiedFlag();
+}
+
+float CNWCComXCtrl::GetTranslatorVersion() const {
+  // The translator is found among the libraries the process has loaded; without it
+  // there is no version to give.
+  using GetVersion = int (*)(DllVersionInfo*);
+  const auto fn = reinterpret_cast<GetVersion>(::dlsym(RTLD_DEFAULT, "TarvexDllGetVersion"));
+  if (!fn) return 0.0f;
+  DllVersionInfo info{sizeof(DllVersionInfo), 0, 0, 0, 0};
+  fn(&info);
+  return static_cast<float>(info.dwMajorVersion) + static_cast<float>(info.dwMinorVersion) / 100.0f;
+}
+
+void CNWCComXCtrl::SetReadBufferSize(LONG Size) {
+  readBufferSize_ = Size;
+  if (port_.IsOpen()) port_.SetQueues(readBufferSize_, writeBufferSize_);
+  SetModifiedFlag();
+}
+
+void CNWCComXCtrl::SetWriteBufferSize(LONG Size) {
+  writeBufferSize_ = Size;
+  if (port_.IsOpen()) port_.SetQueues(readBufferSize_, writeBufferSize_);
+  SetModifiedFlag();
+}
+
+// Open, close, write
+
+BOOL CNWCComXCtrl::Open() {
+  SetPort(port_number_);
+  SetBaud(baud_);
+  SetParity(parity_);
+  if (port_.IsOpen()) ThrowComXError(COMX_E_ALREADYOPEN);
+  if (!timer_) {
+    SetTimerHost(MakeTimerHost());
+    if (!timer_) ThrowComXError(COMX_E_NOWINDOW);
+  }
+  if (!port_.Open(port_number_, baud_, static_cast<BYTE>(parity_)))
+    ThrowComXError(COMX_E_OPENPORT, port_.GetLastErrorText());
+  port_.SetQueues(readBufferSize_, writeBufferSize_);
+  TimerOn();
+  return IsOpen();
+}
+
+void CNWCComXCtrl::Close() {
+  RequireOpen();
+  port_.Close();
+}
+
+LONG CNWCComXCtrl::WriteThrough(const char* data, LONG size) {
+  if (!data || size <= 0) return 0;
+  // The text ends at its terminator: a size beyond it is never read.
+  const LONG n = static_cast<LONG>(strnlen(data, static_cast<std::size_t>(size)));
+  std::lock_guard lock(writeMutex_);
+  outputCapture_.Write(std::string_view(data, static_cast<std::size_t>(n)));
+  // The packet exchange reads the controller's replies itself; the tick must not take
+  // them meanwhile.
+  const bool holdTimer = port_.IsPacketMode() && OnOwnThread() && timer_ && timer_->IsTimerRunning();
+  if (holdTimer) TimerOff();
+  const int written = port_.Write(data, static_cast<int>(n));
+  if (holdTimer) TimerOn();
+  return written;
+}
+
+LONG CNWCComXCtrl::Write(const char* Data, LONG Size) {
+  RequireOpen();
+  if (IsSendingFile()) return 0;
+  return WriteThrough(Data, Size);
+}
+
+BOOL CNWCComXCtrl::WriteAndWait(const char* Data, LONG Size, LONG /*TimeOut*/) {
+  RequireOpen();
+  return WriteThrough(Data, Size);
+}
+
+BOOL CNWCComXCtrl::WaitFor(const char* Data, LONG TimeOut) {
+  TimerOff();
+  const std::string_view want(Data ? Data : "");
+  // A wait never lasts for ever: no time-out means the control's longest wait.
+  const long long limitMs = TimeOut > 0 ? 1000LL * TimeOut : waitLimitMs_;
+  const auto start = Clock::now();
+  // Only the tail that may still start a match is kept, however much the line sends.
+  std::string seen;
+  while (seen.find(want) == std::string::npos) {
+    // A line that keeps sending other bytes ends the wait as well as a silent one.
+    if (std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count() > limitMs) {
+      TimerOn();
+      return FALSE;
+    }
+    if (timer_) timer_->DispatchOne();
+    const int b = port_.ReadByte();
+    if (b) {
+      seen += static_cast<char>(b);
+      if (seen.size() > want.size() + 256) seen.erase(0, seen.size() - want.size());
+    } else {
+      port_.WaitForInput(1);
+    }
+  }
+  TimerOn();
+  return TRUE;
+}
+
+// Captures and line state
+
+BOOL CNWCComXCtrl::CaptureInput(const char* FileName) {
+  RequireOpen();
+  if (!FileName || !*FileName) {
+    inputCapture_.Close();
+    return TRUE;
+  }
+  if (!inputCapture_.Open(FileName))
+    ThrowComXError(COMX_E_OPENPORT, SystemMessageText(static_cast<DWORD>(errno)) + " (" + FileName + ")");
+  return TRUE;
+}
+
+BOOL CNWCComXCtrl::CaptureOutput(const char* FileName) {
+  RequireOpen();
+  std::lock_guard lock(writeMutex_);
+  if (!FileName || !*FileName) {
+    outputCapture_.Close();
+    return TRUE;
+  }
+  return outputCapture_.Open(FileName) ? TRUE : FALSE;
+}
+
+short CNWCComXCtrl::IsCapturing() {
+  return static_cast<short>((inputCapture_.IsOpen() ? 1 : 0) | (outputCapture_.IsOpen() ? 2 : 0));
+}
+
+void CNWCComXCtrl::GetStatus(COMSTAT* pComStatus, DWORD* Errors) {
+  RequireOpen();
+  DWORD errors = 0;
+  COMSTAT stat;
+  if (!port_.ClearError(&errors, &stat)) ThrowComXError(COMX_E_GETCOMMSTATE, port_.GetLastErrorText());
+  if (pComStatus) *pComStatus = stat;
+  if (Errors) *Errors = errors;
+}
+
+void CNWCComXCtrl::GetDCB(DCB* pDCB) {
+  RequireOpen();
+  if (!pDCB) ThrowComXError(COMX_E_GETDCB, SystemMessageText(EINVAL));
+  *pDCB = port_.GetDcb();
+}
+
+void CNWCComXCtrl::SetDCB(const DCB* pDCB) {
+  RequireOpen();
+  if (!pDCB) ThrowComXError(COMX_E_SETDCB, SystemMessageText(EINVAL));
+  if (!port_.SetDcb(*pDCB)) ThrowComXError(COMX_E_SETDCB, port_.GetLastErrorText());
+  baud_ = static_cast<LONG>(pDCB->BaudRate);
+  parity_ = pDCB->Parity;
+}
+
+// Packet mode
+
+BOOL CNWCComXCtrl::EnterSecureMode() {
+  RequireOpen();
+  if (port_.IsPacketMode()) return FALSE;
+  port_.WriteRawByte(0x82);
+  const BOOL entered = WaitFor("\x80", 2);
+  port_.SetPacketMode(entered);
+  return entered;
+}
+
+BOOL CNWCComXCtrl::ExitSecureMode() {
+  RequireOpen();
+  port_.WriteRawByte(0x8C);
+  if (!WaitFor("\x88", 2)) return FALSE;
+  port_.SetPacketMode(false);
+  return TRUE;
+}
+
+// The receive tick and events
+
+void CNWCComXCtrl::OnTimer() {
+  TimerOff();
+  const LONG want = std::clamp<LONG>(readBufferSize_ - 2, 1, kMaxReadChunk);
+  std::vector<BYTE> buffer(static_cast<std::size_t>(want) + 1);
+  const int n = port_.Read(buffer.data(), static_cast<int>(buffer.size()));
+  if (n > 0) {
+    RxTarget target(*this);
+    DeliverReceived(buffer.data(), static_cast<std::size_t>(n), target);
+  }
+  TimerOn();
+}
+
+void CNWCComXCtrl::Advise(INWCComXEvents* sink) {
+  if (sink && std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end()) sinks_.push_back(sink);
+}
+
+void CNWCComXCtrl::Unadvise(INWCComXEvents* sink) {
+  sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
+}
+
+// A sink may add or remove sinks while it handles an event.
+void CNWCComXCtrl::FireRXChars(const std::string& text) {
+  const auto sinks = sinks_;
+  for (INWCComXEvents* s : sinks) s->RXChars(text.c_str(), static_cast<LONG>(text.size()));
+}
+
+void CNWCComXCtrl::FireRXNull() {
+  const auto sinks = sinks_;
+  for (INWCComXEvents* s : sinks) s->RXNull();
+}
+
+void CNWCComXCtrl::FireProgress(short percent) {
+  const auto sinks = sinks_;
+  for (INWCComXEvents* s : sinks) s->ProgressUpdate(percent);
+}
+
+std::intptr_t CNWCComXCtrl::HandleTransferMessage(UINT message, std::intptr_t wParam,
+                                                  std::intptr_t lParam) {
+  switch (message) {
+    case WM_XFER_PROGRESS:
+      FireProgress(static_cast<short>(wParam));
+      if (wParam == 100 && port_.IsPacketMode()) TimerOn();
+      return 0;
+    case WM_XFER_WRITE:
+      return port_.Write(reinterpret_cast<const void*>(wParam), static_cast<int>(lParam));
+    case WM_XFER_QUERY: {
+      DWORD argument = static_cast<DWORD>(lParam);
+      return port_.Control(static_cast<int>(wParam), &argument);
+    }
+    case WM_XFER_WAITFOR:
+      WaitFor(reinterpret_cast<const char*>(wParam), static_cast<LONG>(lParam));
+      return 0;
+    case WM_XFER_READTIMER:
+      if (wParam)
+        TimerOn();
+      else
+        TimerOff();
+      return 0;
+    case WM_XFER_READ:
+      return port_.Read(reinterpret_cast<void*>(wParam), static_cast<int>(lParam));
+    default:
+      return 0;
+  }
+}
+
+// File transfers: the transfer threads are not part of this build yet. Each start
+// method makes its own checks and then refuses with the error that fits.
+
+BOOL CNWCComXCtrl::SendFile(const char* FileName, BOOL IsBinary) {
+  RequireOpen();
+  if (IsSendingFile()) ThrowComXError(COMX_E_TRANSFERRUNNING);
+  if (IsBinary && port_.IsPacketMode()) ThrowComXError(COMX_E_BINARYSECURE);
+  const int fd = FileName ? ::open(FileName, O_RDONLY | O_CLOEXEC) : -1;
+  if (fd < 0) ThrowComXError(COMX_E_FILE, SystemMessageText(FileName ? static_cast<DWORD>(errno) : EINVAL));
+  ::close(fd);
+  ThrowComXError(COMX_E_FILE, "Sending files is not available in this version.");
+}
+
+BOOL CNWCComXCtrl::TranslateFile(const char* /*FileName*/) {
+  RequireOpen();
+  if (IsSendingFile()) ThrowComXError(COMX_E_TRANSFERRUNNING);
+  // Without the translator no job type is known.
+  ThrowComXError(COMX_E_FILETYPE);
+}
+
+BOOL CNWCComXCtrl::RestartFile(const char* /*FileName*/, BOOL /*IsBinary*/, double /*X*/,
+                               double /*Y*/, double /*Tolerance*/) {
+  RequireOpen();
+  if (IsSendingFile()) ThrowComXError(COMX_E_TRANSFERRUNNING);
+  ThrowComXError(COMX_E_FILETYPE);
+}
+
+void CNWCComXCtrl::CancelFileTransfer() {
+  if (!IsSendingFile()) return;
+}
+
+void CNWCComXCtrl::AboutBox() { ShowComXMessage("NWCComX Control\nVersion 1.23"); }

@@ -1,0 +1,85 @@
+// The tests' cutting table: the ptypeer program on a pseudo-terminal, started with the
+// test's options, its received and sent bytes logged to files the test reads, commands
+// on its standard input. The profile maps COM1 to its device.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "links/nwccomxctrl.h"
+#include "links/timerhost.h"
+#include "platform/settings.h"
+
+namespace peertest {
+
+class PeerProcess {
+ public:
+  // Starts ptypeer with args; the device path is known once the constructor returns.
+  explicit PeerProcess(std::vector<std::string> args = {});
+  ~PeerProcess();
+  PeerProcess(const PeerProcess&) = delete;
+  PeerProcess& operator=(const PeerProcess&) = delete;
+
+  const std::string& Path() const { return path_; }
+  bool Started() const { return !path_.empty(); }
+  // Everything the peer has received (sent) so far.
+  std::string Received() const;
+  std::string Sent() const;
+  // Waits until the peer has received at least n bytes; what it has then.
+  std::string WaitReceived(std::size_t n, int ms = 3000) const;
+  // A command line on the peer's standard input ("send 414243", "hold on").
+  void Command(const std::string& line);
+
+ private:
+  std::string dir_, path_;
+  int pid_ = -1, stdin_ = -1;
+};
+
+// Bytes from hex ("4142" -> "AB") and back.
+std::string Bytes(const char* hex);
+std::string Hex(const std::string& bytes);
+
+// A control on COM1 of a fresh profile, driven by a manual timer host.
+struct ControlRig {
+  // A rig of its own profile, or of another rig's (two controls on one machine).
+  explicit ControlRig(std::shared_ptr<MemorySettings> shared = nullptr);
+  ~ControlRig();
+  // Maps COM1 to the peer's device.
+  void Use(const PeerProcess& peer);
+  // Runs the read ticks until done() holds or ms have passed.
+  bool Run(const std::function<bool()>& done, unsigned ms = 3000) { return timer->RunFor(ms, done); }
+
+  std::shared_ptr<MemorySettings> profile;
+  std::unique_ptr<CNWCComXCtrl> control;
+  ManualTimerHost* timer = nullptr;
+};
+
+// Records the control's events as text: "RXChars(AB,2)", "RXNull", "Progress(5)".
+class EventLog : public INWCComXEvents {
+ public:
+  void RXChars(const char* Data, LONG Size) override;
+  void ProgressUpdate(short PercentComplete) override;
+  void RXNull() override;
+  std::vector<std::string> events;
+  std::vector<LONG> sizes;  // of each RXChars
+  std::string text;         // every received character in order
+};
+
+// A control on COM1 with the peer behind it, its events logged; opened unless open is false.
+struct PeerRig : ControlRig {
+  explicit PeerRig(std::vector<std::string> args = {}, bool open = true);
+  PeerProcess peer;
+  EventLog log;
+};
+
+// Runs f and returns the code of the control's exception (0 when none was raised).
+UINT ErrorOf(const std::function<void()>& f, CString* description = nullptr);
+
+long long MsSince(std::chrono::steady_clock::time_point start);
+
+}  // namespace peertest

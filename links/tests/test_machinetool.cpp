@@ -1,0 +1,77 @@
+// Machine-tool connections in the profile: opening one by name, the port's whole
+// number, refused settings, and the list for the choice.
+#include <gtest/gtest.h>
+
+#include "links/machinetool.h"
+#include "links/tests/peer.h"
+
+using namespace peertest;
+
+namespace {
+
+void AddConnection(MemorySettings& p, int index, const char* id, const char* port, const char* baud,
+                   const char* parity) {
+  const std::string s = "MachineTool\\000" + std::to_string(index);
+  p.WriteString(s.c_str(), "MachineID", id);
+  if (port) p.WriteString(s.c_str(), "AttachedTo", port);
+  if (baud) p.WriteString(s.c_str(), "Baud", baud);
+  if (parity) p.WriteString(s.c_str(), "Parity", parity);
+}
+
+}  // namespace
+
+TEST(MachineTools, OpenByNameIgnoresCaseAndTakesTheConnectionsSettings) {
+  PeerProcess peer;
+  ControlRig rig;
+  rig.profile->WriteString("Serial Ports", "COM2", peer.Path().c_str());
+  AddConnection(*rig.profile, 0, "Router", "COM1", "9600", "0");
+  AddConnection(*rig.profile, 1, "Cutter West", "COM2", "19200", "2");
+  EXPECT_TRUE(rig.control->OpenByName("cutter WEST"));
+  EXPECT_EQ(rig.control->GetPort(), 2);
+  EXPECT_EQ(rig.control->GetBaud(), 19200);
+  EXPECT_EQ(rig.control->GetParity(), 2);
+  EXPECT_EQ(ErrorOf([&] { rig.control->OpenByName("Cutter West"); }), 1003u);
+}
+
+TEST(MachineTools, RefusedConnections) {
+  ControlRig rig;
+  AddConnection(*rig.profile, 0, "Twelve", "COM12", "9600", "0");
+  AddConnection(*rig.profile, 1, "Five", "COM5", "9600", "0");
+  AddConnection(*rig.profile, 2, "NoPort", "LPT1", "9600", "0");
+  AddConnection(*rig.profile, 3, "NoBaud", "COM1", nullptr, "0");
+  AddConnection(*rig.profile, 4, "OddBaud", "COM1", "fast", "0");
+  AddConnection(*rig.profile, 5, "NoParity", "COM1", "9600", nullptr);
+  struct Case {
+    const char* name;
+    UINT code;
+  } cases[] = {{"Twelve", 1000},  {"Five", 1000},     {"NoPort", 1000}, {"NoBaud", 1001},
+               {"OddBaud", 1001}, {"NoParity", 1002}, {"Missing", 1009}, {"", 1009}};
+  for (const Case& k : cases) EXPECT_EQ(ErrorOf([&] { rig.control->OpenByName(k.name); }), k.code) << k.name;
+  EXPECT_FALSE(rig.control->IsOpen());
+}
+
+TEST(MachineTools, ThePortIsTheWholeNumber) {
+  struct Case {
+    const char* text;
+    int port;
+  } cases[] = {{"COM1", 1}, {"com4", 4}, {"COM12", 12}, {"COM", 0},       {"COM1x", 0},
+               {"LPT1", 0}, {"C1", 0},   {"COM-1", 0},  {"COM99999999", 0}, {"", 0}};
+  for (const Case& k : cases) EXPECT_EQ(PortNumberOf(k.text), k.port) << k.text;
+}
+
+TEST(MachineTools, TheChoiceListsTheLastRegisteredFirst) {
+  ControlRig rig;
+  AddConnection(*rig.profile, 0, "A", "COM1", "9600", "0");
+  AddConnection(*rig.profile, 1, "B", "COM1", "9600", "0");
+  AddConnection(*rig.profile, 2, "C", "COM1", "9600", "0");
+  AddConnection(*rig.profile, 4, "After a gap", "COM1", "9600", "0");
+  std::vector<CString> shown;
+  SetConnectionChooser([&](const std::vector<CString>& names) {
+    shown = names;
+    return names.empty() ? CString() : names.front();
+  });
+  EXPECT_EQ(rig.control->SelectConnection(), "C");
+  EXPECT_EQ(shown, (std::vector<CString>{"C", "B", "A"}));
+  SetConnectionChooser(nullptr);
+  EXPECT_EQ(rig.control->SelectConnection(), "");
+}

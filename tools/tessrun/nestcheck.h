@@ -1,0 +1,26 @@
+// An independent check of a nesting result, as the program would lay it out: each
+// piece of the session placed on its block's outline the way the marker reads it,
+// then tested against the marker input's own terms. It shares nothing with the
+// engine's search but the exchange files.
+#pragma once
+
+#include <string>
+
+#include "app/marker/nestexchange.h"
+
+namespace tess {
+
+struct NestCheck {
+  bool ok = true;
+  std::string why;            // the first fault found
+  double length = 0.0;        // used strip length, from x = 0
+  double worstOverlap = 0.0;  // largest overlap of two pieces / the smaller one's area
+  double minGap = -1.0;       // smallest distance between two pieces (-1: none near)
+};
+
+// Every block placed its number of copies, turned only by its rotation step, inside the
+// strip and its salvages, no two pieces sharing more than tolerance of the smaller one's
+// area, and (when the marker asks for a gap) no two nearer than the gap less slack.
+NestCheck CheckNest(const NestMarkerInput& in, const NestSession& session, double tolerance = 1e-6);
+
+}  // namespace tess

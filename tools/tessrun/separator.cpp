@@ -1,0 +1,408 @@
+#include "tools/tessrun/separator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tess {
+
+namespace {
+
+constexpr int kGlobalSamples = 8;  // per rotation, over the whole strip
+constexpr int kLocalSamples = 8;   // per rotation, around the piece
+constexpr int kLines = 2;          // random lines per rotation and direction, besides the piece's own
+constexpr int kPool = 3;           // best candidates refined
+// Guided local search: an overlapping pair weighs more after each sweep, the more the
+// deeper it overlaps; a pair apart sheds weight again.
+constexpr double kGrowLeast = 1.2, kGrowMore = 0.8, kShed = 0.95;
+constexpr double kMinStep = 1.0;    // units
+
+}  // namespace
+
+Separator::Separator(const Problem& p, std::uint64_t seed) : p_(p), rng_(seed) {
+  double mean = 0.0;
+  for (int t : p.Items()) mean += p.Types()[t].area;
+  mean /= std::max<std::size_t>(1, p.Items().size());
+  for (int t : p.Items()) root_.push_back(std::sqrt(p.Types()[t].area / std::max(mean, 1e-300)));
+}
+
+void Separator::Load(const Layout& l, double length) {
+  length_ = length;
+  n_ = static_cast<int>(l.items.size());
+  shape_.resize(n_);
+  pos_.resize(n_);
+  for (int i = 0; i < n_; ++i) {
+    shape_[i] = l.items[i].shape;
+    pos_[i] = l.items[i].pos;
+    Clamp(shape_[i], pos_[i]);
+  }
+  reach_.resize(n_);
+  for (int i = 0; i < n_; ++i) SetReach(i);
+  const std::size_t nn = static_cast<std::size_t>(n_) * n_;
+  ov_.assign(nn, 0.0);
+  w_.assign(nn, 1.0);
+  ovSum_.assign(n_, 0.0);
+  partners_.assign(n_, 0);
+  pairs_ = 0;
+  for (int i = 0; i < n_; ++i)
+    for (int j = i + 1; j < n_; ++j) {
+      const double o = PairOverlap(i, shape_[i], pos_[i], j);
+      ov_[i * n_ + j] = ov_[j * n_ + i] = o;
+      ovSum_[i] += o;
+      ovSum_[j] += o;
+      if (o > 0.0) {
+        ++partners_[i];
+        ++partners_[j];
+        ++pairs_;
+      }
+    }
+}
+
+Layout Separator::Get() const {
+  Layout l;
+  l.items.resize(n_);
+  for (int i = 0; i < n_; ++i) l.items[i] = Placement{shape_[i], pos_[i]};
+  l.length = UsedLength(p_, l);
+  return l;
+}
+
+double Separator::TotalOverlap() const {
+  if (pairs_ == 0) return 0.0;
+  double t = 0.0;
+  for (double s : ovSum_) t += s;
+  return t / 2.0;
+}
+
+double Separator::PairOverlap(int i, int si, Vec ti, int j) const {
+  const double d = p_.Depth(shape_[j], pos_[j], si, ti);
+  if (d <= kTouch) return 0.0;
+  // Depth alone would let two large pieces overlap as cheaply as two slivers.
+  return d * std::min(root_[i], root_[j]);
+}
+
+double Separator::Cost(int i, int s, Vec t, double cutoff) const {
+  ++evals_;
+  double sum = 0.0;
+  const double* w = &w_[static_cast<std::size_t>(i) * n_];
+  const Box& r = p_.Shapes()[s].reach;
+  const double x0 = t.x + r.x0, y0 = t.y + r.y0, x1 = t.x + r.x1, y1 = t.y + r.y1;
+  for (int j = 0; j < n_; ++j) {
+    const Box& b = reach_[j];
+    if (b.x0 >= x1 || b.x1 <= x0 || b.y0 >= y1 || b.y1 <= y0 || j == i) continue;
+    const double o = PairOverlap(i, s, t, j);
+    if (o > 0.0) {
+      sum += w[j] * o;
+      if (sum >= cutoff) return sum;
+    }
+  }
+  return sum;
+}
+
+void Separator::Clamp(int s, Vec& t) const {
+  const Shape& sh = p_.Shapes()[s];
+  t.x = std::max(p_.Left(), std::min(t.x, length_ - sh.w));
+  t.y = std::max(p_.Top(), std::min(t.y, p_.Bottom() - sh.h));
+}
+
+void Separator::Refine(int i, Candidate& c, double step) {
+  const Shape& sh = p_.Shapes()[c.shape];
+  double sx = std::max(kMinStep, step * sh.w), sy = std::max(kMinStep, step * sh.h);
+  while ((sx > kMinStep || sy > kMinStep) && c.cost > 0.0) {
+    const Vec dirs[4] = {{sx, 0.0}, {-sx, 0.0}, {0.0, sy}, {0.0, -sy}};
+    Candidate best = c;
+    for (const Vec& d : dirs) {
+      Vec t = c.pos + d;
+      Clamp(c.shape, t);
+      if (t.x == c.pos.x && t.y == c.pos.y) continue;
+      const double v = Cost(i, c.shape, t, best.cost);
+      if (v < best.cost) best = Candidate{v, c.shape, t};
+    }
+    if (best.cost < c.cost) {
+      c = best;
+      sx *= 1.2;
+      sy *= 1.2;
+    } else {
+      sx *= 0.5;
+      sy *= 0.5;
+    }
+  }
+}
+
+void Separator::PushOut(int i, Candidate& c) {
+  for (int round = 0; round < 4 && c.cost > 0.0; ++round) {
+    bool moved = false;
+    for (int j = 0; j < n_ && c.cost > 0.0; ++j) {
+      if (j == i) continue;
+      Vec push;
+      const double d = p_.Depth(shape_[j], pos_[j], c.shape, c.pos, &push);
+      if (d <= kTouch) continue;
+      // Just past the boundary of the no-fit polygon.
+      const double len = std::hypot(push.x, push.y);
+      if (len <= 0.0) continue;
+      Vec t{c.pos.x + push.x * (1.0 + 1.0 / len), c.pos.y + push.y * (1.0 + 1.0 / len)};
+      Clamp(c.shape, t);
+      const double v = Cost(i, c.shape, t, c.cost);
+      if (v < c.cost) {
+        c = Candidate{v, c.shape, t};
+        moved = true;
+      }
+    }
+    if (!moved) break;
+  }
+}
+
+void Separator::Slide(int i, Candidate& c, bool alongX) {
+  if (c.cost > 0.0) return;
+  // The far end first, then halving between a blocked and a free position.
+  Vec free = c.pos, blocked = c.pos;
+  (alongX ? blocked.x : blocked.y) = alongX ? p_.Left() : p_.Top();
+  if (Cost(i, c.shape, blocked, 1e-300) == 0.0) {
+    c.pos = blocked;
+    return;
+  }
+  for (int k = 0; k < 60; ++k) {
+    const double gap = alongX ? free.x - blocked.x : free.y - blocked.y;
+    if (gap <= kMinStep) break;
+    Vec mid = free;
+    (alongX ? mid.x : mid.y) = (alongX ? free.x + blocked.x : free.y + blocked.y) / 2.0;
+    if (Cost(i, c.shape, mid, 1e-300) == 0.0) free = mid;
+    else blocked = mid;
+  }
+  c.pos = free;
+}
+
+void Separator::Compact() {
+  std::vector<int> order(n_);
+  for (int i = 0; i < n_; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [this](int a, int b) { return pos_[a].x < pos_[b].x; });
+  for (int i : order) {
+    if (partners_[i] > 0) continue;
+    Candidate c{0.0, shape_[i], pos_[i]};
+    Slide(i, c, true);
+    Slide(i, c, false);
+    Slide(i, c, true);
+    if (c.pos.x != pos_[i].x || c.pos.y != pos_[i].y) Place(i, c.shape, c.pos);
+  }
+}
+
+void Separator::Stretches(int i, int s, double c, bool alongX, double lo, double hi,
+                          std::vector<std::pair<double, double>>& blocked) const {
+  blocked.clear();
+  const Box& r = p_.Shapes()[s].reach;
+  // The piece's reach across the line.
+  const double a0 = c + (alongX ? r.y0 : r.x0), a1 = c + (alongX ? r.y1 : r.x1);
+  for (int j = 0; j < n_; ++j) {
+    if (j == i) continue;
+    const Box& b = reach_[j];
+    if (alongX ? (b.y0 >= a1 || b.y1 <= a0) : (b.x0 >= a1 || b.x1 <= a0)) continue;
+    bool flipped;
+    const Nfp& f = p_.Pair(shape_[j], s, flipped);
+    const double across = alongX ? pos_[j].y : pos_[j].x, along = alongX ? pos_[j].x : pos_[j].y;
+    const std::size_t first = blocked.size();
+    f.Cut(flipped ? across - c : c - across, alongX, blocked);
+    for (std::size_t k = first; k < blocked.size(); ++k) {
+      auto& iv = blocked[k];
+      iv = flipped ? std::make_pair(along - iv.second, along - iv.first)
+                   : std::make_pair(along + iv.first, along + iv.second);
+    }
+  }
+  std::sort(blocked.begin(), blocked.end());
+  // Merged, within [lo, hi].
+  std::size_t m = 0;
+  for (const auto& iv : blocked) {
+    if (iv.second <= lo || iv.first >= hi) continue;
+    if (m > 0 && iv.first <= blocked[m - 1].second) blocked[m - 1].second = std::max(blocked[m - 1].second, iv.second);
+    else blocked[m++] = iv;
+  }
+  blocked.resize(m);
+}
+
+void Separator::MovePiece(int i) {
+  const PieceType& type = p_.Types()[p_.Items()[i]];
+  const auto& shapes = p_.Shapes();
+  Candidate cur{Cost(i, shape_[i], pos_[i], std::numeric_limits<double>::max()), shape_[i], pos_[i]};
+  if (cur.cost <= 0.0) return;
+  std::vector<Candidate> pool;
+  // Least cost first; among free positions the one nearer the strip's start.
+  auto better = [](const Candidate& a, const Candidate& b) {
+    return a.cost < b.cost || (a.cost == b.cost && a.pos.x < b.pos.x);
+  };
+  auto offer = [&](const Candidate& c) {
+    if (static_cast<int>(pool.size()) < kPool) {
+      pool.push_back(c);
+    } else {
+      auto worst = std::max_element(pool.begin(), pool.end(), better);
+      if (better(c, *worst)) *worst = c;
+    }
+  };
+  auto cutoff = [&]() {
+    if (static_cast<int>(pool.size()) < kPool) return std::numeric_limits<double>::max();
+    double w = 0.0;
+    for (const Candidate& c : pool) w = std::max(w, c.cost);
+    return w * (1.0 + 1e-12) + 1e-300;
+  };
+  auto consider = [&](int s, Vec t) {
+    Clamp(s, t);
+    offer(Candidate{Cost(i, s, t, cutoff()), s, t});
+  };
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const Shape& now = shapes[shape_[i]];
+  const Vec centre{pos_[i].x + now.w / 2.0, pos_[i].y + now.h / 2.0};
+  std::vector<std::pair<double, double>> blocked;
+  for (int s : type.shapes) {
+    const Shape& sh = shapes[s];
+    const double x0 = p_.Left(), x1 = length_ - sh.w, y0 = p_.Top(), y1 = p_.Bottom() - sh.h;
+    if (x1 < x0 || y1 < y0) continue;
+    const Vec t0{std::clamp(centre.x - sh.w / 2.0, x0, x1), std::clamp(centre.y - sh.h / 2.0, y0, y1)};
+    // Exact free stretches along lines through the piece and across the strip.
+    for (int line = 0; line < 2 + 2 * kLines; ++line) {
+      const bool alongX = line % 2 == 0;
+      const double c = line < 2 ? (alongX ? t0.y : t0.x)
+                                : (alongX ? y0 + unit(rng_) * (y1 - y0) : x0 + unit(rng_) * (x1 - x0));
+      const double lo = alongX ? x0 : y0, hi = alongX ? x1 : y1, at = alongX ? t0.x : t0.y;
+      Stretches(i, s, c, alongX, lo, hi, blocked);
+      auto point = [&](double v) { return alongX ? Vec{v, c} : Vec{c, v}; };
+      double from = lo;
+      bool any = false;
+      for (std::size_t k = 0; k <= blocked.size(); ++k) {
+        const double to = k < blocked.size() ? blocked[k].first : hi;
+        if (to >= from) {
+          any = true;
+          consider(s, point(from));
+          consider(s, point(std::clamp(at, from, to)));
+        }
+        if (k < blocked.size()) from = std::max(from, blocked[k].second);
+      }
+      if (!any) {
+        // No free stretch: the ends of the blocked stretches nearest the piece.
+        auto near = std::lower_bound(blocked.begin(), blocked.end(), std::make_pair(at, at));
+        const std::size_t k = static_cast<std::size_t>(near - blocked.begin());
+        for (std::size_t d = 0; d < 3; ++d) {
+          if (k + d < blocked.size()) {
+            consider(s, point(blocked[k + d].first - 1.0));
+            consider(s, point(blocked[k + d].second + 1.0));
+          }
+          if (k >= d + 1) {
+            consider(s, point(blocked[k - d - 1].first - 1.0));
+            consider(s, point(blocked[k - d - 1].second + 1.0));
+          }
+        }
+      }
+    }
+    for (int k = 0; k < kGlobalSamples; ++k) consider(s, Vec{x0 + unit(rng_) * (x1 - x0), y0 + unit(rng_) * (y1 - y0)});
+    for (int k = 0; k < kLocalSamples; ++k)
+      consider(s, Vec{t0.x + (unit(rng_) - 0.5) * now.w, t0.y + (unit(rng_) - 0.5) * now.h});
+  }
+  Candidate best = cur;
+  Refine(i, best, 0.05);
+  PushOut(i, best);
+  std::sort(pool.begin(), pool.end(), better);
+  for (Candidate& c : pool) {
+    if (best.cost == 0.0) break;
+    Refine(i, c, 0.1);
+    PushOut(i, c);
+    if (better(c, best)) best = c;
+  }
+  ++moves_;
+  if (best.cost == 0.0) Slide(i, best, true);
+  if (best.cost < cur.cost) Place(i, best.shape, best.pos);
+}
+
+void Separator::SetReach(int i) {
+  const Box& r = p_.Shapes()[shape_[i]].reach;
+  reach_[i] = Box{pos_[i].x + r.x0, pos_[i].y + r.y0, pos_[i].x + r.x1, pos_[i].y + r.y1};
+}
+
+void Separator::Place(int i, int s, Vec t) {
+  shape_[i] = s;
+  pos_[i] = t;
+  SetReach(i);
+  double sum = 0.0;
+  for (int j = 0; j < n_; ++j) {
+    if (j == i) continue;
+    const double o = PairOverlap(i, s, t, j);
+    double& cell = ov_[static_cast<std::size_t>(i) * n_ + j];
+    const int change = (o > 0.0) - (cell > 0.0);
+    partners_[j] += change;
+    partners_[i] += change;
+    pairs_ += change;
+    ovSum_[j] = partners_[j] > 0 ? ovSum_[j] + (o - cell) : 0.0;
+    cell = o;
+    ov_[static_cast<std::size_t>(j) * n_ + i] = o;
+    sum += o;
+  }
+  ovSum_[i] = sum;
+}
+
+void Separator::UpdateWeights() {
+  double maxo = 0.0;
+  for (double o : ov_) maxo = std::max(maxo, o);
+  if (maxo <= 0.0) return;
+  for (int i = 0; i < n_; ++i)
+    for (int j = i + 1; j < n_; ++j) {
+      const std::size_t a = static_cast<std::size_t>(i) * n_ + j, b = static_cast<std::size_t>(j) * n_ + i;
+      const double o = ov_[a];
+      double w = w_[a];
+      w = o > 0.0 ? w * (kGrowLeast + kGrowMore * o / maxo) : std::max(1.0, w * kShed);
+      w_[a] = w_[b] = w;
+    }
+}
+
+bool Separator::Separate(int patience, const std::atomic<bool>& stop) {
+  double best = TotalOverlap();
+  if (pairs_ == 0) return true;
+  std::fill(w_.begin(), w_.end(), 1.0);
+  std::vector<int> bestShape = shape_;
+  std::vector<Vec> bestPos = pos_;
+  std::vector<int> order;
+  // Patience counts moves: a sweep over two overlapping pieces costs little.
+  const long limit = static_cast<long>(patience) * n_;
+  for (long noImprove = 0; noImprove < limit && !stop.load(std::memory_order_relaxed);) {
+    order.clear();
+    for (int i = 0; i < n_; ++i)
+      if (partners_[i] > 0) order.push_back(i);
+    std::shuffle(order.begin(), order.end(), rng_);
+    for (int i : order)
+      if (partners_[i] > 0) MovePiece(i);
+    ++sweeps_;
+    if (pairs_ == 0) return true;
+    const double total = TotalOverlap();
+    if (total < best) {
+      best = total;
+      bestShape = shape_;
+      bestPos = pos_;
+      noImprove = 0;
+    } else {
+      noImprove += static_cast<long>(order.size());
+    }
+    UpdateWeights();
+  }
+  Layout l;
+  l.items.resize(n_);
+  for (int i = 0; i < n_; ++i) l.items[i] = Placement{bestShape[i], bestPos[i]};
+  std::vector<double> w = w_;
+  Load(l, length_);
+  w_ = w;
+  return false;
+}
+
+void Separator::Disturb() {
+  if (n_ < 2) return;
+  std::uniform_int_distribution<int> pick(0, n_ - 1);
+  for (int tries = 0; tries < 20; ++tries) {
+    const int i = pick(rng_), j = pick(rng_);
+    if (p_.Items()[i] == p_.Items()[j]) continue;
+    const Shape& si = p_.Shapes()[shape_[i]];
+    const Shape& sj = p_.Shapes()[shape_[j]];
+    const Vec ci{pos_[i].x + si.w / 2.0, pos_[i].y + si.h / 2.0};
+    const Vec cj{pos_[j].x + sj.w / 2.0, pos_[j].y + sj.h / 2.0};
+    Vec ti{cj.x - si.w / 2.0, cj.y - si.h / 2.0}, tj{ci.x - sj.w / 2.0, ci.y - sj.h / 2.0};
+    Clamp(shape_[i], ti);
+    Clamp(shape_[j], tj);
+    Place(i, shape_[i], ti);
+    Place(j, shape_[j], tj);
+    return;
+  }
+}
+
+}  // namespace tess

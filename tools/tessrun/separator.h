@@ -1,0 +1,86 @@
+// Overlap minimisation on a strip of fixed length: pieces that overlap others are moved,
+// one at a time, to the position and rotation of least weighted overlap (sampled over
+// the strip and around the piece, then refined by a shrinking pattern search and exact
+// push-outs along the no-fit polygons), while pairs that keep overlapping weigh more
+// and more (guided local search), until no piece overlaps another or the search stalls.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "tools/tessrun/layout.h"
+
+namespace tess {
+
+class Separator {
+ public:
+  Separator(const Problem& p, std::uint64_t seed);
+
+  // Takes the layout; pieces reaching past the length are pulled back inside.
+  void Load(const Layout& l, double length);
+  // True when no piece overlaps another any more; otherwise, after patience times as
+  // many moves as there are pieces without less overlap, the layout of least total
+  // overlap found is kept.
+  bool Separate(int patience, const std::atomic<bool>& stop);
+  Layout Get() const;
+  double TotalOverlap() const;
+  long OverlappingPairs() const { return pairs_; }
+
+  // Moves every piece that overlaps nothing as far left, then up, then left again as
+  // it goes without overlapping, from the strip's start onwards.
+  void Compact();
+
+  // Swaps two pieces of different types (their box centres), for diversity.
+  void Disturb();
+  std::mt19937_64& Rng() { return rng_; }
+
+  // Work done so far, for the log: positions evaluated, pieces moved, sweeps.
+  long Evaluations() const { return evals_; }
+  long Moves() const { return moves_; }
+  long Sweeps() const { return sweeps_; }
+
+ private:
+  struct Candidate {
+    double cost;
+    int shape;
+    Vec pos;
+  };
+
+  double PairOverlap(int i, int si, Vec ti, int j) const;
+  // Weighted overlap of piece i as shape s at t; stops summing once past cutoff.
+  double Cost(int i, int s, Vec t, double cutoff) const;
+  void Clamp(int s, Vec& t) const;
+  void Refine(int i, Candidate& c, double step);
+  void PushOut(int i, Candidate& c);
+  // From a free position, as far left (or up) as the piece stays free.
+  void Slide(int i, Candidate& c, bool alongX);
+  void MovePiece(int i);
+  // The stretches of the line through c (y = c along x, else x = c) in [lo, hi] where
+  // shape s of piece i would overlap another piece, merged and in order.
+  void Stretches(int i, int s, double c, bool alongX, double lo, double hi,
+                 std::vector<std::pair<double, double>>& blocked) const;
+  void Place(int i, int s, Vec t);
+  void SetReach(int i);
+  void UpdateWeights();
+
+  const Problem& p_;
+  std::mt19937_64 rng_;
+  int n_ = 0;
+  double length_ = 0.0;
+  std::vector<int> shape_;
+  std::vector<Vec> pos_;
+  std::vector<double> ov_;  // n x n, symmetric
+  std::vector<double> w_;   // n x n, symmetric
+  std::vector<double> ovSum_;
+  std::vector<int> partners_;  // how many pieces each piece overlaps
+  long pairs_ = 0;             // overlapping pairs: exact, unlike the sums
+  std::vector<Box> reach_;  // each piece's grown box on the strip
+  std::vector<double> root_;  // square root of each piece's area, relative to the mean
+  mutable long evals_ = 0;
+  long moves_ = 0;
+  long sweeps_ = 0;
+};
+
+}  // namespace tess

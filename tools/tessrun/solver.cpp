@@ -1,0 +1,168 @@
+#include "tools/tessrun/solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "tools/tessrun/blf.h"
+#include "tools/tessrun/separator.h"
+
+namespace tess {
+
+namespace {
+
+constexpr double kShrinkFirst = 0.01;  // of the best length, at the start
+constexpr double kShrinkLast = 0.002;  // at the end
+constexpr int kPatience = 40;          // moves per piece without less overlap before giving up
+
+}  // namespace
+
+double Solver::Elapsed() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+bool Solver::Offer(const Layout& l) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (haveBest_ && l.length >= best_.length) return false;
+  best_ = l;
+  haveBest_ = true;
+  bestLength_.store(l.length);
+  return true;
+}
+
+Layout Solver::Best() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return best_;
+}
+
+void Solver::Construct(double seconds) {
+  const auto& items = p_.Items();
+  const auto& shapes = p_.Shapes();
+  const int n = static_cast<int>(items.size());
+  std::vector<int> byArea(n);
+  for (int i = 0; i < n; ++i) byArea[i] = i;  // the items come by decreasing area
+  auto extent = [&](int i, bool along) {
+    const Shape& s = shapes[p_.Types()[items[i]].shapes[0]];
+    return along ? std::max(s.w, s.h) : std::min(s.w, s.h);
+  };
+  std::vector<int> byLength = byArea, byWidth = byArea;
+  std::stable_sort(byLength.begin(), byLength.end(), [&](int a, int b) { return extent(a, true) > extent(b, true); });
+  std::stable_sort(byWidth.begin(), byWidth.end(), [&](int a, int b) { return extent(a, false) > extent(b, false); });
+  const int maxOrders = std::max(3, 2 * o_.threads);
+  std::atomic<int> next{0};
+  auto work = [&](int worker) {
+    // The first order always completes unless the caller stops: there must be a layout.
+    std::mt19937_64 rng(o_.seed * 31 + static_cast<std::uint64_t>(worker));
+    for (int k; (k = next.fetch_add(1)) < maxOrders;) {
+      if (halt_.load() || (k > 0 && Elapsed() > seconds)) return;
+      std::vector<int> order = k % 3 == 0 ? byArea : (k % 3 == 1 ? byLength : byWidth);
+      if (k >= 3) {
+        // A nearby order: a few neighbours swapped.
+        std::uniform_int_distribution<int> pick(0, std::max(0, n - 2));
+        for (int s = 0; s < std::max(1, n / 8); ++s) std::swap(order[pick(rng)], order[pick(rng) % n]);
+      }
+      Layout l;
+      if (BottomLeftFill(p_, order, l, k > 0 ? &halt_ : stop_)) Offer(l);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < o_.threads; ++t) pool.emplace_back(work, t);
+  work(0);
+  for (std::thread& t : pool) t.join();
+}
+
+void Solver::Improve(int worker, double seconds) {
+  Separator sep(p_, o_.seed * 1000003 + static_cast<std::uint64_t>(worker) * 7919);
+  Layout local = Best();
+  // No layout can be shorter than the pieces' area spread over the whole strip.
+  const double bound = p_.Left() + p_.TotalArea() / (p_.Bottom() - p_.Top());
+  const double begin = Elapsed();
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int failures = 0;
+  while (!halt_.load()) {
+    const double now = Elapsed();
+    if (now >= seconds) break;
+    const double frac = std::clamp((now - begin) / std::max(1e-3, seconds - begin), 0.0, 1.0);
+    const double ratio = kShrinkFirst * std::pow(kShrinkLast / kShrinkFirst, frac);
+    const double target = std::max(bound, local.length * (1.0 - ratio * (0.5 + unit(sep.Rng()))));
+    if (target >= local.length) break;
+    sep.Load(local, target);
+    if (failures > 0) sep.Disturb();
+    attempts_.fetch_add(1);
+    if (sep.Separate(kPatience, halt_)) {
+      sep.Compact();
+      local = sep.Get();
+      successes_.fetch_add(1);
+      Offer(local);
+      failures = 0;
+    } else {
+      ++failures;
+      const Layout global = Best();
+      if (global.length < local.length && (failures % 2 == 0 || worker == 0)) local = global;
+    }
+  }
+}
+
+void Solver::FitLength(int worker) {
+  Separator sep(p_, o_.seed * 1000003 + static_cast<std::uint64_t>(worker) * 7919);
+  const Layout start = Best();
+  int failures = 0;
+  while (!halt_.load()) {
+    sep.Load(start, o_.fixedLength);
+    for (int k = 0; k < failures; ++k) sep.Disturb();
+    if (sep.Separate(kPatience * 5, halt_)) {
+      Offer(sep.Get());
+      fitted_.store(true);
+      halt_.store(true);
+      return;
+    }
+    ++failures;
+  }
+}
+
+bool Solver::Run(const std::atomic<bool>& stop, Layout& best) {
+  start_ = std::chrono::steady_clock::now();
+  stop_ = &stop;
+  halt_.store(false);
+  const double total = o_.seconds;
+  std::atomic<bool> done{false};
+  // Turns the caller's stop, the end of the time and a found fit into one flag.
+  std::thread watch([&]() {
+    while (!done.load()) {
+      if (stop.load() || Elapsed() >= total || fitted_.load()) halt_.store(true);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  const double buildTime = o_.mode == Mode::Draft ? 0.3 * total : std::min(2.0, 0.1 * total);
+  Construct(buildTime);
+  bool ok = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ok = haveBest_;
+  }
+  if (ok && !halt_.load()) {
+    if (o_.mode == Mode::FitTable) {
+      if (Best().length > o_.fixedLength) {
+        std::vector<std::thread> pool;
+        for (int t = 1; t < o_.threads; ++t) pool.emplace_back(&Solver::FitLength, this, t);
+        FitLength(0);
+        for (std::thread& t : pool) t.join();
+      }
+    } else {
+      std::vector<std::thread> pool;
+      for (int t = 1; t < o_.threads; ++t) pool.emplace_back(&Solver::Improve, this, t, total);
+      Improve(0, total);
+      for (std::thread& t : pool) t.join();
+    }
+  }
+  done.store(true);
+  watch.join();
+  if (!ok) return false;
+  best = Best();
+  if (o_.mode == Mode::FitTable) return best.length <= o_.fixedLength;
+  return true;
+}
+
+}  // namespace tess

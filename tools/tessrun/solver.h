@@ -1,0 +1,62 @@
+// The nesting itself: bottom-left fills in several orders give the first layout; then
+// every thread shrinks the strip a little below the best length known and lets the
+// separator remove the overlaps this causes, keeping each layout that succeeds, until
+// the time is up. The shrink steps get smaller as the time runs out.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+#include "tools/tessrun/layout.h"
+
+namespace tess {
+
+enum class Mode { Draft, Complete, FitTable };
+
+struct SolveOptions {
+  Mode mode = Mode::Complete;
+  double seconds = 60.0;    // the whole run, construction included
+  double fixedLength = 0.0; // Fit Table: the strip length to fit in, scaled units
+  int threads = 1;
+  std::uint64_t seed = 1;
+};
+
+class Solver {
+ public:
+  Solver(const Problem& p, const SolveOptions& o) : p_(p), o_(o) {}
+
+  // False when stopped before any layout, or (Fit Table) when none fits the length.
+  bool Run(const std::atomic<bool>& stop, Layout& best);
+
+  // The best length found so far (scaled; 0 before the first layout), for progress.
+  double BestLength() const { return bestLength_.load(); }
+  // Number of shrink attempts and how many succeeded, for the log.
+  long Attempts() const { return attempts_.load(); }
+  long Successes() const { return successes_.load(); }
+
+ private:
+  double Elapsed() const;
+  void Construct(double seconds);
+  void Improve(int worker, double seconds);
+  void FitLength(int worker);
+  bool Offer(const Layout& l);
+  Layout Best();
+
+  const Problem& p_;
+  SolveOptions o_;
+  std::mutex mutex_;
+  Layout best_;
+  bool haveBest_ = false;
+  std::atomic<double> bestLength_{0.0};
+  std::atomic<long> attempts_{0};
+  std::atomic<long> successes_{0};
+  std::atomic<bool> fitted_{false};
+  std::atomic<bool> halt_{false};  // the caller's stop, the time, or a fit found
+  std::chrono::steady_clock::time_point start_;
+  const std::atomic<bool>* stop_ = nullptr;
+};
+
+}  // namespace tess

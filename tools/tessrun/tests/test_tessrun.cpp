@@ -1,0 +1,319 @@
+// The nesting engine: its no-fit polygons against direct overlap tests, and whole runs
+// through the exchange files checked by the independent layout check.
+#include <gtest/gtest.h>
+
+#include <polyclipping/clipper.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "app/marker/nestexchange.h"
+#include "tools/tessrun/blf.h"
+#include "tools/tessrun/job.h"
+#include "tools/tessrun/nestcheck.h"
+#include "tools/tessrun/nfp.h"
+#include "tools/tessrun/problem.h"
+
+namespace {
+
+CPoly Poly(std::initializer_list<point2d> pts) {
+  CPoly p;
+  for (const point2d& q : pts) p.Add(q);
+  p.Add(*pts.begin());
+  return p;
+}
+
+NestBlock Block(int number, CPoly outline, const char* rot, int copies) {
+  NestBlock b;
+  b.number = number;
+  b.outline = std::move(outline);
+  b.rot = rot;
+  b.copies = copies;
+  return b;
+}
+
+// A small garment-like marker: an L, a notched body with a concave side and a
+// triangle, with the program's clearances.
+NestMarkerInput Marker(double gap = 0.25, double edge = 0.503) {
+  NestMarkerInput in;
+  in.width = 20.0;
+  in.gap = gap;
+  in.tsalv = in.bsalv = in.lsalv = edge;
+  in.length = 400.0;
+  in.blocks.push_back(Block(0, Poly({{0, 0}, {6, 0}, {6, -2}, {2, -2}, {2, -5}, {0, -5}}), "90", 4));
+  in.blocks.push_back(Block(3, Poly({{0, 0}, {8, 0}, {7, -3}, {8, -6}, {0, -6}, {1, -3}}), "180", 3));
+  in.blocks.push_back(Block(7, Poly({{0, 0}, {5, -1}, {0, -4}}), "0", 5));
+  return in;
+}
+
+class RunDir {
+ public:
+  RunDir() {
+    char name[] = "/tmp/qm-tessrun-XXXXXX";
+    path_ = mkdtemp(name);
+    path_ += "/";
+  }
+  ~RunDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  const std::string& path() const { return path_; }
+  bool Has(const char* name) const {
+    struct stat st;
+    return stat((path_ + name).c_str(), &st) == 0;
+  }
+
+ private:
+  std::string path_;
+};
+
+// Writes the run's files; the control file is created as the program does.
+void Prepare(const RunDir& dir, const NestMarkerInput& in, NestAction action, NstCtrlChannel& ch, double length = 0.0) {
+  ASSERT_TRUE(WriteNestMarkerInput(dir.path() + kNestMarkerFileName, in));
+  NestWork w;
+  w.action = action;
+  w.minutes = 1;
+  w.length = length;
+  w.tempDir = dir.path();
+  ASSERT_TRUE(WriteNestWorkFile(dir.path() + kNestWorkFileName, w));
+  ASSERT_TRUE(NstCtrlCreate(ch, dir.path()));
+}
+
+tess::JobOptions Options(const RunDir& dir, const NstCtrlChannel& ch, double seconds) {
+  tess::JobOptions o;
+  o.workFile = dir.path() + kNestWorkFileName;
+  o.controlFile = ch.path;
+  o.threads = 2;
+  o.seconds = seconds;
+  return o;
+}
+
+}  // namespace
+
+TEST(TessNfp, DepthAgreesWithDirectOverlapOnRandomPlacements) {
+  // Random star-shaped polygons; a point is inside the no-fit polygon exactly when the
+  // two shapes placed there share area.
+  std::mt19937 rng(12345);
+  std::uniform_real_distribution<double> radius(200.0, 1000.0);
+  auto star = [&](int n) {
+    ClipperLib::Path p;
+    for (int k = 0; k < n; ++k) {
+      const double a = 2 * M_PI * k / n, r = radius(rng);
+      p.emplace_back(std::llround(r * std::cos(a)), std::llround(r * std::sin(a)));
+    }
+    return p;
+  };
+  int inside = 0, outside = 0;
+  for (int pair = 0; pair < 20; ++pair) {
+    const ClipperLib::Path a = star(5 + pair % 6), b = star(3 + pair % 7);
+    tess::Nfp nfp;
+    nfp.Build(tess::NoFitPolygon(a, b));
+    std::uniform_int_distribution<int> off(-2200, 2200);
+    for (int k = 0; k < 300; ++k) {
+      const ClipperLib::IntPoint q(off(rng), off(rng));
+      ClipperLib::Path moved(b);
+      for (auto& v : moved) v = ClipperLib::IntPoint(v.X + q.X, v.Y + q.Y);
+      ClipperLib::Clipper c;
+      c.AddPath(a, ClipperLib::ptSubject, true);
+      c.AddPath(moved, ClipperLib::ptClip, true);
+      ClipperLib::Paths both;
+      c.Execute(ClipperLib::ctIntersection, both, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+      double area = 0.0;
+      for (const auto& r : both) area += ClipperLib::Area(r);
+      tess::Vec push;
+      const double d = nfp.Depth({static_cast<double>(q.X), static_cast<double>(q.Y)}, &push);
+      if (d > 5.0) {
+        ++inside;
+        EXPECT_GT(area, 0.0) << "pair " << pair << " at " << q.X << "," << q.Y;
+        // Moved by the push the second shape just clears the first.
+        push = tess::Vec{push.x - q.X, push.y - q.Y};
+        const double len = std::hypot(push.x, push.y);
+        EXPECT_NEAR(len, d, 1e-6 * d);
+      } else if (d == 0.0 && area > 5000.0) {
+        ADD_FAILURE() << "pair " << pair << " overlaps by " << area << " outside the polygon";
+      } else if (d == 0.0) {
+        ++outside;
+      }
+    }
+  }
+  EXPECT_GT(inside, 500);
+  EXPECT_GT(outside, 500);
+}
+
+TEST(TessNfp, CutMatchesDepthAlongALine) {
+  const ClipperLib::Path a{{0, 0}, {1000, 0}, {1000, 1000}, {600, 1000}, {600, 300}, {400, 300}, {400, 1000}, {0, 1000}};
+  const ClipperLib::Path b{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  tess::Nfp nfp;
+  nfp.Build(tess::NoFitPolygon(a, b));
+  for (double y : {150.0, 500.0, 950.0}) {
+    std::vector<std::pair<double, double>> cut;
+    nfp.Cut(y, true, cut);
+    ASSERT_FALSE(cut.empty());
+    for (double x = -200.0; x <= 1200.0; x += 7.0) {
+      bool in = false;
+      for (const auto& iv : cut) in = in || (x > iv.first && x < iv.second);
+      const double d = nfp.Depth({x, y});
+      if (d > 1.0) {
+        EXPECT_TRUE(in) << x << "," << y;
+      }
+      if (!in) {
+        EXPECT_LE(d, 1.0) << x << "," << y;
+      }
+    }
+  }
+  // The slot of a, 200 wide, takes the 100 square from y 300 up: two stretches there.
+  std::vector<std::pair<double, double>> cut;
+  nfp.Cut(800.0, true, cut);
+  EXPECT_EQ(cut.size(), 2u);
+}
+
+TEST(TessProblem, BottomLeftFillIsValid) {
+  const NestMarkerInput in = Marker();
+  tess::Problem p;
+  std::string err;
+  ASSERT_TRUE(p.Build(in, err, 2)) << err;
+  EXPECT_EQ(p.Items().size(), 12u);
+  // Rotation steps: four, two and one shapes.
+  EXPECT_EQ(p.Types()[0].shapes.size(), 4u);
+  EXPECT_EQ(p.Types()[1].shapes.size(), 2u);
+  EXPECT_EQ(p.Types()[2].shapes.size(), 1u);
+  std::vector<int> order;
+  for (std::size_t i = 0; i < p.Items().size(); ++i) order.push_back(static_cast<int>(i));
+  tess::Layout l;
+  ASSERT_TRUE(tess::BottomLeftFill(p, order, l));
+  for (std::size_t i = 0; i < l.items.size(); ++i)
+    for (std::size_t j = i + 1; j < l.items.size(); ++j)
+      EXPECT_LE(p.Depth(l.items[i].shape, l.items[i].pos, l.items[j].shape, l.items[j].pos), tess::kTouch);
+}
+
+TEST(TessProblem, PiecesWiderThanTheStripAreRefused) {
+  NestMarkerInput in = Marker();
+  in.blocks.push_back(Block(9, Poly({{0, 0}, {30, 0}, {30, -25}, {0, -25}}), "90", 1));
+  tess::Problem p;
+  std::string err;
+  EXPECT_FALSE(p.Build(in, err, 1));
+  EXPECT_NE(err.find("wider"), std::string::npos);
+}
+
+TEST(TessRun, DraftAndCompleteGiveValidLayouts) {
+  for (NestAction action : {NestAction::Draft, NestAction::Complete}) {
+    RunDir dir;
+    NstCtrlChannel ch;
+    const NestMarkerInput in = Marker();
+    Prepare(dir, in, action, ch);
+    std::string message;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(tess::RunJob(Options(dir, ch, action == NestAction::Draft ? -1.0 : 3.0), message), 0) << message;
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(took, action == NestAction::Draft ? 5.0 : 8.0);
+
+    // The program sees the engine's last word once.
+    EXPECT_EQ(NstCtrlChanged(ch), 1);
+    NstCtrlRecord rec;
+    ASSERT_EQ(NstCtrlRead(ch, rec), 0);
+    EXPECT_EQ(rec.status, kNstDone);
+    EXPECT_EQ(rec.progress, 100);
+    EXPECT_GT(rec.enginePid, 0);
+    EXPECT_EQ(NstCtrlChanged(ch), 0);
+
+    NestSession s;
+    ASSERT_TRUE(ReadNestSession(dir.path() + kNestSessionFileName, s));
+    EXPECT_TRUE(s.ended);
+    EXPECT_EQ(s.rejected, 0);
+    const tess::NestCheck c = tess::CheckNest(in, s);
+    EXPECT_TRUE(c.ok) << c.why;
+    EXPECT_GE(c.minGap, in.gap - 1e-6);
+    EXPECT_GT(c.length, 0.0);
+    // Nothing but the run's own files is left in the folder.
+    EXPECT_TRUE(dir.Has(kNestLogFileName));
+    EXPECT_EQ(std::system(("test $(ls -A '" + dir.path() + "' | wc -l) -eq 5").c_str()), 0);
+  }
+}
+
+TEST(TessRun, FitTableReportsPiecesThatDoNotFit) {
+  const NestMarkerInput in = Marker();
+  double area = 0.0;
+  for (const NestBlock& b : in.blocks) area += std::fabs(b.outline.CalcArea()) * b.copies;
+  const struct { double length; int status; } cases[] = {
+      {0.5 * area / in.width, kNstWontFit},  // less than the pieces' area
+      {60.0, kNstDone},
+  };
+  for (const auto& c : cases) {
+    RunDir dir;
+    NstCtrlChannel ch;
+    Prepare(dir, in, NestAction::FitTable, ch, c.length);
+    std::string message;
+    EXPECT_EQ(tess::RunJob(Options(dir, ch, 2.0), message), c.status) << c.length;
+    EXPECT_EQ(dir.Has(kNestSessionFileName), c.status == kNstDone);
+    if (c.status == kNstDone) {
+      NestSession s;
+      ASSERT_TRUE(ReadNestSession(dir.path() + kNestSessionFileName, s));
+      const tess::NestCheck check = tess::CheckNest(in, s);
+      EXPECT_TRUE(check.ok) << check.why;
+      EXPECT_LE(check.length, c.length + 1e-6);
+    }
+  }
+}
+
+TEST(TessRun, AbortEndsTheRunWithinASecond) {
+  RunDir dir;
+  NstCtrlChannel ch;
+  Prepare(dir, Marker(), NestAction::Complete, ch);
+  std::atomic<int> status{-1};
+  std::string message;
+  std::thread engine([&]() { status = tess::RunJob(Options(dir, ch, 60.0), message); });
+  // Wait for the engine to report progress, as the program's timer would.
+  bool running = false;
+  for (int tick = 0; tick < 200 && !running; ++tick) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    NstCtrlRecord rec;
+    running = NstCtrlChanged(ch) == 1 && NstCtrlRead(ch, rec) == 0 && rec.status == kNstRunning;
+  }
+  ASSERT_TRUE(running);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_EQ(NstCtrlSetCommand(ch, kNstCommandAbort), 0);
+  engine.join();
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+  EXPECT_EQ(status, kNstStoppedByUser);
+  EXPECT_LT(took, 1.0);
+  NstCtrlRecord rec;
+  ASSERT_EQ(NstCtrlRead(ch, rec), 0);
+  EXPECT_EQ(rec.status, kNstStoppedByUser);
+  EXPECT_FALSE(dir.Has(kNestSessionFileName));
+}
+
+TEST(TessRun, BadInputsGiveTheirStatus) {
+  {
+    RunDir dir;  // no work file at all
+    NstCtrlChannel ch;
+    ASSERT_TRUE(NstCtrlCreate(ch, dir.path()));
+    std::string message;
+    EXPECT_EQ(tess::RunJob(Options(dir, ch, 1.0), message), kNstBadNestFile);
+    NstCtrlRecord rec;
+    ASSERT_EQ(NstCtrlRead(ch, rec), 0);
+    EXPECT_EQ(rec.status, kNstBadNestFile);
+  }
+  {
+    RunDir dir;  // a work file naming a marker input that is not there
+    NstCtrlChannel ch;
+    Prepare(dir, Marker(), NestAction::Draft, ch);
+    std::remove((dir.path() + kNestMarkerFileName).c_str());
+    std::string message;
+    EXPECT_EQ(tess::RunJob(Options(dir, ch, 1.0), message), kNstFailedRetrievingMarker);
+  }
+  {
+    RunDir dir;  // a piece wider than the strip
+    NstCtrlChannel ch;
+    NestMarkerInput in = Marker();
+    in.blocks.push_back(Block(9, Poly({{0, 0}, {30, 0}, {30, -25}, {0, -25}}), "90", 1));
+    Prepare(dir, in, NestAction::Draft, ch);
+    std::string message;
+    EXPECT_EQ(tess::RunJob(Options(dir, ch, 1.0), message), kNstWontFit);
+    EXPECT_FALSE(dir.Has(kNestSessionFileName));
+  }
+}

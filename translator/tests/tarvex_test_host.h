@@ -1,0 +1,128 @@
+// A host for the translator's tests: it collects every record it is sent and answers as
+// a script says, and it keeps the pauses the translator asked for.
+#pragma once
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "translator/tarvex.h"
+
+struct TestHost {
+  TarvexHost host{&TestHost::Notify, &TestHost::Sleep, this};
+  // Each output line as sent (one entry per completed hand-over), and markers for the
+  // job records: "<start>" and "<end>".
+  std::vector<std::string> lines;
+  std::vector<int> sleeps;
+  int sends = 0;
+  // Answer to an output record; by default all bytes are taken.
+  std::function<intptr_t(const TarvexNotify&)> answer;
+  std::string pending;
+
+  std::string Text() const {
+    std::string s;
+    for (const auto& l : lines)
+      if (l[0] != '<') s += l;
+    return s;
+  }
+
+  static intptr_t Notify(TarvexHost* h, const TarvexNotify* rec) {
+    auto* self = static_cast<TestHost*>(h->user);
+    if (rec->code != TARVEX_NOTIFY_OUTPUT) return 0;
+    if (rec->subcode == TARVEX_JOB_START) {
+      self->lines.push_back("<start>");
+      return 0;
+    }
+    if (rec->subcode == TARVEX_JOB_END) {
+      self->lines.push_back("<end>");
+      return 0;
+    }
+    ++self->sends;
+    intptr_t taken = self->answer ? self->answer(*rec) : rec->count;
+    if (taken > 0) {
+      self->pending.append(rec->data, static_cast<size_t>(taken < rec->count ? taken : rec->count));
+      if (taken >= rec->count) {
+        self->lines.push_back(self->pending);
+        self->pending.clear();
+      }
+    }
+    return taken;
+  }
+  static void Sleep(TarvexHost* h, int ms) { static_cast<TestHost*>(h->user)->sleeps.push_back(ms); }
+};
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "translator/ncreader.h"
+#include "translator/tarvexcontext.h"
+#include "translator/tests/feeder.h"
+
+// A translation context on an NC job with a test host; the emitter and reader exposed.
+struct Translator {
+  TestHost h;
+  TarvexContext* ctx = nullptr;
+
+  explicit Translator(const char* options = nullptr, unsigned mode = 3, const char* settings = nullptr) {
+    ctx = TarvexStart(TARVEX_SOURCE_TEXT, &h.host, settings, TARVEX_FILE_NC, options, mode);
+  }
+  ~Translator() { TarvexEnd(ctx); }
+  Translator(const Translator&) = delete;
+  Translator& operator=(const Translator&) = delete;
+
+  JobEmitter& em() { return *ctx->Emitter(); }
+  NcJobReader& reader() { return static_cast<NcJobReader&>(*ctx->reader); }
+  BreakRecord& br() { return *ctx->breakRecord; }
+  RestartState& rs() { return *ctx->restart; }
+
+  // The lines written since the last call.
+  std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    out.swap(h.lines);
+    return out;
+  }
+  // One step over the whole text; status, and consumed bytes in *consumed.
+  int Step(const std::string& job, int* consumed = nullptr) {
+    std::string buf = job;
+    int n = static_cast<int>(buf.size());
+    const int status = TarvexStep(ctx, buf.data(), &n);
+    if (consumed) *consumed = n;
+    return status;
+  }
+};
+
+// Feeds a job the way the serial control's transfer thread does (feeder.h). Answers the
+// statuses of the steps; fails the test when the steps stop making progress.
+inline std::vector<int> FeedLikeHost(TarvexContext* ctx, const std::string& job, std::size_t chunk = 5000) {
+  std::vector<int> statuses;
+  const std::size_t cap = 4 * (job.size() + 16);
+  const std::size_t steps = FeedJob(
+      job, chunk, [&](char* buf, int* n) { return TarvexStep(ctx, buf, n); },
+      [&](int status) {
+        statuses.push_back(status);
+        return (status & 0xFF) == 0xFF || (status >> 8) == TARVEX_OUTPUT_REFUSED ? -1 : 0;
+      },
+      cap);
+  if (steps > cap) ADD_FAILURE() << "the steps stopped making progress";
+  return statuses;
+}
+
+// A file in the test's own temporary folder, removed with the object.
+struct TempFile {
+  std::filesystem::path path;
+  explicit TempFile(const std::string& name, const std::string& text = {}) {
+    path = std::filesystem::temp_directory_path() / ("tarvex_" + std::to_string(::getpid()) + "_" + name);
+    if (!text.empty()) std::ofstream(path, std::ios::binary) << text;
+  }
+  ~TempFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  const char* c_str() const { return path.c_str(); }
+};
