@@ -31,6 +31,10 @@ constexpr int kMaxSegmentPoints = 1000;
 // Only a guard against absurd walks; real curves stay far below it.
 constexpr double kMaxWalkPoints = 1000000.0;
 constexpr int kMaxOutsidePoints = 50;
+// The shortest step of the adaptive walks, as a part of the curve's parameter length:
+// a curve that cannot meet the deviation (huge or damaged points) still ends after at
+// most a million steps, and every step moves t on however large t is.
+constexpr double kMinStepOfLength = 1e-6;
 
 int GrowStep(int n) { return static_cast<int>(std::min<long long>(2LL * n, kMaxGrowBy)); }
 
@@ -288,7 +292,7 @@ void CSplinePoly::GenEvenCurve(CPoly& out) const {
   const double dev = deviation;
   const double tmax = GetTmax();
   // Keeps every step a real advance, however sharp the bend.
-  const double minStep = 0.01 * dev;
+  const double minStep = std::max(0.01 * dev, kMinStepOfLength * tmax);
   out.SetEmpty(GrowStep(n));
   out.Add(Knot(0));
   point2d last = Knot(0);
@@ -350,6 +354,7 @@ void CSplinePoly::GenOutsidePoly(CPoly& out) const {
     return;
   }
   const double tmax = GetTmax();
+  const double minStep = std::max(1e-9, kMinStepOfLength * tmax);
   out.SetEmpty(2 * n);
   out.Add(Knot(0));
   line ref(Knot(0), Splint(0, 0.2));
@@ -368,8 +373,9 @@ void CSplinePoly::GenOutsidePoly(CPoly& out) const {
       for (double f : {0.25, 0.5, 0.75}) worst = std::max(worst, DistanceFromChord(Splint(t + f * step), b, c));
       return worst;
     };
-    // The floor only matters for a tolerance set to 0 in code; it keeps t moving.
-    while (bulge() > CURV_DEV_PERIM && step > 1e-9) {
+    // The floor keeps t moving: on a tolerance set to 0 in code, and on a curve whose
+    // points are too far apart for any chord to meet it.
+    while (bulge() > CURV_DEV_PERIM && step > minStep) {
       step *= 0.9;
       c = Splint(t + step);
     }
