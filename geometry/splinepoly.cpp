@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "geometry/cpoly.h"
 #include "geometry/line.h"
@@ -37,6 +38,13 @@ constexpr int kMaxOutsidePoints = 50;
 constexpr double kMinStepOfLength = 1e-6;
 
 int GrowStep(int n) { return static_cast<int>(std::min<long long>(2LL * n, kMaxGrowBy)); }
+
+// Adds a point of a walk whose length is not known in advance: full storage doubles,
+// so a long walk is not copied over and over by a fixed growth step.
+void AddGrowing(CPoly& out, const point2d& p) {
+  if (out.GetSize() == out.GetAllocated()) out.SetSize(out.GetSize(), std::clamp(out.GetSize(), 16, kMaxGrowBy));
+  out.Add(p);
+}
 
 double DistanceFromChord(const point2d& p, const point2d& a, const point2d& b) {
   return std::fabs(p.DistanceTo(a, b));
@@ -264,16 +272,25 @@ void CSplinePoly::GenCurve(CPoly& out) const {
     out = *polygon;
     return;
   }
-  out.SetEmpty(GrowStep(n));
+  // Counted first, so the points go into one allocation: a fixed growth step would
+  // copy the curve over and over when its segments take many points each.
+  std::vector<int> divisions(static_cast<size_t>(n - 1));
+  long long total = n;
+  for (int i = 0; i + 1 < n; ++i) {
+    const double m = SegmentDivisions(i);
+    const int steps = !(m >= 2.0) ? 1 : m >= kMaxSegmentPoints ? kMaxSegmentPoints : static_cast<int>(m);
+    divisions[static_cast<size_t>(i)] = steps;
+    total += steps - 1;
+  }
+  out.SetSize(0, static_cast<int>(std::min<long long>(total, kMaxGrowBy)));
   for (int i = 0; i + 1 < n; ++i) {
     out.Add(Knot(i));
-    const double m = SegmentDivisions(i);
-    if (!(m >= 2.0)) continue;
-    const int steps = m >= kMaxSegmentPoints ? kMaxSegmentPoints : static_cast<int>(m);
+    const int steps = divisions[static_cast<size_t>(i)];
     const double h = Interval(i);
     for (int j = 1; j < steps; ++j) out.Add(Splint(i, j * h / steps));
   }
   out.Add(Knot(n - 1));
+  out.SetSize(out.GetSize(), GrowStep(n));
 }
 
 void CSplinePoly::GenEvenCurve(CPoly& out) const {
@@ -332,12 +349,13 @@ void CSplinePoly::GenEvenCurve(CPoly& out) const {
       c = Splint(t + step);
     }
     if (c != last && step > dev) {
-      out.Add(c);
+      AddGrowing(out, c);
       last = c;
     }
     t += step;
   }
   if (Knot(n - 1) != last) out.Add(Knot(n - 1));
+  out.SetSize(out.GetSize(), GrowStep(n));
 }
 
 void CSplinePoly::GenOutsidePoly(CPoly& out) const {
@@ -383,18 +401,19 @@ void CSplinePoly::GenOutsidePoly(CPoly& out) const {
     const point2d e = Splint(t + 0.5 * step);
     if (v.Cross(e - b.Center(c)) >= 0.0) {
       // Bulging to the left: the chord already lies outside.
-      if (c != out[out.GetUpperBound()]) out.Add(c);
+      if (c != out[out.GetUpperBound()]) AddGrowing(out, c);
       ref.Set(c, Splint(t + step + 0.02));
     } else {
       point2d x;
       const int code = x.Intersection(e, e + v, ref.start, ref.end);
-      out.Add(code < 1 ? c : x);
+      AddGrowing(out, code < 1 ? c : x);
       ref.Set(e, e + v);
     }
     b = c;
     if (t + step >= tmax) break;
   }
   if (Knot(n - 1) != out[out.GetUpperBound()]) out.Add(Knot(n - 1));
+  out.SetSize(out.GetSize(), 2 * n);
 }
 
 point2d CSplinePoly::GetPointAtDistance(double d, int* seg) const {
