@@ -29,8 +29,10 @@ constexpr double kMaxMinimumRadius = 100.0;
 constexpr int kMaxCurvePoints = 214748360;
 constexpr int kMaxGrowBy = 268435455;
 constexpr int kMaxSegmentPoints = 1000;
-// Only a guard against absurd walks; real curves stay far below it.
-constexpr double kMaxWalkPoints = 1000000.0;
+// Walking a curve for a distance takes at most as many points a segment as the
+// flattened curve has: a segment of huge or damaged points (a notch on it is placed
+// while the file loads) costs no more than drawing it.
+constexpr double kMaxWalkPoints = kMaxSegmentPoints;
 constexpr int kMaxOutsidePoints = 50;
 // The shortest step of the adaptive walks, as a part of the curve's parameter length:
 // a curve that cannot meet the deviation (huge or damaged points) still ends after at

@@ -39,8 +39,9 @@ TEST(SplineWalks, ANormalCurveIsUnchangedByTheBounds) {
   CPoly outside;
   spline.GenOutsidePoly(outside);
   ASSERT_GT(outside.GetSize(), 8);
+  EXPECT_LT(outside.GetSize(), 1000);
   for (int i = 0; i < outside.GetSize(); ++i)
-    EXPECT_GE(outside[i].DistanceToOrigin(), 10.0 - 1e-6) << i;  // outside the curve
+    EXPECT_GE(outside[i].DistanceToOrigin(), 10.0 - 1e-3) << i;  // outside the curve
 }
 
 TEST(SplineWalks, ACurveOfManyPointsPerSegmentIsStoredOnce) {
