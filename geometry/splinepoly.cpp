@@ -34,10 +34,10 @@ constexpr int kMaxSegmentPoints = 1000;
 // while the file loads) costs no more than drawing it.
 constexpr double kMaxWalkPoints = kMaxSegmentPoints;
 constexpr int kMaxOutsidePoints = 50;
-// The shortest step of the adaptive walks, as a part of the curve's parameter length:
-// a curve that cannot meet the deviation (huge or damaged points) still ends after at
-// most a million steps, and every step moves t on however large t is.
-constexpr double kMinStepOfLength = 1e-6;
+// The shortest step of the adaptive walks: a curve that cannot meet the deviation
+// (huge or damaged points) takes no more steps a segment than flattening gives it
+// points, and every step moves t on however large t is.
+double MinWalkStep(double tmax, int n) { return tmax / (static_cast<double>(kMaxSegmentPoints) * std::max(n - 1, 1)); }
 
 int GrowStep(int n) { return static_cast<int>(std::min<long long>(2LL * n, kMaxGrowBy)); }
 
@@ -311,7 +311,7 @@ void CSplinePoly::GenEvenCurve(CPoly& out) const {
   const double dev = deviation;
   const double tmax = GetTmax();
   // Keeps every step a real advance, however sharp the bend.
-  const double minStep = std::max(0.01 * dev, kMinStepOfLength * tmax);
+  const double minStep = std::max(0.01 * dev, MinWalkStep(tmax, n));
   out.SetEmpty(GrowStep(n));
   out.Add(Knot(0));
   point2d last = Knot(0);
@@ -374,7 +374,7 @@ void CSplinePoly::GenOutsidePoly(CPoly& out) const {
     return;
   }
   const double tmax = GetTmax();
-  const double minStep = std::max(1e-9, kMinStepOfLength * tmax);
+  const double minStep = std::max(1e-9, MinWalkStep(tmax, n));
   out.SetEmpty(2 * n);
   out.Add(Knot(0));
   line ref(Knot(0), Splint(0, 0.2));

@@ -24,8 +24,8 @@ TEST(SplineWalks, HugeCurvesEndWithBoundedOutput) {
   spline.GenOutsidePoly(outside);
   spline.GenEvenCurve(even);
   EXPECT_GE(outside.GetSize(), 2);
-  EXPECT_LE(outside.GetSize(), 1000100);
-  EXPECT_LE(even.GetSize(), 1000100);
+  EXPECT_LE(outside.GetSize(), 4 * 1000 + 10);
+  EXPECT_LE(even.GetSize(), 4 * 1000 + 10);
 }
 
 TEST(SplineWalks, ANormalCurveIsUnchangedByTheBounds) {
