@@ -3,6 +3,8 @@
 // read whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +66,63 @@ TEST_F(HostileFiles, APatternsOnlyFileOpensInTheFullMode) {
   ASSERT_EQ(back.m_Patterns.GetCount(), 2);
   EXPECT_EQ(back.m_Patterns.GetPatternAt(back.m_Patterns.GetHeadPosition())->GetName(), "piece");
   EXPECT_TRUE(back.m_Materials.IsEmpty());
+}
+
+TEST_F(HostileFiles, AnElementThatNamesThePatternBeingReadIsRefused) {
+  // The first element entry becomes a back-reference to the pattern object (index 2:
+  // the class record is 1) whose record is still being read.
+  CProject project;
+  project.m_Patterns.AddTail(Square("piece"));
+  Bytes bytes = SaveProjectToBytes(project, "x.pat");
+  const std::string entry("\xff\xff\x00\x00\x05\x00" "ELine", 11);
+  auto at = std::search(bytes.begin(), bytes.end(), entry.begin(), entry.end());
+  ASSERT_NE(at, bytes.end());
+  at[0] = 0x02;
+  at[1] = 0x00;
+  CProject back;
+  back.m_Patterns.AddTail(Square("kept"));
+  EXPECT_THROW(OpenProjectFromBytes(bytes, back, false, "x.pat"), CArchiveException);
+  ASSERT_EQ(back.m_Patterns.GetCount(), 1);  // the open changed nothing
+  EXPECT_EQ(back.m_Patterns.GetPatternAt(back.m_Patterns.GetHeadPosition())->GetName(), "kept");
+}
+
+fs::path Regress(const char* target, const char* name) {
+  const char* src = std::getenv("QM_SOURCE_DIR");
+  return fs::path(src ? src : "../..") / "fuzz" / "regress" / target / name;
+}
+
+Bytes ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(HostileFiles, CurvesOfHugeOrManyPointsLoadInBoundedTime) {
+  // Kept inputs whose curves once took seconds to minutes (and hundreds of megabytes)
+  // to flatten and walk while the file loaded; they now open or are refused quickly.
+  const struct {
+    const char* target;
+    const char* name;
+    const char* archive;
+  } kept[] = {
+      {"project", "curve_of_many_points_per_segment", "x.pat"},
+      {"project", "outside_walk_of_a_huge_curve", "x.pat"},
+      {"putfile", "curve_of_many_points_per_segment", "x.put"},
+      {"putfile", "outside_walk_of_a_huge_curve", "x.put"},
+  };
+  for (const auto& k : kept) {
+    const Bytes bytes = ReadAll(Regress(k.target, k.name));
+    ASSERT_FALSE(bytes.empty()) << Regress(k.target, k.name);
+    const auto start = std::chrono::steady_clock::now();
+    CProject back;
+    try {
+      OpenProjectFromBytes(bytes, back, false, k.archive);
+    } catch (const CException&) {
+      EXPECT_TRUE(back.m_Patterns.IsEmpty()) << k.name;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Generous for a loaded machine under the sanitizers; the faults took far longer.
+    EXPECT_LT(seconds, 20.0) << k.target << "/" << k.name;
+  }
 }
 
 }  // namespace
