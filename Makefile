@@ -32,3 +32,35 @@ bench: deps
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# make fuzz: the libFuzzer targets of fuzz/, built with Debian's clang in their own
+# build folder (every library instrumented for coverage), each run FUZZ_SECONDS on a
+# corpus of its own in that folder, started from its seeds and regression inputs.
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES := clang libclang-rt-dev
+FUZZ_DIR := $(BUILD_DIR)/fuzz
+FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+FUZZ_TARGETS := $(sort $(patsubst fuzz/%/CMakeLists.txt,%,$(wildcard fuzz/*/CMakeLists.txt)))
+
+.PHONY: fuzz
+fuzz: deps
+	@missing=""; for p in $(FUZZ_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQM_BUILD_FUZZ=ON -DQM_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@failed=""; for t in $(FUZZ_TARGETS); do \
+	  corpus=$(FUZZ_DIR)/corpus/$$t; art=$(FUZZ_DIR)/artifacts/$$t; mkdir -p $$corpus $$art; \
+	  for d in fuzz/$$t/seeds fuzz/regress/$$t; do [ -d $$d ] && cp -n $$d/* $$corpus/ 2>/dev/null; done; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp \
+	    $(FUZZ_DIR)/bin/fuzz_$$t $$corpus -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$$art/ \
+	    -print_final_stats=1 || failed="$$failed $$t"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "Faults found by:$$failed (inputs in $(FUZZ_DIR)/artifacts)"; exit 1; fi

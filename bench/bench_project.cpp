@@ -1,6 +1,7 @@
 // Saving and opening a large marker project: 500 patterns (a hundred shirts' pieces,
-// with seams and notches) and 5,000 copies on ten tables of five materials. In memory,
-// and through a real file (the safe save with its fsync and rename).
+// with seams and notches) and 5,000 or 50,000 copies on ten tables of five materials.
+// In memory, and through a real file (the safe save with its fsync and rename). Ten
+// times the copies should cost about ten times the time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kShirts = 100;      // 5 pieces each: 500 patterns
 constexpr int kMaterials = 5;     // 2 tables each
-constexpr int kCopiesPerTable = 500;
+constexpr int kTables = 2 * kMaterials;
 
 struct Setup {
   Setup() {
@@ -30,8 +31,9 @@ struct Setup {
   }
 };
 
-void BuildLarge(CProject& project) {
+void BuildLarge(CProject& project, int copies) {
   static Setup setup;
+  const int kCopiesPerTable = copies / kTables;
   EPattern* (*const pieces[])() = {shirt::Front, shirt::Back, shirt::Sleeve, shirt::Collar, shirt::Cuff};
   for (int s = 0; s < kShirts; ++s)
     for (auto piece : pieces) project.m_Patterns.AddTail(piece());
@@ -52,9 +54,9 @@ void BuildLarge(CProject& project) {
   }
 }
 
-std::vector<BYTE> LargeFile() {
+std::vector<BYTE> LargeFile(int copies) {
   CProject project;
-  BuildLarge(project);
+  BuildLarge(project, copies);
   return SaveProjectToBytes(project);
 }
 
@@ -65,7 +67,7 @@ void Counters(benchmark::State& state, size_t bytes) {
 
 void BM_SaveProject(benchmark::State& state) {
   CProject project;
-  BuildLarge(project);
+  BuildLarge(project, static_cast<int>(state.range(0)));
   size_t size = 0;
   for (auto _ : state) {
     std::vector<BYTE> bytes = SaveProjectToBytes(project);
@@ -76,7 +78,7 @@ void BM_SaveProject(benchmark::State& state) {
 }
 
 void BM_LoadProject(benchmark::State& state) {
-  const std::vector<BYTE> file = LargeFile();
+  const std::vector<BYTE> file = LargeFile(static_cast<int>(state.range(0)));
   CProject project;
   for (auto _ : state) {
     // Includes deleting the project the previous round loaded, as an open does.
@@ -99,7 +101,7 @@ void RemoveTemp(const std::string& path) {
 
 void BM_SaveProjectFile(benchmark::State& state) {
   CProject project;
-  BuildLarge(project);
+  BuildLarge(project, static_cast<int>(state.range(0)));
   const std::string path = TempPath();
   for (auto _ : state) SaveProject(path.c_str(), project);
   Counters(state, SaveProjectToBytes(project).size());
@@ -108,7 +110,7 @@ void BM_SaveProjectFile(benchmark::State& state) {
 
 void BM_OpenProjectFile(benchmark::State& state) {
   CProject project;
-  BuildLarge(project);
+  BuildLarge(project, static_cast<int>(state.range(0)));
   const std::string path = TempPath();
   SaveProject(path.c_str(), project);
   for (auto _ : state) {
@@ -121,9 +123,9 @@ void BM_OpenProjectFile(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveProjectFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenProjectFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProject)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadProject)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProjectFile)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProjectFile)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "geometry/cpoly.h"
 #include "geometry/line.h"
@@ -28,11 +29,24 @@ constexpr double kMaxMinimumRadius = 100.0;
 constexpr int kMaxCurvePoints = 214748360;
 constexpr int kMaxGrowBy = 268435455;
 constexpr int kMaxSegmentPoints = 1000;
-// Only a guard against absurd walks; real curves stay far below it.
-constexpr double kMaxWalkPoints = 1000000.0;
+// Walking a curve for a distance takes at most as many points a segment as the
+// flattened curve has: a segment of huge or damaged points (a notch on it is placed
+// while the file loads) costs no more than drawing it.
+constexpr double kMaxWalkPoints = kMaxSegmentPoints;
 constexpr int kMaxOutsidePoints = 50;
+// The shortest step of the adaptive walks: a curve that cannot meet the deviation
+// (huge or damaged points) takes no more steps a segment than flattening gives it
+// points, and every step moves t on however large t is.
+double MinWalkStep(double tmax, int n) { return tmax / (static_cast<double>(kMaxSegmentPoints) * std::max(n - 1, 1)); }
 
 int GrowStep(int n) { return static_cast<int>(std::min<long long>(2LL * n, kMaxGrowBy)); }
+
+// Adds a point of a walk whose length is not known in advance: full storage doubles,
+// so a long walk is not copied over and over by a fixed growth step.
+void AddGrowing(CPoly& out, const point2d& p) {
+  if (out.GetSize() == out.GetAllocated()) out.SetSize(out.GetSize(), std::clamp(out.GetSize(), 16, kMaxGrowBy));
+  out.Add(p);
+}
 
 double DistanceFromChord(const point2d& p, const point2d& a, const point2d& b) {
   return std::fabs(p.DistanceTo(a, b));
@@ -260,16 +274,25 @@ void CSplinePoly::GenCurve(CPoly& out) const {
     out = *polygon;
     return;
   }
-  out.SetEmpty(GrowStep(n));
+  // Counted first, so the points go into one allocation: a fixed growth step would
+  // copy the curve over and over when its segments take many points each.
+  std::vector<int> divisions(static_cast<size_t>(n - 1));
+  long long total = n;
+  for (int i = 0; i + 1 < n; ++i) {
+    const double m = SegmentDivisions(i);
+    const int steps = !(m >= 2.0) ? 1 : m >= kMaxSegmentPoints ? kMaxSegmentPoints : static_cast<int>(m);
+    divisions[static_cast<size_t>(i)] = steps;
+    total += steps - 1;
+  }
+  out.SetSize(0, static_cast<int>(std::min<long long>(total, kMaxGrowBy)));
   for (int i = 0; i + 1 < n; ++i) {
     out.Add(Knot(i));
-    const double m = SegmentDivisions(i);
-    if (!(m >= 2.0)) continue;
-    const int steps = m >= kMaxSegmentPoints ? kMaxSegmentPoints : static_cast<int>(m);
+    const int steps = divisions[static_cast<size_t>(i)];
     const double h = Interval(i);
     for (int j = 1; j < steps; ++j) out.Add(Splint(i, j * h / steps));
   }
   out.Add(Knot(n - 1));
+  out.SetSize(out.GetSize(), GrowStep(n));
 }
 
 void CSplinePoly::GenEvenCurve(CPoly& out) const {
@@ -288,7 +311,7 @@ void CSplinePoly::GenEvenCurve(CPoly& out) const {
   const double dev = deviation;
   const double tmax = GetTmax();
   // Keeps every step a real advance, however sharp the bend.
-  const double minStep = 0.01 * dev;
+  const double minStep = std::max(0.01 * dev, MinWalkStep(tmax, n));
   out.SetEmpty(GrowStep(n));
   out.Add(Knot(0));
   point2d last = Knot(0);
@@ -328,12 +351,13 @@ void CSplinePoly::GenEvenCurve(CPoly& out) const {
       c = Splint(t + step);
     }
     if (c != last && step > dev) {
-      out.Add(c);
+      AddGrowing(out, c);
       last = c;
     }
     t += step;
   }
   if (Knot(n - 1) != last) out.Add(Knot(n - 1));
+  out.SetSize(out.GetSize(), GrowStep(n));
 }
 
 void CSplinePoly::GenOutsidePoly(CPoly& out) const {
@@ -350,6 +374,7 @@ void CSplinePoly::GenOutsidePoly(CPoly& out) const {
     return;
   }
   const double tmax = GetTmax();
+  const double minStep = std::max(1e-9, MinWalkStep(tmax, n));
   out.SetEmpty(2 * n);
   out.Add(Knot(0));
   line ref(Knot(0), Splint(0, 0.2));
@@ -368,8 +393,9 @@ void CSplinePoly::GenOutsidePoly(CPoly& out) const {
       for (double f : {0.25, 0.5, 0.75}) worst = std::max(worst, DistanceFromChord(Splint(t + f * step), b, c));
       return worst;
     };
-    // The floor only matters for a tolerance set to 0 in code; it keeps t moving.
-    while (bulge() > CURV_DEV_PERIM && step > 1e-9) {
+    // The floor keeps t moving: on a tolerance set to 0 in code, and on a curve whose
+    // points are too far apart for any chord to meet it.
+    while (bulge() > CURV_DEV_PERIM && step > minStep) {
       step *= 0.9;
       c = Splint(t + step);
     }
@@ -377,18 +403,19 @@ void CSplinePoly::GenOutsidePoly(CPoly& out) const {
     const point2d e = Splint(t + 0.5 * step);
     if (v.Cross(e - b.Center(c)) >= 0.0) {
       // Bulging to the left: the chord already lies outside.
-      if (c != out[out.GetUpperBound()]) out.Add(c);
+      if (c != out[out.GetUpperBound()]) AddGrowing(out, c);
       ref.Set(c, Splint(t + step + 0.02));
     } else {
       point2d x;
       const int code = x.Intersection(e, e + v, ref.start, ref.end);
-      out.Add(code < 1 ? c : x);
+      AddGrowing(out, code < 1 ? c : x);
       ref.Set(e, e + v);
     }
     b = c;
     if (t + step >= tmax) break;
   }
   if (Knot(n - 1) != out[out.GetUpperBound()]) out.Add(Knot(n - 1));
+  out.SetSize(out.GetSize(), 2 * n);
 }
 
 point2d CSplinePoly::GetPointAtDistance(double d, int* seg) const {

@@ -140,8 +140,9 @@ void EPattern::WritePutFile(CArchive& ar) {
   WriteFlag(ar, m_bInitRotFromPat);
   WriteFlag(ar, m_bFlag5);
   WriteFlag(ar, m_bInverted);
-  ar << static_cast<int>(m_nPatFillStyle);
-  ar << static_cast<int>(m_nCopiesRequired);
+  // The record ends here, where its reader stops: the fill style and copies required
+  // once written after it were never read back, and what follows the record in the
+  // file (the revision history of a project) was read from their bytes.
 }
 
 void EPattern::ReadPutFile(CArchive& ar) {

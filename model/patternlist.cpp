@@ -43,7 +43,23 @@ void PatternList::Serialize(CArchive& ar) {
   }
 }
 
+PatternList::Indexed::Indexed(const PatternList& list) : list_(list), previous_(list.m_pIndexed) {
+  at.reserve(static_cast<size_t>(list.GetCount()));
+  for (POSITION pos = list.GetHeadPosition(); pos;) {
+    EPattern* p = list.GetNextPattern(pos);
+    of.emplace(p, static_cast<int>(at.size()));
+    at.push_back(p);
+  }
+  list.m_pIndexed = this;
+}
+
+PatternList::Indexed::~Indexed() { list_.m_pIndexed = previous_; }
+
 int PatternList::PartNmbr(const EPattern* pattern) const {
+  if (m_pIndexed) {
+    auto it = m_pIndexed->of.find(pattern);
+    return it != m_pIndexed->of.end() ? it->second : static_cast<int>(m_pIndexed->at.size());
+  }
   int i = 0;
   for (POSITION pos = GetHeadPosition(); pos; ++i)
     if (GetNextPattern(pos) == pattern) return i;
@@ -52,6 +68,7 @@ int PatternList::PartNmbr(const EPattern* pattern) const {
 
 EPattern* PatternList::PartPtr(int index) const {
   if (index < 0 || index >= GetCount()) return nullptr;
+  if (m_pIndexed) return m_pIndexed->at[static_cast<size_t>(index)];
   return GetPatternAt(FindIndex(index));
 }
 

@@ -7,6 +7,9 @@
 // drop.
 #pragma once
 
+#include <unordered_map>
+#include <vector>
+
 #include "geometry/point2d.h"
 #include "platform/coblist.h"
 #include "platform/types.h"
@@ -37,6 +40,24 @@ class PatternList : public CObList {
   int PartNmbr(const EPattern* pattern) const;
   // Null for an index outside the list.
   EPattern* PartPtr(int index) const;
+
+  // While one lives, PartNmbr and PartPtr answer from an index made once instead of
+  // walking the list: the project archive names every copy's pattern by number. The
+  // list must not change meanwhile.
+  class Indexed {
+   public:
+    explicit Indexed(const PatternList& list);
+    ~Indexed();
+    Indexed(const Indexed&) = delete;
+    Indexed& operator=(const Indexed&) = delete;
+
+    std::vector<EPattern*> at;
+    std::unordered_map<const EPattern*, int> of;  // the first place of each pattern
+
+   private:
+    const PatternList& list_;
+    const Indexed* previous_;
+  };
   // min and max start at (10000, 10000) and (-10000, -10000).
   void MinMaxPts(point2d& min, point2d& max, int selectedOnly) const;
   void Deselect(ColorDC& dc);
@@ -51,4 +72,7 @@ class PatternList : public CObList {
   // On every graded pattern.
   void LinkGradeInfo();
   void InitGradeInfo(GRSizes& sizes);
+
+ private:
+  mutable const Indexed* m_pIndexed = nullptr;
 };

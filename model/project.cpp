@@ -417,6 +417,7 @@ int CProject::Serialize(CArchive& ar, bool patternsOnly) {
     if (patternsOnly) return version;
     ar << static_cast<int>(GetCurMaterialIndex());
     ar.WriteWordCount(static_cast<std::uint64_t>(m_Materials.GetCount()), "materials");
+    const PatternList::Indexed indexed(m_Patterns);  // each copy names its pattern's number
     for (POSITION pos = m_Materials.GetHeadPosition(); pos;) m_Materials.GetNext(pos)->Serialize(ar, &m_Patterns, false);
     m_DynList.Serialize(ar);
     ar << NotchDepthSetting();
@@ -435,6 +436,9 @@ int CProject::Serialize(CArchive& ar, bool patternsOnly) {
   if (version > kVersion) ar.ThrowArchive(CArchiveException::badSchema, "the file was written by a newer version");
   CEntityList::VERSION = version;
   ar.m_nListVersion = version;
+  // Version 3 is what a patterns-only save writes: the patterns without their
+  // histories, and nothing after them, in whichever mode the file is opened.
+  if (version == kPatternsOnlyVersion) patternsOnly = true;
 
   WORD count = 0;
   ar >> count;
@@ -456,6 +460,7 @@ int CProject::Serialize(CArchive& ar, bool patternsOnly) {
     ar.CheckCount(materials, kMinMaterialBytes);
     if (materials != 0) m_Materials.DestroyAll();
     m_CurMaterial = nullptr;
+    const PatternList::Indexed indexed(m_Patterns);  // each copy's pattern by its number
     for (unsigned i = 0; i < materials; ++i) {
       auto m = std::make_unique<Material>();
       m->Serialize(ar, &m_Patterns, false);

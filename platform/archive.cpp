@@ -202,7 +202,7 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, UINT* s
   return ClassFromTag(ReadTag(), requested, schema);
 }
 
-CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
+CObject* CArchive::ReadObject(const CRuntimeClass* requested, Acceptor accept) {
   if (!IsLoading()) ThrowArchive(CArchiveException::writeOnly);
   Tag t = ReadTag();
   if (t.word != kNewClassTag && !(t.index & kBigClassTag)) {
@@ -216,13 +216,18 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
       ThrowArchive(CArchiveException::badIndex);
     lastCreated_ = nullptr;
     CObject* obj = static_cast<CObject*>(const_cast<void*>(loadMap_[i].ptr));
-    if (requested && !obj->IsKindOf(requested)) ThrowArchive(CArchiveException::badClass, obj->GetRuntimeClass()->m_lpszClassName);
+    if ((requested && !obj->IsKindOf(requested)) || (accept && !accept(obj)))
+      ThrowArchive(CArchiveException::badClass, obj->GetRuntimeClass()->m_lpszClassName);
     return obj;
   }
   UINT schema = 0;
   const CRuntimeClass* cls = ClassFromTag(t, requested, &schema);
   CObject* obj = cls->CreateObject();
   if (!obj) ThrowArchive(CArchiveException::badClass, cls->m_lpszClassName);
+  if (accept && !accept(obj)) {
+    delete obj;
+    ThrowArchive(CArchiveException::badClass, cls->m_lpszClassName);
+  }
   if (loadMap_.size() >= kMaxMapCount) {
     delete obj;
     ThrowArchive(CArchiveException::badIndex);

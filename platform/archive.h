@@ -93,9 +93,12 @@ class CArchive {
   void CheckCount(std::uint64_t n, std::uint64_t minBytesEach) const;
 
   // Objects. A null pointer is written as 0x0000. Reading creates the object through
-  // its registered class; requested (optional) is the base the object must have.
+  // its registered class; requested (optional) is the base the object must have, and
+  // accept (optional) tells a wanted object from any other, checked on the new object
+  // before its record is read (so a refused one holds nothing) and on a back-reference.
+  using Acceptor = bool (*)(const CObject*);
   void WriteObject(const CObject* obj);
-  CObject* ReadObject(const CRuntimeClass* requested);
+  CObject* ReadObject(const CRuntimeClass* requested, Acceptor accept = nullptr);
   void WriteClass(const CRuntimeClass* cls);
   const CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr, UINT* schema = nullptr);
   // Schema of the object being read (0xFFFFFFFF outside ReadObject).
@@ -158,7 +161,9 @@ class CArchive {
 // when the file holds something else.
 template <class T>
 T* ReadObjectOf(CArchive& ar, const CRuntimeClass* requested = nullptr) {
-  CObject* obj = ar.ReadObject(requested);
+  // Kinds without a class record of their own (the elements) are told apart by type,
+  // before the record is read: a list read where an element belongs never fills.
+  CObject* obj = ar.ReadObject(requested, [](const CObject* o) { return dynamic_cast<const T*>(o) != nullptr; });
   if (!obj) return nullptr;
   if (T* t = dynamic_cast<T*>(obj)) return t;
   CString name = obj->GetRuntimeClass()->m_lpszClassName;

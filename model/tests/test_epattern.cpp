@@ -679,15 +679,15 @@ TEST_F(EPatternPutFile, WrittenFieldsAsTheOldLayout) {
   EXPECT_EQ(head, (std::vector<BYTE>{4, 0, 0, 0x11, 0x27, 4, 'B', 'a', 'c', 'k'}));
   Bytes tail;
   tail.f64(0.25).f64(std::cos(0.25)).f64(std::sin(0.25)).f64(1).f64(2);
-  tail.u16(0).u16(1).u16(0).u16(1).u32(1).u32(4);
+  tail.u16(0).u16(1).u16(0).u16(1);  // nothing after the inverted word
   const std::vector<BYTE> end(bytes.end() - static_cast<long>(tail.v.size()), bytes.end());
   EXPECT_EQ(end, tail.v);
 }
 
 TEST_F(EPatternPutFile, Version4ReadsBack) {
   EPattern back;
-  // Fill style and copies required are written but not read.
-  EXPECT_EQ(LoadInto(back, bytes, "back.put"), 8u);
+  // Read to its last byte: the fill style and copies required are not part of it.
+  EXPECT_EQ(LoadInto(back, bytes, "back.put"), 0u);
   EXPECT_EQ(back.GetName(), "Back");
   EXPECT_DOUBLE_EQ(back.GetRotation().rads, 0.25);
   EXPECT_TRUE(back.GetPosition() == point2d(1, 2));
@@ -703,7 +703,7 @@ TEST_F(EPatternPutFile, Version4ReadsBack) {
 
 TEST_F(EPatternPutFile, Version1TakesItsClosedStateFromOrdering) {
   EPattern back;
-  EXPECT_EQ(LoadInto(back, OlderRecord(1, 16), "back.put"), 0u);
+  EXPECT_EQ(LoadInto(back, OlderRecord(1, 8), "back.put"), 0u);
   EXPECT_TRUE(back.IsClosed());
   EXPECT_FALSE(back.IsInverted());
   EXPECT_NEAR(back.GetPerim().CalcArea(), 16.0, 1e-9);
@@ -714,7 +714,7 @@ TEST_F(EPatternPutFile, Version1TakesItsClosedStateFromOrdering) {
   EPattern piece(open);
   piece.SetClosed(false);
   std::vector<BYTE> v = Store(piece, "piece.put");
-  v.resize(v.size() - 16);
+  v.resize(v.size() - 8);
   v[0] = 1;
   EPattern openBack;
   openBack.SetClosed(true);
@@ -729,7 +729,7 @@ TEST_F(EPatternPutFile, Version3KeepsItsStoredPerimeter) {
   for (point2d q : {point2d(0, 0), point2d(3, 0), point2d(0, 3), point2d(0, 0)}) perim.Add(q);
   bytes = Store(*src, "back.put");
   EPattern back;
-  EXPECT_EQ(LoadInto(back, OlderRecord(3, 10), "back.put"), 0u);
+  EXPECT_EQ(LoadInto(back, OlderRecord(3, 2), "back.put"), 0u);
   ASSERT_EQ(back.GetPerim().GetSize(), 4);
   EXPECT_TRUE(back.GetPerim()[1] == point2d(3, 0));
   EXPECT_NEAR(back.GetStoredArea(), 4.5, 1e-12);

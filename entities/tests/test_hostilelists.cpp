@@ -1,0 +1,88 @@
+// Element list records that once broke the reader: each is refused with the archive's
+// exception, hands over nothing and leaves nothing behind (the sanitizer build checks
+// for leaks).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "entities/eline.h"
+#include "entities/entitylist.h"
+#include "platform/archive.h"
+#include "platform/coblist.h"
+#include "platform/exceptions.h"
+#include "platform/file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+// A list record whose one entry is the given object, written by the archive itself.
+Bytes ListHolding(const CObject* entry) {
+  CMemFile mem;
+  mem.SetFilePath("x.pat");
+  {
+    CArchive ar(&mem, CArchive::store);
+    ar << static_cast<WORD>(2) << static_cast<WORD>(1);
+    ar.WriteObject(entry);
+  }
+  return mem.Detach();
+}
+
+int Load(CEntityList& list, const Bytes& bytes, const char* name = "x.pat") {
+  CMemFile mem(bytes);
+  mem.SetFilePath(name);
+  CArchive ar(&mem, CArchive::load);
+  try {
+    list.Serialize(ar);
+  } catch (const CArchiveException& e) {
+    return e.m_cause;
+  }
+  return -1;
+}
+
+fs::path Regress(const char* name) {
+  const char* src = std::getenv("QM_SOURCE_DIR");
+  return fs::path(src ? src : "../..") / "fuzz" / "regress" / "entlist" / name;
+}
+
+TEST(HostileLists, AListWhereAnElementBelongsIsRefusedBeforeItFills) {
+  // The object list holds a line: reading the list record would create the line,
+  // and deleting the list as "not an element" would lose it.
+  CObList inner;
+  ELine line(point2d(0, 0), point2d(1, 0));
+  inner.AddTail(&line);
+  const Bytes bytes = ListHolding(&inner);
+  inner.RemoveAll();
+  CEntityList list;
+  EXPECT_EQ(Load(list, bytes), CArchiveException::badClass);
+  EXPECT_TRUE(list.IsEmpty());
+}
+
+TEST(HostileLists, KeptInputsAreRefusedCleanly) {
+  // Each kept input starts with the fuzz target's mode byte: bit 0 a document, bit 1
+  // the old layout.
+  for (const char* name : {"object_list_as_element"}) {
+    std::ifstream in(Regress(name), std::ios::binary);
+    ASSERT_TRUE(in) << Regress(name);
+    Bytes b((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(b.empty());
+    const BYTE mode = b[0];
+    b.erase(b.begin());
+    CEntityList list;
+    CMemFile mem(b);
+    mem.SetFilePath((mode & 2) ? "x.put" : "x.pat");
+    int document = 0;
+    CArchive ar(&mem, CArchive::load, (mode & 1) ? &document : nullptr);
+    EXPECT_THROW(list.Serialize(ar), CArchiveException) << name;
+    EXPECT_TRUE(list.IsEmpty()) << name;
+  }
+}
+
+}  // namespace
