@@ -1,5 +1,7 @@
 // Dialog tables of the core library: the material library, the revision history, the
 // pattern property pages, the tolerance, grid, cell and seam dialogs.
+#include <vector>
+
 #include "platform/uires.h"
 
 namespace {
@@ -100,6 +102,78 @@ DialogRes PatternQuotas() {
                    }};
 }
 
+// A track bar with its edit and the unit after it.
+void SliderRow(std::vector<DlgControlRes>& c, const char* label, int slider, int edit, const char* unit) {
+  c.push_back(DlgStatic(label));
+  c.push_back(DlgCustom(slider, 200));
+  c.push_back(DlgEdit(edit).SameRow().Width(60));
+  c.push_back(DlgStatic(unit).SameRow());
+}
+
+DialogRes EditorTolerances() {
+  DialogRes d{"Editor Tolerances", {}};
+  SliderRow(d.controls, "&Perimeter Sort Tolerance:", 1046, 1092, "in");
+  SliderRow(d.controls, "&Join Tolerance:", 1047, 1093, "in");
+  SliderRow(d.controls, "&Snap To Distance:", 1048, 1095, "pixels");
+  SliderRow(d.controls, "Seam &Truncation:", 1049, 1096, "seam widths");
+  d.controls.push_back(DlgOK());
+  d.controls.push_back(DlgCancel());
+  return d;
+}
+
+DialogRes CurveDeviation() {
+  DialogRes d{"Curve Deviation", {}};
+  SliderRow(d.controls, "&Curve Fit Deviation:", 1045, 1090, "in");
+  SliderRow(d.controls, "&Nesting Perimeter Deviation:", 1070, 1091, "in");
+  d.controls.push_back(DlgCheck(1071, "Display this dialog with command"));
+  d.controls.push_back(DlgOK());
+  d.controls.push_back(DlgCancel());
+  return d;
+}
+
+DialogRes PointThinning() {
+  return DialogRes{"Point Thinning Optimization",
+                   {DlgStatic("&Maximum Error:"), DlgEdit(941).SameRow(), DlgStatic("", 230).SameRow(),
+                    DlgCheck(921, "Display &Preset with command"), DlgOK(), DlgCancel()}};
+}
+
+DialogRes SnapTo() {
+  return DialogRes{"Snap To...",
+                   {DlgCheck(1134, "Any Point"), DlgCheck(1135, "Mid Points"), DlgCheck(1136, "End Points"),
+                    DlgCheck(1137, "Start Points"), DlgCheck(1138, "Center Points"),
+                    DlgCheck(1139, "Intersection Points"), DlgCheck(1140, "Guide Points"),
+                    DlgCheck(1141, "Perpendiculars"), DlgCheck(1142, "Tangents"), DlgCheck(1143, "Other Elements"),
+                    DlgOK(), DlgCancel()}};
+}
+
+DialogRes Criteria() {
+  return DialogRes{"Select Elements By Criteria",
+                   {
+                       DlgGroupBox("Plot Type"),
+                       DlgCheck(921, "Plot"), DlgCheck(922, "Cutter 1").SameRow(),
+                       DlgCheck(326, "Cuttter 2").SameRow(), DlgCheck(923, "Reference").SameRow(),
+                       DlgEndGroup(),
+                       DlgGroupBox("Element Type"),
+                       DlgCheck(924, "Point"), DlgCheck(925, "Text").SameRow(), DlgCheck(926, "Line").SameRow(),
+                       DlgCheck(927, "Arc/Circle").SameRow(), DlgCheck(929, "Polyline"),
+                       DlgCheck(928, "Bezier").SameRow(), DlgCheck(936, "Ellipse").SameRow(),
+                       DlgCheck(930, "Spline (Curves)").SameRow(),
+                       DlgEndGroup(),
+                       DlgGroupBox("Location"),
+                       DlgCheck(931, "Elements outside the Perimeter"), DlgCheck(932, "Elements inside the Perimeter"),
+                       DlgCheck(935, "Elements that are part of the Perimeter"),
+                       DlgCheck(934, "Elements that cross over the Perimeter"),
+                       DlgEndGroup(),
+                       DlgOK(), DlgCancel(),
+                   }};
+}
+
+DialogRes DrillToCircle() {
+  return DialogRes{"Convert Drill Holes to Circles",
+                   {DlgStatic("Circle &Radius:"), DlgEdit(1106).SameRow(), DlgStatic("", 1097).SameRow(), DlgOK(),
+                    DlgCancel()}};
+}
+
 struct Dialogs2Ui {
   CUiResourceModule module{"TvcCore dialogs"};
   Dialogs2Ui() {
@@ -109,6 +183,12 @@ struct Dialogs2Ui {
     module.AddDialog(108, PatternFill());
     module.AddDialog(109, PatternQuotas());
     module.AddDialog(237, RevisionHistory());
+    module.AddDialog(218, EditorTolerances());
+    module.AddDialog(242, CurveDeviation());
+    module.AddDialog(1107, PointThinning());
+    module.AddDialog(335, SnapTo());
+    module.AddDialog(1108, Criteria());
+    module.AddDialog(150, DrillToCircle());
     module.AddDialog(239, RevisionInfo());
   }
 };
