@@ -174,6 +174,38 @@ DialogRes DrillToCircle() {
                     DlgCancel()}};
 }
 
+DialogRes GridDistances() {
+  return DialogRes{"Set Grid Distances",
+                   {DlgStatic("&X Distance:"), DlgEdit(941).SameRow(), DlgStatic("", 230).SameRow(),
+                    DlgStatic("&Y Distance:"), DlgEdit(942).SameRow(), DlgStatic("", 231).SameRow(), DlgOK(),
+                    DlgCancel()}};
+}
+
+DialogRes NestArray() {
+  return DialogRes{"Pattern Nest Array",
+                   {
+                       DlgStatic("&Columns:"), DlgEdit(944).SameRow(),
+                       DlgStatic("&Rows:"), DlgEdit(943).SameRow(),
+                       DlgGroupBox("Original Size"),
+                       DlgStatic("Height:"), DlgStatic("", 911).SameRow(),
+                       DlgStatic("Width:"), DlgStatic("", 912).SameRow(),
+                       DlgEndGroup(),
+                       DlgGroupBox("New Size"),
+                       DlgStatic("Height:"), DlgStatic("", 909).SameRow(),
+                       DlgStatic("Width:"), DlgStatic("", 910).SameRow(),
+                       DlgEndGroup(),
+                       DlgStatic("Line Removal &Tolerance:"), DlgCustom(1092, 200), DlgEdit(1093).SameRow(),
+                       DlgOK(), DlgCancel(),
+                   }};
+}
+
+DialogRes SeamPresets() {
+  return DialogRes{"Seam Width Button Presets",
+                   {DlgStatic("Seam Button &1"), DlgEdit(941).SameRow(), DlgStatic("", 230).SameRow(),
+                    DlgStatic("Seam Button &2"), DlgEdit(942).SameRow(), DlgStatic("", 231).SameRow(),
+                    DlgOK("&Set"), DlgCancel("&Cancel")}};
+}
+
 struct Dialogs2Ui {
   CUiResourceModule module{"TvcCore dialogs"};
   Dialogs2Ui() {
@@ -189,6 +221,9 @@ struct Dialogs2Ui {
     module.AddDialog(335, SnapTo());
     module.AddDialog(1108, Criteria());
     module.AddDialog(150, DrillToCircle());
+    module.AddDialog(1205, GridDistances());
+    module.AddDialog(118, NestArray());
+    module.AddDialog(1103, SeamPresets());
     module.AddDialog(239, RevisionInfo());
   }
 };
