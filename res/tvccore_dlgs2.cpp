@@ -206,6 +206,21 @@ DialogRes SeamPresets() {
                     DlgOK("&Set"), DlgCancel("&Cancel")}};
 }
 
+DialogRes TrapezoidCell() {
+  return DialogRes{"Trapezoid Cell",
+                   {
+                       DlgCustom(1019, 160),
+                       DlgStatic("", 1023).Width(180),
+                       DlgStatic("&Top:"), DlgEdit(941).SameRow(),
+                       DlgStatic("&Left:"), DlgEdit(942).SameRow(),
+                       DlgStatic("&Uphill Diagonal:"), DlgEdit(943).SameRow(),
+                       DlgStatic("&Downhill Diagonal:"), DlgEdit(944).SameRow(),
+                       DlgStatic("&Right:"), DlgEdit(945).SameRow(),
+                       DlgStatic("&Bottom:"), DlgEdit(946).SameRow(),
+                       DlgOK(), DlgCancel(),
+                   }};
+}
+
 struct Dialogs2Ui {
   CUiResourceModule module{"TvcCore dialogs"};
   Dialogs2Ui() {
@@ -224,6 +239,7 @@ struct Dialogs2Ui {
     module.AddDialog(1205, GridDistances());
     module.AddDialog(118, NestArray());
     module.AddDialog(1103, SeamPresets());
+    module.AddDialog(208, TrapezoidCell());
     module.AddDialog(239, RevisionInfo());
   }
 };
