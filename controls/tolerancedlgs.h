@@ -14,6 +14,8 @@
 
 // One track bar with its edit: the position in thousandths, the edit showing it.
 struct TolerancePair {
+  TolerancePair(int sliderId, int editId, int lo, int hi, int tickFreq, bool wholePixels)
+      : slider(sliderId), edit(editId), low(lo), high(hi), tick(tickFreq), pixels(wholePixels) {}
   int slider;
   int edit;
   int low, high, tick;
@@ -140,18 +142,6 @@ class CCritDlg : public CPosEDlg {
   int TypeFlag(int code) const;
   bool m_bAllPlotTypes = false, m_bAllTypes = false, m_bAllLocations = false;
   bool m_bView = false;
-};
-  int m_Spline = 1;
-  int m_Outside = 1, m_Inside = 1, m_On = 1, m_Cross = 1;
-  bool m_bAllPlotTypes = false, m_bAllTypes = false, m_bAllLocations = false;
-  bool m_bView = false;
-
-  struct Row {
-    int id;
-    int CCritDlg::*flag;
-    const char* key;
-  };
-  static const std::vector<Row>& Rows();
 };
 
 class CDrillToCircleDlg : public CDialog {

@@ -19,21 +19,22 @@ inline HTREEITEM const TVI_ROOT = reinterpret_cast<HTREEITEM>(static_cast<std::i
 inline HTREEITEM const TVI_FIRST = reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x0FFFF));
 inline HTREEITEM const TVI_LAST = reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x0FFFE));
 
-// Notification codes (the 16-bit forms of the class library's negative codes).
-constexpr int NM_CLICK = 0xFFFE;
-constexpr int NM_DBLCLK = 0xFFFD;
-constexpr int NM_RETURN = 0xFFFC;
-constexpr int NM_RCLICK = 0xFFFB;
-constexpr int NM_SETFOCUS = 0xFFF9;
-constexpr int NM_KILLFOCUS = 0xFFF8;
-constexpr int TVN_SELCHANGED = 0xFE6E;
-constexpr int TVN_ITEMEXPANDING = 0xFE6D;
-constexpr int TVN_BEGINDRAG = 0xFE6B;
-constexpr int TVN_KEYDOWN = 0xFE64;
-constexpr int LVN_COLUMNCLICK = 0xFF94;
-constexpr int LVN_BEGINLABELEDIT = 0xFF97;
-constexpr int LVN_ENDLABELEDIT = 0xFF96;
-constexpr int HDN_ITEMDBLCLICK = 0xFEBB;
+// Notification codes, as the class library numbers them (negative, carried in the
+// high word of WM_COMMAND and read back sign-extended).
+constexpr int NM_CLICK = -2;
+constexpr int NM_DBLCLK = -3;
+constexpr int NM_RETURN = -4;
+constexpr int NM_RCLICK = -5;
+constexpr int NM_SETFOCUS = -7;
+constexpr int NM_KILLFOCUS = -8;
+constexpr int TVN_SELCHANGED = -402;
+constexpr int TVN_ITEMEXPANDING = -405;
+constexpr int TVN_BEGINDRAG = -407;
+constexpr int TVN_KEYDOWN = -412;
+constexpr int LVN_BEGINLABELEDIT = -105;
+constexpr int LVN_ENDLABELEDIT = -106;
+constexpr int LVN_COLUMNCLICK = -108;
+constexpr int HDN_ITEMDBLCLICK = -303;
 
 // Item states.
 constexpr UINT TVIS_SELECTED = 0x0002;

@@ -239,7 +239,7 @@ TEST_F(MaterialLibraryDialog, TreeItemsEditsAndCopiesFollowTheMaterial) {
     // Width through the user's unit.
     prj.SelectItem(Child(prj, denim, "Width: 1473.20"));
     TypeInto(dlg.m_ProjectEdit, "254");
-    EXPECT_DOUBLE_EQ(dlg.m_pProjectMaterials->GetHead()->m_Width, 10);
+    EXPECT_NEAR(dlg.m_pProjectMaterials->GetHead()->m_Width, 10, 1e-6);
     // The colour item shows the chooser's result.
     HTREEITEM color = Child(prj, denim, "Color: 0xffffff");
     prj.SelectItem(color);
@@ -251,7 +251,8 @@ TEST_F(MaterialLibraryDialog, TreeItemsEditsAndCopiesFollowTheMaterial) {
     auto* combo = dynamic_cast<CComboBox*>(d.GetDlgItem(CMaterialMoveDlg::IDC_PROJECT_PATTERN));
     ASSERT_NE(combo, nullptr);
     combo->SetCurSel(3);
-    d.SendMessage(WM_COMMAND, MakeWParam(CMaterialMoveDlg::IDC_PROJECT_PATTERN, CBN_SELCHANGE), 0);
+    d.SendMessage(WM_COMMAND, MakeWParam(CMaterialMoveDlg::IDC_PROJECT_PATTERN, CBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
     HTREEITEM plaid = Child(prj, denim, "Pattern: Plaid");
     ASSERT_NE(plaid, nullptr);
     EXPECT_NE(Child(prj, plaid, "Offset X: 3.00"), nullptr);

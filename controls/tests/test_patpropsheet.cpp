@@ -105,8 +105,8 @@ TEST_F(PatternSheet, QuotaBelowTheCopiesMadeIsRefusedUnlessTheMultiplierLiftsIt)
     EXPECT_EQ(Text(*quotas, 1015), "1");
     quotas->GetDlgItem(1015)->SetWindowText("2");
     quotas->GetDlgItem(941)->SetWindowText("0");
-    quotas->CheckDlgButton(1017, 1);
-    d.SendMessage(WM_COMMAND, MakeWParam(1017, BN_CLICKED), 0);
+    qt::ClickButton(*quotas, 1017);
+    EXPECT_EQ(quotas->IsDlgButtonChecked(1017), 1u);
     qt::ClickButton(d, IDOK);
     EXPECT_TRUE(d.GetWidget()->isVisible());
     quotas->GetDlgItem(941)->SetWindowText("2");

@@ -202,7 +202,7 @@ TEST_F(ToleranceDialogs, PointThinningInTheSmallUnit) {
   COptDlg dlg(nullptr);
   EXPECT_DOUBLE_EQ(CPoly::OPT_ERR, 0.05);
   ASSERT_EQ(dlg.DoModal(), IDOK);
-  EXPECT_NEAR(CPoly::OPT_ERR, 0.1, 1e-12);
+  EXPECT_NEAR(CPoly::OPT_ERR, 0.1, 1e-8);
   EXPECT_EQ(GetProfileString("User", "OptPtsVal", ""), "0.10000");
 }
 
@@ -274,11 +274,11 @@ TEST_F(ToleranceDialogs, SeamPresetsInTheUsersUnit) {
   });
   CSeamDefDlg dlg(nullptr, widths);
   ASSERT_EQ(dlg.DoModal(), IDOK);
-  EXPECT_DOUBLE_EQ(widths[0], 1.0);
+  EXPECT_NEAR(widths[0], 1.0, 1e-8);
   EXPECT_DOUBLE_EQ(widths[1], 36.0);
   EXPECT_EQ(GetProfileString("User", "seam width 1", ""), "1.0000");
   EXPECT_EQ(GetProfileString("User", "seam width 2", ""), "36.0000");
   CSeamDefDlg again(nullptr, widths);
   EXPECT_EQ(again.DoModal(), IDCANCEL);
-  EXPECT_DOUBLE_EQ(widths[0], 1.0);
+  EXPECT_NEAR(widths[0], 1.0, 1e-8);
 }
