@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "controls/paramdlg.h"
 #include "entities/entitylist.h"
 #include "model/task.h"
 #include "model/units.h"
@@ -53,12 +54,11 @@ BOOL CGridDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CGridDlg::OnXLeft() { m_XEdit.Validate(m_XWork, 0.0, 1000.0, &CTaskManager::Units); }
-void CGridDlg::OnYLeft() { m_YEdit.Validate(m_YWork, 0.0, 1000.0, &CTaskManager::Units); }
+void CGridDlg::OnXLeft() { paramdlg::TakeOk(m_XEdit, m_XWork, 0.0, 1000.0); }
+void CGridDlg::OnYLeft() { paramdlg::TakeOk(m_YEdit, m_YWork, 0.0, 1000.0); }
 
 void CGridDlg::OnOK() {
-  OnXLeft();
-  OnYLeft();
+  if (!paramdlg::TakeOk(m_XEdit, m_XWork, 0.0, 1000.0) || !paramdlg::TakeOk(m_YEdit, m_YWork, 0.0, 1000.0)) return;
   if (m_XWork != m_XSpacing) {
     m_XSpacing = m_XWork;
     WriteProfileString(kUser, "GridXVal", F("%.2f", m_XSpacing));

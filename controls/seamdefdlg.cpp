@@ -1,5 +1,6 @@
 #include "controls/seamdefdlg.h"
 
+#include "controls/paramdlg.h"
 #include "model/task.h"
 #include "model/units.h"
 #include "platform/settings.h"
@@ -30,13 +31,14 @@ BOOL CSeamDefDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CSeamDefDlg::OnWidth1Left() { m_Edit1.Validate(m_Widths[0], 0.01, 36.0, &CTaskManager::Units); }
-void CSeamDefDlg::OnWidth2Left() { m_Edit2.Validate(m_Widths[1], 0.01, 36.0, &CTaskManager::Units); }
+void CSeamDefDlg::OnWidth1Left() { paramdlg::TakeOk(m_Edit1, m_Widths[0], 0.01, 36.0); }
+void CSeamDefDlg::OnWidth2Left() { paramdlg::TakeOk(m_Edit2, m_Widths[1], 0.01, 36.0); }
 
 void CSeamDefDlg::OnOK() {
   // What was typed last counts even when its field never lost the focus.
-  OnWidth1Left();
-  OnWidth2Left();
+  // A text that is no number keeps the dialog open.
+  if (!paramdlg::TakeOk(m_Edit1, m_Widths[0], 0.01, 36.0) || !paramdlg::TakeOk(m_Edit2, m_Widths[1], 0.01, 36.0))
+    return;
   if (m_pWidths) {
     m_pWidths[0] = m_Widths[0];
     m_pWidths[1] = m_Widths[1];

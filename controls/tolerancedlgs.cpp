@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "controls/paramdlg.h"
 #include "entities/entitylist.h"
 #include "geometry/cpoly.h"
 #include "geometry/splinepoly.h"
@@ -197,7 +198,7 @@ BOOL COptDlg::OnInitDialog() {
 void COptDlg::OnErrorLeft() { m_Edit.Validate(m_MaxError, 0.00001, 2.0, &CTaskManager::Units); }
 
 void COptDlg::OnOK() {
-  m_Edit.Validate(m_MaxError, 0.00001, 2.0, &CTaskManager::Units);
+  if (!paramdlg::TakeOk(m_Edit, m_MaxError, 0.00001, 2.0)) return;
   if (CPoly::OPT_ERR != m_MaxError) {
     CPoly::OPT_ERR = m_MaxError;
     WriteProfileString(kUser, "OptPtsVal", G("%.5f", m_MaxError));
@@ -338,7 +339,7 @@ BOOL CDrillToCircleDlg::OnInitDialog() {
 }
 
 void CDrillToCircleDlg::OnOK() {
-  m_Edit.Validate(m_Radius, 0.15, 10.0, &CTaskManager::Units);
+  if (!paramdlg::TakeOk(m_Edit, m_Radius, 0.15, 10.0)) return;
   WriteProfileString(kUser, "DrillToCircleRadius", G("%.3f", m_Radius));
   EndDialog(IDOK);
 }

@@ -270,6 +270,9 @@ TEST_F(ToleranceDialogs, SeamPresetsInTheUsersUnit) {
   });
   modals.Then([](CWidgetWnd& d) {
     Leave(d, 941, "50.8");
+    d.GetDlgItem(942)->SetWindowText("wide");
+    qt::ClickButton(d, IDOK);  // no number: refused, the dialog stays
+    EXPECT_TRUE(d.GetWidget()->isVisible());
     qt::ClickButton(d, IDCANCEL);
   });
   CSeamDefDlg dlg(nullptr, widths);
@@ -278,7 +281,10 @@ TEST_F(ToleranceDialogs, SeamPresetsInTheUsersUnit) {
   EXPECT_DOUBLE_EQ(widths[1], 36.0);
   EXPECT_EQ(GetProfileString("User", "seam width 1", ""), "1.0000");
   EXPECT_EQ(GetProfileString("User", "seam width 2", ""), "36.0000");
+  platform::ScriptedMessageBoxes boxes;
+  boxes.Answer(IDOK);
   CSeamDefDlg again(nullptr, widths);
   EXPECT_EQ(again.DoModal(), IDCANCEL);
   EXPECT_NEAR(widths[0], 1.0, 1e-8);
+  EXPECT_EQ(boxes.shown.size(), 1u);
 }
