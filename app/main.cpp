@@ -1,0 +1,71 @@
+// quillomar [-nologo] [file] [--screenshot FILE.png]
+// --screenshot shows the program as it starts, writes a picture of its windows once
+// they are up, and quits (tools/screenshot.sh runs it under a virtual display).
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/appids.h"
+#include "app/quillomar.h"
+#include "platform/qt/pictures.h"
+#include "platform/qt/qtplatform.h"
+#include "platform/qt/widgetwnd.h"
+
+namespace {
+
+// The main window with the program's other visible top-level windows (the file tree)
+// drawn where they stand over it.
+QPixmap Picture(QWidget* main) {
+  QPixmap picture = main->grab();
+  const QPoint origin = main->geometry().topLeft();
+  QPainter p(&picture);
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == main || !w->isVisible() || w->objectName() == "splash") continue;
+    p.drawPixmap(w->geometry().topLeft() - origin, w->grab());
+  }
+  return picture;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName("Quillomar 2000");
+  QApplication::setOrganizationName("Tavelcor");
+
+  std::vector<CString> args;
+  const char* screenshot = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+      screenshot = argv[++i];
+      continue;
+    }
+    args.emplace_back(argv[i]);
+  }
+
+  CQtPlatform platform;
+  QApplication::setWindowIcon(qt::LoadIcon(IDR_MAINFRAME));
+  CQuillomarApp app;
+  app.SetCommandLine(args);
+  if (!app.InitInstance()) return 1;
+
+  int status = 0;
+  if (screenshot) {
+    QTimer::singleShot(2500, &qapp, [&] {
+      QWidget* main = CWidgetWnd::WidgetOf(app.m_pMainWnd);
+      if (!main || !Picture(main).save(QString::fromLocal8Bit(screenshot), "PNG")) {
+        std::fprintf(stderr, "quillomar: cannot write %s\n", screenshot);
+        status = 1;
+      }
+      if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
+      QApplication::quit();
+    });
+  }
+  const int rc = QApplication::exec();
+  return status ? status : rc;
+}
