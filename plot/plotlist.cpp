@@ -652,8 +652,9 @@ bool PlotList::WaitForStart() {
         if (WaitFor(start, kStartPoll)) break;
       }
     } else {
+      // Reset once: a START that comes while the position is asked counts.
+      start.ResetEvent();
       for (;;) {
-        start.ResetEvent();
         if (cancel.Lock(kCancelPoll)) return false;
         if (WaitFor(start, kStartPoll)) break;
         Prepare();
@@ -731,11 +732,13 @@ bool PlotList::PlotLoop() {
   bool dialogCancelled = false;
   p.WithStatus([&dialogCancelled](PlotStatus& st) { dialogCancelled = st.IsCancelled(); });
   if (!m_bOutOfBounds && !dialogCancelled) p.TrimMtrl();
-  p.EndTable();
+  // Both are reset before "#EndTable" goes out: the cutter's ENDTABLE may be parsed
+  // before the send returns, and the job then waits for it.
   if (!LogFile()) {
     p.StartEvent().ResetEvent();
     if (!p.GetNoHandshake()) p.FinishedEvent().ResetEvent();
   }
+  p.EndTable();
   return OutputHealthy();
 }
 
