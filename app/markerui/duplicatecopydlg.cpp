@@ -17,7 +17,7 @@ namespace {
 using D = CDuplicateCopyDlgData;
 constexpr double kFactorLimit = 1000000.0;
 
-const DialogRes& Table() {
+const DialogRes& DuplicateTable() {
   static const DialogRes table{
       "Duplicate Single Copy",
       {
@@ -52,7 +52,7 @@ BEGIN_MESSAGE_MAP(CDuplicateCopyDlg, CDialog)
   ON_EN_KILLFOCUS(CDuplicateCopyDlgData::IDC_Y_FACTOR, OnYLeft)
 END_MESSAGE_MAP()
 
-CDuplicateCopyDlg::CDuplicateCopyDlg(CWnd* parent) : CDialog(Table(), parent) {}
+CDuplicateCopyDlg::CDuplicateCopyDlg(CWnd* parent) : CDialog(DuplicateTable(), parent) {}
 
 bool CDuplicateCopyDlg::Ask(CWnd* parent, CDuplicateCopyDlgData& data) {
   CDuplicateCopyDlg dlg(parent);

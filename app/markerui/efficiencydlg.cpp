@@ -9,7 +9,7 @@ namespace {
 
 using R = CEfficiencyReport;
 
-const DialogRes& Table() {
+const DialogRes& EfficiencyTable() {
   static const DialogRes table{
       "Table Efficiency",
       {
@@ -36,7 +36,7 @@ BEGIN_MESSAGE_MAP(CEfficiencyDlg, CDialog)
 END_MESSAGE_MAP()
 
 CEfficiencyDlg::CEfficiencyDlg(Material* material, tfm2d& tfm, CWnd* parent)
-    : CDialog(Table(), parent), m_pMaterial(material), m_Tfm(tfm), m_Report(CTaskManager::Units) {}
+    : CDialog(EfficiencyTable(), parent), m_pMaterial(material), m_Tfm(tfm), m_Report(CTaskManager::Units) {}
 
 void CEfficiencyDlg::Show(CWnd* parent, Material* material, tfm2d& tfm) {
   CEfficiencyDlg dlg(material, tfm, parent);

@@ -13,7 +13,7 @@ namespace {
 
 using N = CNestSettingsDlg;
 
-const DialogRes& Table() {
+const DialogRes& NestSettingsTable() {
   static const DialogRes table{
       "Nest Settings",
       {
@@ -39,7 +39,7 @@ BEGIN_MESSAGE_MAP(CNestSettingsDlg, CDialog)
   ON_EN_KILLFOCUS(CNestSettingsDlg::IDC_INTER_COPY_SPACING, OnInterCopyLeft)
 END_MESSAGE_MAP()
 
-CNestSettingsDlg::CNestSettingsDlg(CWnd* parent) : CDialog(Table(), parent) {}
+CNestSettingsDlg::CNestSettingsDlg(CWnd* parent) : CDialog(NestSettingsTable(), parent) {}
 
 bool CNestSettingsDlg::EditNestSettings(CWnd* parent) {
   CNestSettingsDlg dlg(parent);

@@ -31,7 +31,7 @@ void ChoiceRow(std::vector<DlgControlRes>& c, const char* text, int label, int f
   for (int i = 0; i < 3; ++i) c.push_back(DlgRadio(first + i, "").SameRow());
 }
 
-const DialogRes& Table() {
+const DialogRes& ImportDxfTable() {
   static const DialogRes table = [] {
     std::vector<DlgControlRes> c = {
         DlgGroupBox("&Inserts"),
@@ -95,10 +95,10 @@ BEGIN_MESSAGE_MAP(CImportDxfDlg, CDialog)
   ON_EN_KILLFOCUS(ImportDxfOptions::IDC_TEXT_HEIGHT, OnTextHeightLeft)
 END_MESSAGE_MAP()
 
-CImportDxfDlg::CImportDxfDlg(CWnd* parent) : CDialog(Table(), parent) { m_Options.Load(Profile()); }
+CImportDxfDlg::CImportDxfDlg(CWnd* parent) : CDialog(ImportDxfTable(), parent) { m_Options.Load(Profile()); }
 
 CImportDxfDlg::CImportDxfDlg(const ImportDxfOptions& options, CWnd* parent)
-    : CDialog(Table(), parent), m_Options(options) {}
+    : CDialog(ImportDxfTable(), parent), m_Options(options) {}
 
 bool CImportDxfDlg::Ask(CWnd* parent, ImportDxfOptions& options) {
   CImportDxfDlg dlg(options, parent);

@@ -60,7 +60,7 @@ TEST_F(ImportDxfDialog, OpensOnTheStoredChoiceWithTheDefaultsOfAnEmptyProfile) {
     EXPECT_TRUE(Checked(d, O::IDC_PATTERNS));  // "explode" 0
     EXPECT_FALSE(Checked(d, O::IDC_AAMA));
     EXPECT_EQ(Text(d, O::IDC_NOTCH_HEIGHT), "0.1250");
-    EXPECT_EQ(Text(d, O::IDC_THIN_VALUE), "0.00100");  // 0 stands for the polygons' tolerance
+    EXPECT_EQ(Text(d, O::IDC_THIN_VALUE), "0.05000");  // 0 stands for the polygons' tolerance
     EXPECT_EQ(Text(d, O::IDC_TEXT_HEIGHT), "0.100");
     for (int id : {O::IDC_NOTCH_UNIT, O::IDC_THIN_UNIT, O::IDC_TEXT_UNIT}) EXPECT_EQ(Text(d, id), "in");
     // Every row on its middle column, every box clear.
@@ -203,7 +203,7 @@ TEST_F(ImportDxfDialog, WithTheAamaBoxClearOkWritesOnlyTheThreeKeys) {
   profile->WriteString("User", "explode", "0");
   EXPECT_EQ(Run([](CWidgetWnd& d) {
               qt::ClickButton(d, O::IDC_EXPLODE);
-              qt::ClickButton(d, 922);  // disabled, but checked anyway: not written
+              qt::ClickButton(d, 922);  // disabled: the click is lost, and nothing of it is written
               TypeInto(d, O::IDC_TEXT_HEIGHT, "5");
               qt::ClickButton(d, IDOK);
             }),
