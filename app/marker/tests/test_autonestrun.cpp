@@ -258,7 +258,7 @@ TEST_F(NestRunProtocol, SuccessWithoutASessionFileIsAFailure) {
   EXPECT_TRUE(run_.Pieces().empty());
 }
 
-TEST_F(NestRunProtocol, TheEnginesFailuresAndAnUnknownCodeAreShown) {
+TEST_F(NestRunProtocol, AFailureOfTheEngineIsShownAndStays) {
   Write(kNstWontFit, 0);
   CAutoNestRun::Report r = run_.Poll();
   EXPECT_EQ(r.phase, Phase::Failed);
