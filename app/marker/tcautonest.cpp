@@ -205,7 +205,8 @@ Copy* TCNestResult::Place(const NestPiece& piece) {
   if (turned.GetSize() > 0) {
     point2d min, max;
     turned.MinMaxPts(min, max);
-    p.x -= min.x;
+    // A flipped copy is mirrored across its reference point after the turn.
+    p.x -= piece.flip != 0 ? -max.x : min.x;
     p.y -= max.y;
   }
   auto* c = new Copy(p, angle(rads), pattern, false);

@@ -115,8 +115,11 @@ TEST_F(NestResult, TurnedFlippedAndShiftedPieces) {
   RunOnce(task);
   ASSERT_EQ(task->GetPlaced().GetCount(), 1);
   const Copy* c = static_cast<Copy*>(task->GetPlaced().GetHead());
-  // Turned by -90 degrees the box runs from x -2 to 0 and y -4 to 0.
-  EXPECT_TRUE(Near(c->GetPosition(), {11 * 0.39370079 + 2, -6 * 0.39370079}, 1e-9));
+  // Turned by -90 degrees the box runs from x -2 to 0 and y -4 to 0; flipped, x 0 to 2.
+  EXPECT_TRUE(Near(c->GetPosition(), {11 * 0.39370079, -6 * 0.39370079}, 1e-9));
+  point2d lo, hi;
+  c->GetOutline().MinMaxPts(lo, hi);
+  EXPECT_TRUE(Near(lo, {11 * 0.39370079, -6 * 0.39370079 - 4}, 1e-9)) << "the box lands where the engine put it";
   EXPECT_NEAR(std::cos(c->GetRotation().rads), 0.0, 1e-12);
   EXPECT_NEAR(std::sin(c->GetRotation().rads), -1.0, 1e-12);
   EXPECT_TRUE(c->GetVFlip());
