@@ -170,6 +170,8 @@ bool CAutoNestRun::Begin(PatternList& patterns, const AutoNestOptions& options, 
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+  // Nothing the program has open (project files, sockets) goes with the engine.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   sigset_t none, defaults;
   sigemptyset(&none);
   sigemptyset(&defaults);
@@ -201,7 +203,9 @@ bool CAutoNestRun::ReapEngine() {
   if (pid_ <= 0 || exited_) return exited_;
   int st = 0;
   const pid_t r = waitpid(pid_, &st, WNOHANG);
-  if (r == pid_ || (r < 0 && errno == ECHILD)) exited_ = true;
+  if (r == pid_) exited_ = true;
+  // Someone else reaped it (children ignored): ask whether it still exists.
+  else if (r < 0 && errno == ECHILD) exited_ = kill(pid_, 0) != 0 && errno == ESRCH;
   return exited_;
 }
 

@@ -36,7 +36,7 @@ struct AutoNestOptions {
   // Past the time the work file gives it, the engine may go on for this long.
   int overrunMs = 60000;
   // After the abort command the engine is ended when it has not stopped by then.
-  int abortGraceMs = 700;
+  int abortGraceMs = 500;
 };
 
 // The engine program beside the running program ("tessrun" in its folder).
