@@ -155,6 +155,7 @@ TEST_F(Facade, ChangingTheHostTypeKeepsTheSettings) {
   EPlotter f;
   f.GetPrefs();
   f.GetPlotter()->SetTableSize(point2d(200, 72));
+  f.SavePrefs();
   f.SetHostType(HOST_KALIX_DORVAN);
   f.SetupHostType(f.GetPlotter());
   ASSERT_NE(dynamic_cast<TvcKalixPlotter*>(f.GetPlotter()), nullptr);
@@ -245,9 +246,11 @@ TEST_F(Facade, TheSetupWritesItsSummaryBesideTheLogFile) {
   LogFileFacade(f);
   const std::string log = folder + "/cut.log";
   f.GetPlotter()->SetLogFileName(log.c_str());
-  EPlotter::RunSetupSheet = [](EPlotter& facade, CWnd*) {
+  EPlotter::RunSetupSheet = [&log](EPlotter& facade, CWnd*) {
     facade.SetHostType(HOST_BRELLIS);
     facade.SetupHostType(facade.GetPlotter());
+    facade.GetPlotter()->SetLogFileName(log.c_str());
+    facade.GetPlotter()->SetPort(LOG_FILE);
     return IDOK;
   };
   EXPECT_EQ(f.PlotterSetupDialog(nullptr), IDOK);
