@@ -155,8 +155,10 @@ bool CPlotCommunicator::Close() {
   return ok;
 }
 
-void CPlotCommunicator::RXChars(const char* Data, LONG /*Size*/) {
-  lines_.Append(Data ? Data : "");
+void CPlotCommunicator::RXChars(const char* Data, LONG /*Size*/) { Received(Data); }
+
+void CPlotCommunicator::Received(const char* text) {
+  lines_.Append(text ? text : "");
   std::string line;
   while (lines_.Next(line)) {
     if (plotter_) plotter_->ProcessMsg(CString(line.c_str()));

@@ -46,6 +46,10 @@ class CPlotCommunicator : public PlotPort, private INWCComXEvents {
   // Received characters not yet ended by a line feed.
   const std::string& ReceivedText() const { return lines_.Pending(); }
 
+  // Received characters, as the control's event hands them: appended to the received
+  // text, and each line ended by a line feed handed to the plotter.
+  void Received(const char* text);
+
   // The input capture's file: the installation folder's "FromPlot.log".
   static CString CapturePath();
 

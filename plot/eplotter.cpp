@@ -1,5 +1,6 @@
 #include "plot/eplotter.h"
 
+#include "model/docbase.h"
 #include "model/material.h"
 #include "model/project.h"
 #include "platform/filedialog.h"
@@ -176,9 +177,24 @@ int EPlotter::PlotCommand(CProject* project, CTable* table, unsigned command, CW
   m_pHost = host;
   const int result = Plot(&project->m_Materials, material, table, command);
   m_pHost = nullptr;
-  if (result == 1) AfxMessageBox(kCloseStatusFirst, MB_OK | MB_ICONERROR);
   if (result == -1) AfxMessageBox("No plotter is set up for this plotter type.", MB_OK | MB_ICONERROR);
   return result;
+}
+
+int EPlotter::PlotCommand(CKestromDocBase& doc, unsigned command, CWnd* host) {
+  return PlotCommand(&doc.m_Project, nullptr, command, host);
+}
+
+void EPlotter::StopJobs() {
+  if (!m_pPlotter) return;
+  // The window is taken first: the worker's end lets go of it and asks it to close,
+  // which this thread would only get to after the facade is gone.
+  PlotStatusWindow* window = nullptr;
+  m_pPlotter->WithStatus([&window](PlotStatus& s) { window = dynamic_cast<PlotStatusWindow*>(&s); });
+  m_pPlotter->StopWorker();
+  m_pPlotter->SetStatusDlg(nullptr);
+  if (window) window->Abandon();
+  m_pPlotter->DestroyCommunicator();
 }
 
 void EPlotter::StartThreads() {

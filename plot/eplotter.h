@@ -14,6 +14,7 @@
 #include "platform/types.h"
 #include "plot/plotstatus.h"
 
+class CKestromDocBase;
 class CProject;
 class CTable;
 class CWnd;
@@ -86,9 +87,16 @@ class EPlotter : public CObject {
   int Plot(MaterialList* materials, Material* material, CTable* table, unsigned mode);
 
   // The Plot menu's commands in one call: the project's materials, the material that
-  // holds table (the project's current table when null), the command id as plot mode.
-  // Tells the person when the job is refused; Plot's result.
+  // holds table (the project's current table when null), the command id as plot mode;
+  // the job's windows open over host. Plot's result: the caller tells the person of
+  // a refusal (1); -1 (no plotter or nothing to plot) is told here.
   int PlotCommand(CProject* project, CTable* table, unsigned command, CWnd* host);
+  // The same for a marker document's current table.
+  int PlotCommand(CKestromDocBase& doc, unsigned command, CWnd* host);
+
+  // Before the facade goes at exit: a running job is cancelled and its worker waited
+  // for, and a job's window still open is closed.
+  void StopJobs();
 
   void StartThreads();
   void StartProcessPlotListThread();

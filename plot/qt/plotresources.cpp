@@ -7,7 +7,8 @@ DialogRes StatusWindow() {
   return DialogRes{
       "Plot",
       {
-          DlgGroupBox(" Material Requirements", 1014),
+          // No id on this frame: the edit inside must notify the window, not the frame.
+          DlgGroupBox(" Material Requirements"),
           DlgStatic("Name:"), DlgStatic("", 1023).SameRow().Width(160),
           DlgStatic("Width:"), DlgStatic("", 1031).SameRow(), DlgStatic("", 231).SameRow(),
           DlgStatic("Table: 1 of 1", 1021),

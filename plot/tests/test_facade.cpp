@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,7 @@ TEST_F(Facade, ChangingTheHostTypeKeepsTheSettings) {
   EPlotter f;
   f.GetPrefs();
   f.GetPlotter()->SetTableSize(point2d(200, 72));
+  f.SavePrefs();
   f.SetHostType(HOST_KALIX_DORVAN);
   f.SetupHostType(f.GetPlotter());
   ASSERT_NE(dynamic_cast<TvcKalixPlotter*>(f.GetPlotter()), nullptr);
@@ -201,15 +203,16 @@ TEST_F(Facade, APlotWhileAJobsWindowIsOpenIsRefused) {
   EXPECT_TRUE(files.shown.empty());
   EXPECT_EQ(windows.size(), 1u);
   EXPECT_FALSE(f.GetPlotter()->IsPlotting());
-  // The program's one call says why; the setup is refused the same way.
+  // The program's one call answers the same (the program says why); the setup, which
+  // would replace the plotter the window uses, is refused with that message.
   platform::ScriptedMessageBoxes boxes;
   EXPECT_EQ(f.PlotCommand(&Project(), nullptr, PLOT_CURRENT_TABLE, nullptr), 1);
-  EXPECT_EQ(boxes.LastText(), "Please close Plotter Status Dialog before continuing.");
+  EXPECT_TRUE(boxes.shown.empty());
   bool sheetRan = false;
   EPlotter::RunSetupSheet = [&](EPlotter&, CWnd*) { return sheetRan = true, IDOK; };
   EXPECT_EQ(f.PlotterSetupDialog(nullptr), IDCANCEL);
   EXPECT_FALSE(sheetRan);
-  EXPECT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.LastText(), "Please close Plotter Status Dialog before continuing.");
   f.GetPlotter()->SetStatusDlg(nullptr);
 }
 
@@ -245,9 +248,11 @@ TEST_F(Facade, TheSetupWritesItsSummaryBesideTheLogFile) {
   LogFileFacade(f);
   const std::string log = folder + "/cut.log";
   f.GetPlotter()->SetLogFileName(log.c_str());
-  EPlotter::RunSetupSheet = [](EPlotter& facade, CWnd*) {
+  EPlotter::RunSetupSheet = [&log](EPlotter& facade, CWnd*) {
     facade.SetHostType(HOST_BRELLIS);
     facade.SetupHostType(facade.GetPlotter());
+    facade.GetPlotter()->SetLogFileName(log.c_str());
+    facade.GetPlotter()->SetPort(LOG_FILE);
     return IDOK;
   };
   EXPECT_EQ(f.PlotterSetupDialog(nullptr), IDOK);
@@ -265,6 +270,28 @@ TEST_F(Facade, WithoutAPlotterNothingIsPlotted) {
   EXPECT_EQ(f.PlotCommand(&Project(), nullptr, PLOT_CURRENT_TABLE, nullptr), -1);
   EXPECT_TRUE(windows.empty());
   EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(Facade, StoppingTheJobsEndsAWorkerThatWaitsForTheCutter) {
+  EPlotter f;
+  LogFileFacade(f);
+  Plotter& p = *f.GetPlotter();
+  p.SetPort(COMM_1);
+  p.SetMaterialList(&Project().m_Materials);
+  p.SetJobMaterial(Project().GetCurMaterial());
+  p.SetJobTable(Project().GetCurTable());
+  p.SetPlotMode(PLOT_CURRENT_TABLE);
+  windows.push_back(std::make_unique<FakeWindow>());
+  p.SetStatusDlg(windows.back().get());
+  Attach(p, COMM_1);
+  ASSERT_TRUE(p.StartWorker());
+  const auto start = std::chrono::steady_clock::now();
+  f.StopJobs();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_FALSE(p.WorkerRunningEvent().IsSet());
+  EXPECT_FALSE(p.HasStatusDlg());
+  EXPECT_TRUE(windows.back()->Has("abandon"));
+  EXPECT_EQ(p.GetOutput(), nullptr);
 }
 
 TEST_F(Facade, AWindowStillOpenIsAbandonedWithTheFacade) {

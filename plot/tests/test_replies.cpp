@@ -3,6 +3,9 @@
 // line feed and cuts the cutter's text into lines.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -188,6 +191,9 @@ class SerialOutput : public Replies {
  protected:
   void SetUp() override {
     Replies::SetUp();
+    char tmpl[] = "/tmp/qm_plotlink_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
     SetTimerHostMaker([this] {
       auto host = std::make_unique<ManualTimerHost>();
       timer = host.get();
@@ -196,6 +202,7 @@ class SerialOutput : public Replies {
   }
   void TearDown() override {
     SetTimerHostMaker(nullptr);
+    std::filesystem::remove_all(dir);
     Replies::TearDown();
   }
   void Use(const peertest::PeerProcess& peer) {
@@ -205,7 +212,7 @@ class SerialOutput : public Replies {
   bool Run(const std::function<bool()>& done, unsigned ms = 3000) { return timer && timer->RunFor(ms, done); }
 
   ManualTimerHost* timer = nullptr;
-  std::string dir = testing::TempDir();
+  std::string dir;
 };
 
 TEST_F(SerialOutput, LinesGoOutWithTheirExtraLineFeedAfterTheProbe) {
@@ -221,7 +228,27 @@ TEST_F(SerialOutput, LinesGoOutWithTheirExtraLineFeedAfterTheProbe) {
   EXPECT_EQ(link.Write(line.data(), 7), -1);
 }
 
-TEST_F(SerialOutput, ChunksAreCutIntoLinesInOrder) {
+TEST_F(Replies, ChunksAreCutIntoLinesInOrder) {
+  CPlotCommunicator link(&p);
+  std::vector<std::string> lines;
+  p.SetReplyHandler([&lines](Plotter&, const CString& line) {
+    lines.push_back(line.str());
+    return line.GetLength();
+  });
+  link.Received("PL");
+  link.Received("OT\r");
+  EXPECT_EQ(link.ReceivedText(), "PLOT\r");
+  EXPECT_TRUE(lines.empty());
+  link.Received("\nSTART\n");
+  EXPECT_EQ(lines, (std::vector<std::string>{"PLOT\r\n", "START\n"}));
+  EXPECT_EQ(link.ReceivedText(), "");
+  // A cutter that never ends its line is not held without limit.
+  link.Received(std::string(RxLineSplitter::kMaxPending + 10, 'x').c_str());
+  EXPECT_EQ(lines.size(), 3u);
+  EXPECT_EQ(link.ReceivedText().size(), 10u);
+}
+
+TEST_F(SerialOutput, RepliesFromTheCutterReachTheHandlerAndTheCapture) {
   peertest::PeerProcess peer;
   Use(peer);
   CPlotCommunicator link(&p);
@@ -229,12 +256,10 @@ TEST_F(SerialOutput, ChunksAreCutIntoLinesInOrder) {
   // Each chunk arrives in a read tick of its own.
   peer.Command("send 504C");
   ASSERT_TRUE(Run([&] { return link.ReceivedText() == "PL"; }));
-  peer.Command("send 4F540D");
-  ASSERT_TRUE(Run([&] { return link.ReceivedText() == "PLOT\r"; }));
-  EXPECT_TRUE(Told().empty());
-  peer.Command("send 0A5354415254 0A");
+  peer.Command("send 4F540D0A");
+  ASSERT_TRUE(Run([&] { return p.OnlineEvent().IsSet(); }));
+  peer.Command("send 11535441525420 0D0A");
   ASSERT_TRUE(Run([&] { return p.StartEvent().IsSet(); }));
-  EXPECT_TRUE(p.OnlineEvent().IsSet());
   EXPECT_EQ(Told(), (std::vector<std::string>{"post 1033", "post 1036"}));
   EXPECT_EQ(link.ReceivedText(), "");
   // The input capture keeps what the cutter sent.
