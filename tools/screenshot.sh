@@ -2,7 +2,8 @@
 # Starts the program on the sample marker under a virtual X display and writes a
 # picture of its windows: tools/screenshot.sh [out.png]
 # Builds build/run (like make run) when the program is not there yet. Settings come
-# from a fresh folder, with the file tree shown, so the picture is the same every time.
+# from a fresh folder (a virtual display has no window manager to maximise the window,
+# so the placement fills the screen), with the file tree shown.
 set -eu
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-build/quillomar.png}")
@@ -29,9 +30,10 @@ trap 'rm -rf "$config"' EXIT
 mkdir -p "$config/Tavelcor"
 cat > "$config/Tavelcor/Quillomar 2000.ini" <<'INI'
 [FileTree]
-WindowPos="1, 8, 150, 220, 520"
+WindowPos="1, 40, 200, 260, 560"
 [WindowSettings]
-WindowState=1
+WindowState=0
+WindowPos="1,1,-1,-1,-4,-4,0,0,1280,860"
 INI
 
 mkdir -p "$(dirname "$out")"
