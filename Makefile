@@ -9,7 +9,7 @@ PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev loc
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: test run deps bench clean
+.PHONY: test run deps bench clean screenshot
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -25,6 +25,18 @@ test: deps
 	cmake --build $(BUILD_DIR)/test -j $(JOBS)
 	cd $(BUILD_DIR)/test && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# The program in an optimised build without sanitizers, started on the sample marker
+# from the samples folder (the file tree lists what is there).
+run: deps
+	cmake -S . -B $(BUILD_DIR)/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=OFF -DQM_BUILD_TESTS=OFF
+	cmake --build $(BUILD_DIR)/run -j $(JOBS) --target quillomar samples
+	cd $(BUILD_DIR)/run/samples && ../bin/quillomar shirt.pat
+
+# A picture of the running program under a virtual display: SHOT=file.png.
+SHOT ?= $(BUILD_DIR)/quillomar.png
+screenshot: deps
+	tools/screenshot.sh $(SHOT)
 
 bench: deps
 	cmake -S . -B $(BUILD_DIR)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_BENCH=ON -DQM_BUILD_TESTS=OFF

@@ -8,6 +8,7 @@
 #include "app/apphooks.h"
 #include "app/appids.h"
 #include "app/markerframe.h"
+#include "app/quillomar.h"
 #include "entities/entitylist.h"
 #include "exchange/dxffile.h"
 #include "exchange/dxfimport.h"
@@ -25,6 +26,7 @@
 #include "platform/file.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
+#include "platform/qt/frame.h"
 #include "platform/safefile.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
@@ -84,7 +86,10 @@ bool IsEditorLikeView(const CView* view) {
   return false;
 }
 
-bool IsMdiMaximised() { return GetProfileInt("WindowSettings", "MDIMax", 1) != 0; }
+bool IsMdiMaximised() {
+  if (CQuillomarApp* app = CQuillomarApp::Get()) return app->m_bMDIMaximized;
+  return GetProfileInt("WindowSettings", "MDIMax", 1) != 0;
+}
 
 }  // namespace
 
@@ -150,15 +155,8 @@ void CKestromDoc::ApplyToAllAttachedViews(unsigned code) {
     }
   }
   if (restore && stripFrame) {
-    if (IsMdiMaximised()) {
-      stripFrame->ShowWindow(SW_SHOWMAXIMIZED);
-    } else {
-      stripFrame->ShowWindow(SW_SHOWNORMAL);
-    }
-    if (CWnd* main = AfxGetMainWnd()) {
-      (void)main;
-      stripFrame->SetFocus();
-    }
+    stripFrame->ShowWindow(IsMdiMaximised() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(stripFrame)) child->MDIActivate();
   }
 }
 

@@ -151,7 +151,7 @@ void DockBesides(CFrameWnd* frame, CControlBar* bar, CControlBar* leftBar) {
 class MdiBackground : public QObject {
  public:
   explicit MdiBackground(QMdiArea* area) : QObject(area) {
-    QPixmap pm(260, 90);
+    QPixmap pm(420, 90);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
