@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/appids.h"
+#include "app/neighbours.h"
 #include "app/quillomar.h"
 #include "platform/qt/pictures.h"
 #include "platform/qt/qtplatform.h"
@@ -51,8 +52,12 @@ int main(int argc, char** argv) {
   CQtPlatform platform;
   QApplication::setWindowIcon(qt::LoadIcon(IDR_MAINFRAME));
   CQuillomarApp app;
+  JoinNeighbours();
   app.SetCommandLine(args);
-  if (!app.InitInstance()) return 1;
+  if (!app.InitInstance()) {
+    LeaveNeighbours();
+    return 1;
+  }
 
   int status = 0;
   if (screenshot) {
@@ -67,5 +72,6 @@ int main(int argc, char** argv) {
     });
   }
   const int rc = QApplication::exec();
+  LeaveNeighbours();
   return status ? status : rc;
 }

@@ -1,0 +1,14 @@
+// The pieces built beside the program, joined to its hooks: the plot facade and its
+// windows, the Import DXF dialog, the automatic nesting window and the marker
+// workspace's dialogs. The program joins them once at start; its tests set the hooks
+// they need themselves.
+#pragma once
+
+class EPlotter;
+
+void JoinNeighbours();
+// At exit, after the application object has stopped the plot jobs.
+void LeaveNeighbours();
+
+// The program's plot facade while it is joined (null before and after).
+EPlotter* ThePlotter();
