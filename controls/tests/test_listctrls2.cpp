@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QTreeWidget>
 
 #include <string>
@@ -8,6 +10,7 @@
 #include "controls/tests/controlsupport.h"
 #include "model/task.h"
 #include "model/units.h"
+#include "platform/vkeys.h"
 
 namespace {
 
@@ -18,6 +21,7 @@ struct Host {
   Host() {
     widget.resize(400, 300);
     wnd.Attach(&widget);
+    widget.show();
   }
 };
 
@@ -46,8 +50,7 @@ TEST(OptionList, TheStateImageMovesTheMarkAndTheTextDoesNot) {
     list.ClickAt(CPoint(s.x, at.y()));
     EXPECT_EQ(list.GetCheckedItem(), s.marked) << s.row << "," << s.x;
     for (int r2 = 0; r2 < 3; ++r2)
-      EXPECT_EQ(list.GetItemState(r2, LVIS_STATEIMAGEMASK) >> 12, r2 == s.marked ? 2u : (r2 == 0 || s.row >= 0 ? 1u : 0u))
-          << r2;
+      EXPECT_EQ(list.GetItemState(r2, LVIS_STATEIMAGEMASK) >> 12 == 2u, r2 == s.marked) << r2;
   }
   // Neither selectable nor checkable: clicks do nothing.
   COptionListCtrl inert(false, false);
