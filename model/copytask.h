@@ -5,10 +5,12 @@
 // overlapping another, and works out the turns the selected patterns allow.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "model/copy.h"
 #include "model/task.h"
+#include "platform/cstring.h"
 #include "platform/dc.h"
 #include "platform/object.h"
 #include "platform/types.h"
@@ -101,3 +103,18 @@ class CopyTask : public CTask {
 // under its quota is raised by one, for the copy the duplication will add. The
 // duplicate dialog shows "Copy quotas have been met." and refuses when false.
 bool CopyQuotasAllow(CCopyList* copies);
+
+// What the duplicate command asks of the copy duplicate dialog for several selected
+// copies: the offset (inches), the show flag, the unit and the texts it shows. The
+// dialog checks the quotas with CopyQuotasAllow as it opens.
+struct CopyDupValues {
+  point2d offset;
+  int showDialog = 1;
+  CString unitName;
+  CString caption;
+  CString checkText;
+  CString okText;
+};
+// True with the values taken on OK; false on Cancel (values left as they were). The
+// dialog window implements it.
+using CopyDupSource = std::function<bool(CCopyList* copies, CopyDupValues& values)>;
