@@ -1,5 +1,8 @@
 #include "app/markerui/efficiencydlg.h"
 
+#include <QHBoxLayout>
+#include <QWidget>
+
 #include "model/task.h"
 #include "platform/qt/dlgctrls.h"
 
@@ -29,6 +32,16 @@ const DialogRes& EfficiencyTable() {
   return table;
 }
 
+// The short rows (the unit, the figures) keep their controls together on the left.
+void PackLeft(QWidget* dialog, QWidget* member) {
+  if (!dialog || !member) return;
+  for (QHBoxLayout* row : dialog->findChildren<QHBoxLayout*>())
+    if (row->indexOf(member) >= 0) {
+      row->addStretch(1);
+      return;
+    }
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CEfficiencyDlg, CDialog)
@@ -48,6 +61,9 @@ BOOL CEfficiencyDlg::OnInitDialog() {
   // The user's unit as it is now; the spin then changes only the dialog's copy.
   m_Report = CEfficiencyReport(CTaskManager::Units);
   m_Spin.SubclassDlgItem(R::IDC_UNIT_SPIN, this);
+  // The buddy holds a unit's short name and sits right beside its arrows.
+  if (QWidget* buddy = FindChildById(R::IDC_UNIT_EDIT)) buddy->setFixedWidth(60);
+  for (int id : {R::IDC_UNIT_EDIT, R::IDC_AVERAGE, R::IDC_TOTAL_LENGTH}) PackLeft(GetWidget(), FindChildById(id));
   m_Spin.SetRange(1, 4);
   m_Spin.SetPos(m_Report.GetSpinPosition());
   FillList();

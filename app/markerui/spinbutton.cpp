@@ -11,7 +11,8 @@ IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWidgetWnd)
 BOOL CSpinButtonCtrl::SubclassDlgItem(int id, CWnd* parent) {
   if (!CWidgetWnd::SubclassDlgItem(id, parent)) return FALSE;
   QWidget* area = GetWidget();
-  area->setMinimumSize(18, 24);
+  area->setFixedWidth(18);
+  area->setMinimumHeight(24);
   area->setFocusPolicy(Qt::TabFocus);
   auto* layout = new QVBoxLayout(area);
   layout->setContentsMargins(0, 0, 0, 0);

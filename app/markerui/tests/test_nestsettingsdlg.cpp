@@ -80,7 +80,7 @@ TEST_F(NestSettingsDialog, LeavingAnEditHoldsTheSpacingWithinTheLimits) {
   const struct {
     const char* typed;
     const char* shown;
-  } cases[] = {{"20", "10.000"}, {"0", "0.001"}, {"2.5", "2.5"}, {"-3", "3.000"}};
+  } cases[] = {{"20", "10.000"}, {"0", "0.001"}, {"2.5", "2.500"}, {"-3", "3.000"}};
   for (const auto& c : cases) {
     Run([&](CWidgetWnd& d) {
       Leave(d, N::IDC_INTER_COPY_SPACING, c.typed);
