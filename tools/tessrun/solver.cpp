@@ -17,6 +17,21 @@ constexpr double kShrinkFirst = 0.01;  // of the best length, at the start
 constexpr double kShrinkLast = 0.002;  // at the end
 constexpr int kPatience = 40;          // moves per piece without less overlap before giving up
 
+// The layout for a shorter strip. Pulling every piece past the new end back against
+// it piles the overlap up there; half the time a cut across the strip at a random
+// place closes up instead, everything past the cut moving left by the difference, so
+// the overlap lands where the layout has slack of its own.
+Layout Shrunk(const Layout& l, double target, std::mt19937_64& rng) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  Layout out = l;
+  if (unit(rng) < 0.5) return out;
+  const double delta = l.length - target;
+  const double cut = unit(rng) * l.length;
+  for (Placement& it : out.items)
+    if (it.pos.x >= cut) it.pos.x -= delta;
+  return out;
+}
+
 }  // namespace
 
 double Solver::Elapsed() const {
@@ -88,7 +103,7 @@ void Solver::Improve(int worker, double seconds) {
     const double ratio = kShrinkFirst * std::pow(kShrinkLast / kShrinkFirst, frac);
     const double target = std::max(bound, local.length * (1.0 - ratio * (0.5 + unit(sep.Rng()))));
     if (target >= local.length) break;
-    sep.Load(local, target);
+    sep.Load(Shrunk(local, target, sep.Rng()), target);
     if (failures > 0) sep.Disturb();
     attempts_.fetch_add(1);
     if (sep.Separate(kPatience, halt_)) {
