@@ -18,7 +18,8 @@ namespace tess {
 
 namespace {
 
-constexpr double kDraftSeconds = 1.0;
+constexpr double kDraftSeconds = 1.0;   // the whole Draft, reading and no-fit polygons included
+constexpr double kDraftLeast = 0.3;     // for the layout itself, however long the rest took
 constexpr double kNoTimeSeconds = 10.0;  // Complete or Fit Table with 0 minutes
 constexpr int kPollMs = 100;
 
@@ -79,6 +80,7 @@ class Channel {
 }  // namespace
 
 int RunJob(const JobOptions& options, std::string& message) {
+  const auto begun = std::chrono::steady_clock::now();
   Channel channel(options.controlFile);
   auto finish = [&](int status, const std::string& text) {
     message = text;
@@ -131,7 +133,9 @@ int RunJob(const JobOptions& options, std::string& message) {
   switch (work.action) {
     case NestAction::Draft:
       so.mode = Mode::Draft;
-      so.seconds = kDraftSeconds;
+      // A busy machine makes the no-fit polygons slow; the Draft still answers promptly.
+      so.seconds = std::max(kDraftLeast,
+                            kDraftSeconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
       break;
     case NestAction::Complete:
       so.mode = Mode::Complete;

@@ -28,28 +28,78 @@ void Nfp::Build(const ClipperLib::Paths& rings) {
       box_.y1 = std::max(box_.y1, ay);
     }
   }
-  if (edges_.empty()) box_ = Box{};
+  bandStart_.clear();
+  bandEdges_.clear();
+  bands_ = 0;
+  if (edges_.empty()) {
+    box_ = Box{};
+    return;
+  }
+  const int bands = static_cast<int>(std::clamp<std::size_t>(edges_.size() / 3, 1, 64));
+  bands_ = bands;
+  bandY0_ = box_.y0;
+  bandH_ = std::max(1.0, (box_.y1 - box_.y0) / bands);
+  std::vector<std::vector<std::uint32_t>> lists(static_cast<std::size_t>(bands));
+  for (std::size_t k = 0; k < edges_.size(); ++k) {
+    const Edge& e = edges_[k];
+    const double lo = std::min(e.ay, e.ay + e.dy), hi = std::max(e.ay, e.ay + e.dy);
+    for (int b = BandOf(lo), last = BandOf(hi); b <= last; ++b) lists[b].push_back(static_cast<std::uint32_t>(k));
+  }
+  bandStart_.push_back(0);
+  for (const auto& l : lists) {
+    bandEdges_.insert(bandEdges_.end(), l.begin(), l.end());
+    bandStart_.push_back(static_cast<std::uint32_t>(bandEdges_.size()));
+  }
+}
+
+int Nfp::BandOf(double y) const {
+  const int last = bands_ - 1;
+  const double b = std::floor((y - bandY0_) / bandH_);
+  return b < 0.0 ? 0 : (b > last ? last : static_cast<int>(b));
 }
 
 double Nfp::Depth(Vec q, Vec* nearest) const {
   if (!box_.Contains(q.x, q.y)) return 0.0;
+  const int home = BandOf(q.y);
+  const std::uint32_t* ids = bandEdges_.data();
   bool inside = false;
-  for (const Edge& e : edges_) {
+  for (std::uint32_t k = bandStart_[home]; k < bandStart_[home + 1]; ++k) {
+    const Edge& e = edges_[ids[k]];
     if ((e.ay > q.y) != (e.ay + e.dy > q.y) && q.x < e.ax + (q.y - e.ay) * e.dx / e.dy) inside = !inside;
   }
   if (!inside) return 0.0;
   double best = std::numeric_limits<double>::max();
   double bx = 0.0, by = 0.0;
-  for (const Edge& e : edges_) {
-    double t = ((q.x - e.ax) * e.dx + (q.y - e.ay) * e.dy) * e.inv;
-    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
-    const double px = e.ax + t * e.dx, py = e.ay + t * e.dy;
-    const double d2 = (q.x - px) * (q.x - px) + (q.y - py) * (q.y - py);
-    if (d2 < best) {
-      best = d2;
-      bx = px;
-      by = py;
+  auto scan = [&](int band) {
+    for (std::uint32_t k = bandStart_[band]; k < bandStart_[band + 1]; ++k) {
+      const Edge& e = edges_[ids[k]];
+      double t = ((q.x - e.ax) * e.dx + (q.y - e.ay) * e.dy) * e.inv;
+      t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+      const double px = e.ax + t * e.dx, py = e.ay + t * e.dy;
+      const double d2 = (q.x - px) * (q.x - px) + (q.y - py) * (q.y - py);
+      if (d2 < best) {
+        best = d2;
+        bx = px;
+        by = py;
+      }
     }
+  };
+  scan(home);
+  const int bands = bands_;
+  // An edge not met yet lies wholly in bands farther out, at least their gap away.
+  for (int d = 1; home - d >= 0 || home + d < bands; ++d) {
+    const double below = home - d >= 0 ? q.y - (bandY0_ + (home - d + 1) * bandH_) : -1.0;
+    const double above = home + d < bands ? bandY0_ + (home + d) * bandH_ - q.y : -1.0;
+    bool any = false;
+    if (below >= 0.0 ? below * below < best : home - d >= 0) {
+      scan(home - d);
+      any = true;
+    }
+    if (above >= 0.0 ? above * above < best : home + d < bands) {
+      scan(home + d);
+      any = true;
+    }
+    if (!any) break;
   }
   if (nearest) *nearest = Vec{bx, by};
   return std::sqrt(best);

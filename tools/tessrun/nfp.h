@@ -6,6 +6,7 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -46,8 +47,17 @@ class Nfp {
   struct Edge {
     double ax, ay, dx, dy, inv;  // start, direction, 1 / |direction|^2
   };
+  int BandOf(double y) const;
+
   Box box_;
   std::vector<Edge> edges_;
+  // Horizontal bands of equal height over the box, each with the edges reaching into
+  // it: a crossing count needs only the band of the point, and the nearest edge is
+  // searched band by band outwards until the bands left are farther than the best.
+  double bandY0_ = 0.0, bandH_ = 1.0;
+  int bands_ = 0;
+  std::vector<std::uint32_t> bandStart_;  // bands + 1 offsets into bandEdges_
+  std::vector<std::uint32_t> bandEdges_;
   ClipperLib::Paths rings_;
 };
 

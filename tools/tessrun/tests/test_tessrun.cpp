@@ -4,6 +4,7 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -142,6 +143,51 @@ TEST(TessNfp, DepthAgreesWithDirectOverlapOnRandomPlacements) {
   }
   EXPECT_GT(inside, 500);
   EXPECT_GT(outside, 500);
+}
+
+TEST(TessNfp, DepthIsTheDistanceToTheNearestEdgeOfAllRings) {
+  // Many-sided stars give no-fit polygons of many edges: the lookup by bands must find
+  // the same inside test and the same nearest edge as a scan of every edge.
+  std::mt19937 rng(777);
+  std::uniform_real_distribution<double> radius(300.0, 1500.0);
+  auto star = [&](int n) {
+    ClipperLib::Path p;
+    for (int k = 0; k < n; ++k) {
+      const double a = 2 * M_PI * k / n, r = radius(rng);
+      p.emplace_back(std::llround(r * std::cos(a)), std::llround(r * std::sin(a)));
+    }
+    return p;
+  };
+  int inside = 0;
+  for (int pair = 0; pair < 12; ++pair) {
+    tess::Nfp nfp;
+    nfp.Build(tess::NoFitPolygon(star(8 + pair), star(6 + pair % 5)));
+    const tess::Box& box = nfp.Bounds();
+    std::uniform_real_distribution<double> x(box.x0 - 50.0, box.x1 + 50.0), y(box.y0 - 50.0, box.y1 + 50.0);
+    for (int k = 0; k < 400; ++k) {
+      const tess::Vec q{x(rng), y(rng)};
+      bool in = false;
+      double best = 1e300;
+      for (const ClipperLib::Path& r : nfp.Rings()) {
+        for (std::size_t i = 0, n = r.size(); i < n; ++i) {
+          const double ax = static_cast<double>(r[i].X), ay = static_cast<double>(r[i].Y);
+          const double bx = static_cast<double>(r[(i + 1) % n].X), by = static_cast<double>(r[(i + 1) % n].Y);
+          if ((ay > q.y) != (by > q.y) && q.x < ax + (q.y - ay) * (bx - ax) / (by - ay)) in = !in;
+          const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+          const double t = len2 > 0.0 ? std::clamp(((q.x - ax) * dx + (q.y - ay) * dy) / len2, 0.0, 1.0) : 0.0;
+          best = std::min(best, std::hypot(ax + t * dx - q.x, ay + t * dy - q.y));
+        }
+      }
+      const double d = nfp.Depth(q);
+      if (in) {
+        ++inside;
+        EXPECT_NEAR(d, best, 1e-9 * std::max(1.0, best)) << "pair " << pair << " at " << q.x << "," << q.y;
+      } else {
+        EXPECT_EQ(d, 0.0) << "pair " << pair << " at " << q.x << "," << q.y;
+      }
+    }
+  }
+  EXPECT_GT(inside, 1000);
 }
 
 TEST(TessNfp, CutMatchesDepthAlongALine) {
