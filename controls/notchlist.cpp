@@ -59,13 +59,13 @@ void CNotchesListCtrl::Update() {
 
 void CNotchesListCtrl::SetItemImage(int row, int image) {
   if (QTreeWidget* l = GetList())
-    if (QTreeWidgetItem* item = l->topLevelItem(row)) item->setData(0, Qt::UserRole + 1, image);
+    if (QTreeWidgetItem* item = l->topLevelItem(row)) item->setData(0, Qt::UserRole + 2, image);
 }
 
 int CNotchesListCtrl::GetItemImage(int row) const {
   QTreeWidget* l = GetList();
   QTreeWidgetItem* item = l ? l->topLevelItem(row) : nullptr;
-  return item ? item->data(0, Qt::UserRole + 1).toInt() : -1;
+  return item ? item->data(0, Qt::UserRole + 2).toInt() : -1;
 }
 
 int CNotchesListCtrl::GetStateImage(int row) const { return static_cast<int>(GetItemState(row, LVIS_STATEIMAGEMASK) >> 12); }
@@ -576,10 +576,18 @@ BEGIN_MESSAGE_MAP(EditNotchesDlg, CPosEDlg)
   ON_CONTROL(NM_CLICK, 1060, OnListNotify)
   ON_CONTROL(NM_DBLCLK, 1060, OnListNotify)
   ON_CONTROL(TVN_KEYDOWN, 1060, OnListNotify)
-  ON_COMMAND_RANGE(1026, 1029, SetPlotType)
-  ON_COMMAND_RANGE(1083, 1084, SetInternal)
-  ON_COMMAND_RANGE(974, 977, SetStyle)
-  ON_COMMAND_RANGE(1092, 1094, SetRule)
+  ON_BN_CLICKED(1026, OnPlot)
+  ON_BN_CLICKED(1027, OnCut)
+  ON_BN_CLICKED(1029, OnCut2)
+  ON_BN_CLICKED(1083, OnInternal)
+  ON_BN_CLICKED(1084, OnExternal)
+  ON_BN_CLICKED(974, OnVee)
+  ON_BN_CLICKED(975, OnSlit)
+  ON_BN_CLICKED(976, OnTee)
+  ON_BN_CLICKED(977, OnCastle)
+  ON_BN_CLICKED(1092, OnRuleDistance)
+  ON_BN_CLICKED(1093, OnRuleProportional)
+  ON_BN_CLICKED(1094, OnRuleMoveBy)
   ON_EN_KILLFOCUS(941, OnMoveByLeft)
   ON_EN_KILLFOCUS(942, OnDepthLeft)
   ON_EN_KILLFOCUS(943, OnWidthLeft)

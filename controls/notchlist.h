@@ -115,6 +115,18 @@ class EditNotchesDlg : public CPosEDlg {
   void SetInternal(UINT id);
   void SetStyle(UINT id);
   void SetRule(UINT id);
+  void OnPlot() { SetPlotType(1026); }
+  void OnCut() { SetPlotType(1027); }
+  void OnCut2() { SetPlotType(1029); }
+  void OnInternal() { SetInternal(1083); }
+  void OnExternal() { SetInternal(1084); }
+  void OnVee() { SetStyle(974); }
+  void OnSlit() { SetStyle(975); }
+  void OnTee() { SetStyle(976); }
+  void OnCastle() { SetStyle(977); }
+  void OnRuleDistance() { SetRule(1092); }
+  void OnRuleProportional() { SetRule(1093); }
+  void OnRuleMoveBy() { SetRule(1094); }
   void OnMoveByLeft();
   void OnDepthLeft();
   void OnWidthLeft();

@@ -72,14 +72,14 @@ TEST_F(AttrBars, LineFieldsApplyEachCoordinateAndTheFirstLeavingOf941IsIgnored) 
   // Leaving 941 the first time only clears the flag: what was typed is not taken.
   Enter(bar, 941, "2");
   EXPECT_DOUBLE_EQ(l.start.x, 0);
-  Enter(bar, 941, "2");
-  EXPECT_DOUBLE_EQ(l.start.x, 2);
+  Enter(bar, 941, "3");
+  EXPECT_DOUBLE_EQ(l.start.x, 3);
   Enter(bar, 945, "1");
-  EXPECT_DOUBLE_EQ(l.end.x, 3);
+  EXPECT_DOUBLE_EQ(l.end.x, 4);
   Enter(bar, 946, "-4");
   EXPECT_DOUBLE_EQ(l.end.y, -4);
   Enter(bar, 948, "90");
-  EXPECT_NEAR(l.end.x, 2, 1e-9);
+  EXPECT_NEAR(l.end.x, 3, 1e-9);
   EXPECT_NEAR(l.end.y, std::hypot(1.0, 4.0), 1e-9);
   // Beyond the limits the value is held to them.
   Enter(bar, 944, "20000");

@@ -159,6 +159,9 @@ TEST_F(NotchList, HeaderSortsByDistanceAndDisagreeingStylesMarkNoButton) {
     l.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
     dlg.OnListSelect();
     for (int id = 974; id <= 977; ++id) EXPECT_FALSE(dlg.IsDlgButtonChecked(id)) << id;
+    ASSERT_NE(dlg.FindChildById(977), nullptr);
+    EXPECT_TRUE(dlg.GetDlgItem(977)->IsWindowEnabled());
+    EXPECT_EQ(dlg.m_Selected.size(), 2u);
     qt::ClickButton(dlg, 977);
     EXPECT_EQ(far->GetShape(), ENotch::CASTLE);
     EXPECT_EQ(near->GetShape(), ENotch::CASTLE);
