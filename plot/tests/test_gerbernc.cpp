@@ -146,9 +146,10 @@ TEST_F(Gerber, ADrillIsOneBlockTheGerberReaderTakesBack) {
   ASSERT_NO_THROW(reader.ReadPatterns(path.c_str(), read));
   ASSERT_EQ(read.GetCount(), 1);
   int holes = 0;
-  EPattern* piece = read.GetHead();
+  EPattern* piece = read.PartPtr(0);
+  ASSERT_NE(piece, nullptr);
   for (POSITION pos = piece->GetEntList().GetHeadPosition(); pos;) {
-    entity* e = piece->GetEntList().GetNext(pos);
+    auto* e = static_cast<entity*>(piece->GetEntList().GetNext(pos));
     if (auto* hole = dynamic_cast<EPoint*>(e)) {
       ++holes;
       EXPECT_NEAR(hole->GetPosition().x, 2.0, 1e-9);
