@@ -108,8 +108,9 @@ TEST_F(Hpgl, MarkersWrapCopiesMaterialsAndTexts) {
   const Lines lines = port->Lines();
   ASSERT_GE(lines.size(), 6u);
   EXPECT_EQ(lines[0], "#Material Denim");
-  EXPECT_EQ(lines[1], "SP1;");
-  EXPECT_EQ(lines[2], "#Panel");
+  // The copy's marker comes before its element chooses the pen.
+  EXPECT_EQ(lines[1], "#Panel");
+  EXPECT_EQ(lines[2], "SP1;");
   std::size_t at = 0;
   while (at < lines.size() && !StartsWith(lines[at], "#TextStart")) ++at;
   ASSERT_LT(at, lines.size());
