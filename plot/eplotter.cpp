@@ -9,6 +9,8 @@
 #include "platform/winapp.h"
 #include "plot/brellisvellmark.h"
 #include "plot/communicator.h"
+#include "plot/gerbernc.h"
+#include "plot/hpgl2.h"
 #include "plot/kalixdorvan.h"
 #include "plot/plotter.h"
 
@@ -48,8 +50,8 @@ Plotter* EPlotter::InitHostType(const Plotter* source) const {
     case HOST_MICRO_VELTO: p = new TvcDorvanPlotter(source); break;
     case HOST_BRELLIS: p = new BrellisPlotter(source); break;
     case HOST_VELLMARK: p = new VellmarkPlotter(source); break;
-    // The HP-GL/2 and Gerber dialects are not part of this build: no plotter, so
-    // nothing is ever sent to such a device in another language.
+    case HOST_HPGL: p = new HpglPlotter(source); break;
+    case HOST_GERBER: p = new GerberPlotter(source); break;
     default: return nullptr;
   }
   p->SetKalixHandshake(m_nHostType == HOST_KALIX_DORVAN);

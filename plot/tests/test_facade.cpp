@@ -124,7 +124,8 @@ TEST_F(Facade, StoredHostTypesAreHeldToTheKnownOnes) {
   } cases[] = {
       {nullptr, 3004, true, false, false}, {"2999", 3004, true, false, false}, {"3000", 3004, true, false, false},
       {"3003", 3003, true, true, false},   {"3005", 3005, true, false, true},  {"3006", 3006, true, false, false},
-      {"3007", 3007, true, false, false},  {"3050", 3007, true, false, false}, {"3001", 3001, false, false, false},
+      {"3007", 3007, true, false, false},  {"3050", 3007, true, false, false}, {"3001", 3001, true, false, true},
+      {"3002", 3002, true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "none");
@@ -262,9 +263,9 @@ TEST_F(Facade, TheSetupWritesItsSummaryBesideTheLogFile) {
 }
 
 TEST_F(Facade, WithoutAPlotterNothingIsPlotted) {
-  profile->WriteString("Plotter", "host type", "3002");
   EPlotter f;
-  f.GetPrefs();
+  f.SetHostType(HOST_UNKNOWN);
+  f.SetupHostType(nullptr);
   ASSERT_EQ(f.GetPlotter(), nullptr);
   platform::ScriptedMessageBoxes boxes;
   EXPECT_EQ(f.PlotCommand(&Project(), nullptr, PLOT_CURRENT_TABLE, nullptr), -1);
