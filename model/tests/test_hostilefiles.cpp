@@ -15,7 +15,9 @@
 #include "model/projectfile.h"
 #include "model/revision.h"
 #include "model/tests/projectfixture.h"
+#include "platform/archive.h"
 #include "platform/exceptions.h"
+#include "platform/file.h"
 #include "samples/shirtproject.h"
 
 namespace fs = std::filesystem;
