@@ -60,8 +60,10 @@ class EButtons : public CDynamicEntity {
   int GetReserved1() const { return m_nReserved1; }
   int GetReserved2() const { return m_nReserved2; }
 
-  // More holes than this in one record mean a damaged file.
-  static constexpr int MAX_BUTTONS = 65535;
+  // More holes than this in one record mean a damaged file: no garment has a row of
+  // more, and each hole is an element built from a few bytes of the file, so many
+  // small records of a larger count could make millions of them.
+  static constexpr int MAX_BUTTONS = 1000;
 
  private:
   // A new hole of the row's style and plot type, unplaced; null for an unknown style.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "entities/buttons.h"
 #include "entities/eline.h"
 #include "entities/entitylist.h"
 #include "platform/archive.h"
@@ -65,10 +66,30 @@ TEST(HostileLists, AListWhereAnElementBelongsIsRefusedBeforeItFills) {
   EXPECT_TRUE(list.IsEmpty());
 }
 
+TEST(HostileLists, AButtonRowOfMoreThanAThousandHolesIsRefused) {
+  for (int count : {1000, 1001}) {
+    EButtons row(count, nullptr);
+    CMemFile mem;
+    {
+      CArchive ar(&mem, CArchive::store);
+      row.Serialize(ar);
+    }
+    EButtons back;
+    CMemFile in(mem.Detach());
+    CArchive ar(&in, CArchive::load);
+    if (count <= EButtons::MAX_BUTTONS) {
+      back.Serialize(ar);
+      EXPECT_EQ(back.GetNumButtons(), count);
+    } else {
+      EXPECT_THROW(back.Serialize(ar), CArchiveException);
+    }
+  }
+}
+
 TEST(HostileLists, KeptInputsAreRefusedCleanly) {
   // Each kept input starts with the fuzz target's mode byte: bit 0 a document, bit 1
   // the old layout.
-  for (const char* name : {"object_list_as_element"}) {
+  for (const char* name : {"object_list_as_element", "button_rows_of_many_holes"}) {
     std::ifstream in(Regress(name), std::ios::binary);
     ASSERT_TRUE(in) << Regress(name);
     Bytes b((std::istreambuf_iterator<char>(in)), {});

@@ -45,10 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Saved under another name (Save writes the file the settings came from).
   fuzzsupport::WriteFile(g_copy, "", 0);
   IniSettings copy(g_copy);
+  // Names and values with a NUL in them cannot be asked for through the profile
+  // calls (C strings); only the others are carried over and compared.
+  auto plain = [](const std::string& t) { return t.find('\0') == std::string::npos; };
+  MemorySettings::Store want;
   for (const auto& [section, keys] : read.Snapshot())
-    for (const auto& [key, value] : keys) copy.MemorySettings::WriteString(section.c_str(), key.c_str(), value.c_str());
+    for (const auto& [key, value] : keys)
+      if (plain(section) && plain(key) && plain(value)) {
+        copy.MemorySettings::WriteString(section.c_str(), key.c_str(), value.c_str());
+        want[section][key] = value;
+      }
   if (!copy.Save()) return 0;
   IniSettings back(g_copy);
-  if (back.Snapshot() != read.Snapshot()) std::abort();
+  if (back.Snapshot() != want) std::abort();
   return 0;
 }

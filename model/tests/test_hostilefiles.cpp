@@ -15,7 +15,9 @@
 #include "model/projectfile.h"
 #include "model/revision.h"
 #include "model/tests/projectfixture.h"
+#include "platform/archive.h"
 #include "platform/exceptions.h"
+#include "platform/file.h"
 #include "samples/shirtproject.h"
 
 namespace fs = std::filesystem;
@@ -74,7 +76,7 @@ TEST_F(HostileFiles, AnElementThatNamesThePatternBeingReadIsRefused) {
   CProject project;
   project.m_Patterns.AddTail(Square("piece"));
   Bytes bytes = SaveProjectToBytes(project, "x.pat");
-  const std::string entry("\xff\xff\x00\x00\x05\x00" "ELine", 11);
+  const Bytes entry{0xFF, 0xFF, 0x00, 0x00, 0x05, 0x00, 'E', 'L', 'i', 'n', 'e'};
   auto at = std::search(bytes.begin(), bytes.end(), entry.begin(), entry.end());
   ASSERT_NE(at, bytes.end());
   at[0] = 0x02;
