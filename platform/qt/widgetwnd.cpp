@@ -329,7 +329,12 @@ void CWidgetWnd::GetClientRect(tagRECT* r) const {
 }
 
 CWnd* CWidgetWnd::GetParent() const {
-  return widget_ ? FromWidget(widget_->parentWidget(), true) : nullptr;
+  if (!widget_) return nullptr;
+  // A group box frames its controls but is their sibling, not their parent: their
+  // notifications go to the dialog.
+  QWidget* p = widget_->parentWidget();
+  while (p && qobject_cast<QGroupBox*>(p) && p->parentWidget()) p = p->parentWidget();
+  return FromWidget(p, true);
 }
 
 CWnd* CWidgetWnd::GetParentFrame() const {

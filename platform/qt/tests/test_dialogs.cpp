@@ -108,6 +108,38 @@ TEST_F(Dialogs, ControlsAreFoundByIdFilledFromTheMembersAndReadBackOnOK) {
   EXPECT_EQ(dlg.depth, 42.5);
 }
 
+namespace {
+
+// Radios framed by a group box that has an id of its own still notify the dialog.
+class FramedRadiosDlg : public CDialog {
+  DECLARE_MESSAGE_MAP()
+ public:
+  FramedRadiosDlg() : CDialog(kDialogId + 1) {}
+  int clicks = 0;
+
+ protected:
+  void OnSecond() { ++clicks; }
+};
+BEGIN_MESSAGE_MAP(FramedRadiosDlg, CDialog)
+  ON_BN_CLICKED(975, OnSecond)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST_F(Dialogs, ControlsInAGroupBoxWithAnIdNotifyTheDialog) {
+  res.AddDialog(kDialogId + 1, DialogRes{"Framed", {DlgGroupBox("Kind", 1100), DlgRadio(974, "&One"),
+                                                    DlgRadio(975, "&Two"), DlgEndGroup(), DlgOK(), DlgCancel()}});
+  FramedRadiosDlg dlg;
+  qt::ScriptedModals modals;
+  modals.Then([](CWidgetWnd& d) {
+    EXPECT_EQ(d.GetDlgItem(975)->GetParent(), &d);
+    qt::ClickButton(d, 975);
+    qt::ClickButton(d, IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.clicks, 1);
+}
+
 TEST_F(Dialogs, AFailedCheckShowsItsMessageAndKeepsTheDialogOpen) {
   struct Case {
     const char* depth;
