@@ -245,7 +245,7 @@ TEST_F(CellDialogs, SeamEndDialogSetsTheCornerAndTheTruncation) {
     EXPECT_TRUE(Enabled(d, 941));  // A has a seam
     Enter(d, 941, "25.4");          // millimetres: one inch
     EXPECT_EQ(Text(d, 941), "25.400");
-    EXPECT_DOUBLE_EQ(a->GetSeam()->GetWidth(), 1.0);
+    EXPECT_NEAR(a->GetSeam()->GetWidth(), 1.0, 1e-7);  // through the units' 0.039370079
     dlg.m_Styles.m_nSelected = 0;
     dlg.Apply();
     EXPECT_TRUE(Enabled(d, 942));
@@ -270,12 +270,12 @@ TEST_F(CellDialogs, SeamEndDialogSetsTheCornerAndTheTruncation) {
   // The preview is fitted about the corner with twice the widest seam each way.
   point2d mn, mx;
   dlg.m_Preview.GetBox(mn, mx);
-  EXPECT_DOUBLE_EQ(dlg.m_WidthA, 1.0);
+  EXPECT_NEAR(dlg.m_WidthA, 1.0, 1e-7);
   EXPECT_EQ(dlg.m_Preview.GetCorner(), point2d(2, 0));
-  EXPECT_DOUBLE_EQ(mx.x - mn.x, 4 * 1.0);
+  EXPECT_NEAR(mx.x - mn.x, 4 * 1.0, 1e-6);
   CRecordDC rec;
   dlg.m_Preview.Paint(&rec, CRect(0, 0, 200, 100));
-  EXPECT_DOUBLE_EQ(dlg.m_Preview.m_Tfm.GetMatrix()[0], 0.94 * 100 / 4);
+  EXPECT_NEAR(dlg.m_Preview.m_Tfm.GetMatrix()[0], 0.94 * 100 / 4, 1e-5);
   EXPECT_GT(rec.OutputCount(), 2);
   corner.DestroyAll();
 }

@@ -46,7 +46,7 @@ TEST(OptionList, TheStateImageMovesTheMarkAndTheTextDoesNot) {
   for (const Step& s : steps) {
     QTreeWidget* l = list.GetList();
     const QRect r = l->visualItemRect(l->topLevelItem(s.row));
-    const QPoint at = l->mapFrom(l->viewport(), QPoint(s.x, r.center().y()));
+    const QPoint at = l->viewport()->mapTo(l, QPoint(s.x, r.center().y()));
     list.ClickAt(CPoint(s.x, at.y()));
     EXPECT_EQ(list.GetCheckedItem(), s.marked) << s.row << "," << s.x;
     for (int r2 = 0; r2 < 3; ++r2)
@@ -89,13 +89,13 @@ TEST(GradeIncrementList, ColumnsValuesAndTabEditing) {
 
   ASSERT_TRUE(list.SetItemValue(1, 2, 1.0));
   EXPECT_EQ(list.GetItemText(1, 2).str(), "25.400");
-  EXPECT_DOUBLE_EQ(list.GetItemValue(1, 2), 1.0);
+  EXPECT_NEAR(list.GetItemValue(1, 2), 1.0, 1e-7);  // back through millimetres' 0.039370079
 
   EXPECT_FALSE(list.BeginEdit(0, 0));  // the label is not edited
   ASSERT_TRUE(list.BeginEdit(0, 2));
   EXPECT_EQ(list.GetTabPosition(), 1);
   EXPECT_TRUE(list.EndEdit("1000000"));  // held to 10000 inches
-  EXPECT_DOUBLE_EQ(list.GetItemValue(0, 2), 10000.0);
+  EXPECT_NEAR(list.GetItemValue(0, 2), 10000.0, 1e-3);
   // Tab over the four cells, wrapping; Shift+Tab back.
   list.BeginEdit(0, 2);
   list.TabStep(false);
