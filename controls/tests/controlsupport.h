@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "controls/numedit.h"
 #include "model/appbase.h"
+#include "platform/qt/dialog.h"
 #include "platform/qt/tests/qttestsupport.h"
 
 namespace controltest {
@@ -30,5 +32,26 @@ class EntryApp : public CKestromAppBase {
     return CKestromAppBase::OnCmdMsg(id, code, extra, handlerInfo);
   }
 };
+
+// A dialog's fields by id, as the dialog tests use them.
+inline std::string Text(CWidgetWnd& d, int id) {
+  CString s;
+  d.GetDlgItemText(id, s);
+  return s.str();
+}
+inline void Set(CWidgetWnd& d, int id, const char* text) { d.GetDlgItem(id)->SetWindowText(text); }
+// Types into a field and leaves it, as a person would.
+inline void Enter(CWidgetWnd& d, int id, const char* text) {
+  QWidget* w = d.FindChildById(id);
+  d.GetDlgItem(id)->SetWindowText(text);
+  qttest::FocusIn(w);
+  qttest::FocusOut(w);
+}
+inline bool Enabled(CWidgetWnd& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled(); }
+// A click toggles a check box (and checks a radio button): it starts from the other state.
+inline void Click(CWidgetWnd& d, int id, bool check) {
+  d.CheckDlgButton(id, check ? 0 : 1);
+  qt::ClickButton(d, id);
+}
 
 }  // namespace controltest

@@ -23,18 +23,9 @@
 
 namespace {
 
-std::string Text(CWidgetWnd& d, int id) {
-  CString s;
-  d.GetDlgItemText(id, s);
-  return s.str();
-}
-void Enter(CWidgetWnd& d, int id, const char* text) {
-  QWidget* w = d.FindChildById(id);
-  d.GetDlgItem(id)->SetWindowText(text);
-  qttest::FocusIn(w);
-  qttest::FocusOut(w);
-}
-bool Enabled(CWidgetWnd& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled(); }
+using controltest::Text;
+using controltest::Enter;
+using controltest::Enabled;
 
 class CellDialogs : public ::testing::Test {
  protected:

@@ -11,24 +11,11 @@
 
 namespace {
 
-std::string Text(CWidgetWnd& d, int id) {
-  CString s;
-  d.GetDlgItemText(id, s);
-  return s.str();
-}
-void Set(CWidgetWnd& d, int id, const char* text) { d.GetDlgItem(id)->SetWindowText(text); }
-void Enter(CWidgetWnd& d, int id, const char* text) {
-  QWidget* w = d.FindChildById(id);
-  d.GetDlgItem(id)->SetWindowText(text);
-  qttest::FocusIn(w);
-  qttest::FocusOut(w);
-}
-bool Enabled(CWidgetWnd& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled(); }
-// A click toggles a check box (and checks a radio button): it starts from the other state.
-void Click(CWidgetWnd& d, int id, bool check) {
-  d.CheckDlgButton(id, check ? 0 : 1);
-  qt::ClickButton(d, id);
-}
+using controltest::Text;
+using controltest::Set;
+using controltest::Enter;
+using controltest::Enabled;
+using controltest::Click;
 
 class ShapingDialogs : public ::testing::Test {
  protected:

@@ -16,20 +16,10 @@
 
 namespace {
 
-std::string Text(CWidgetWnd& d, int id) {
-  CString s;
-  d.GetDlgItemText(id, s);
-  return s.str();
-}
-void Set(CWidgetWnd& d, int id, const char* text) { d.GetDlgItem(id)->SetWindowText(text); }
-// Types into a field and leaves it, as a person would.
-void Enter(CWidgetWnd& d, int id, const char* text) {
-  QWidget* w = d.FindChildById(id);
-  d.GetDlgItem(id)->SetWindowText(text);
-  qttest::FocusIn(w);
-  qttest::FocusOut(w);
-}
-bool Enabled(CWidgetWnd& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled(); }
+using controltest::Text;
+using controltest::Set;
+using controltest::Enter;
+using controltest::Enabled;
 
 class CreateDialogs : public ::testing::Test {
  protected:

@@ -57,11 +57,7 @@ class ParamDialogs : public ::testing::Test {
   int saved = 0;
 };
 
-std::string Text(CWidgetWnd& d, int id) {
-  CString s;
-  d.GetDlgItemText(id, s);
-  return s.str();
-}
+using controltest::Text;
 
 }  // namespace
 
