@@ -28,11 +28,24 @@ function(qm_qt_objects target dir)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
-  # Qt's widget headers are parsed once for every desktop folder.
+  qm_desktop_pch(${target})
+endfunction()
+
+# Qt's widget headers are parsed once for every desktop target. Under the sanitizers the
+# desktop code is built without optimisation: windows and dialogs gain nothing from it
+# in the tests, and it is most of the build's time. The header is made with the same
+# flags as its users.
+function(qm_desktop_pch target)
   if(NOT TARGET qm_qt_pch)
     add_library(qm_qt_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
     target_link_libraries(qm_qt_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
     target_precompile_headers(qm_qt_pch PRIVATE <QtWidgets/QtWidgets>)
+    if(QM_SANITIZE)
+      target_compile_options(qm_qt_pch PRIVATE -O0 -Winvalid-pch)
+    endif()
+  endif()
+  if(QM_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0 -Winvalid-pch)
   endif()
   target_precompile_headers(${target} REUSE_FROM qm_qt_pch)
 endfunction()
