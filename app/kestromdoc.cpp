@@ -7,6 +7,7 @@
 
 #include "app/apphooks.h"
 #include "app/appids.h"
+#include "app/marker/clippayload.h"
 #include "app/markerframe.h"
 #include "app/quillomar.h"
 #include "entities/entitylist.h"
@@ -103,6 +104,8 @@ CKestromDoc::~CKestromDoc() {
   std::vector<CWnd*> dialogs;
   dialogs.swap(m_NestDialogs);
   for (CWnd* d : dialogs) d->DestroyWindow();
+  // A block or archive of this document on the clipboard would name what goes now.
+  ReleaseDocumentPayloads(this);
   m_Project.DestroyAll();
   m_ReplacementPatterns.RemoveAll();
   delete m_pTfm;

@@ -4,7 +4,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/marker/clippayload.h"
+#include "app/marker/dragobjects.h"
 #include "app/tests/programfixture.h"
+#include "platform/clipboard.h"
 #include "exchange/imports.h"
 #include "model/epattern.h"
 #include "model/material.h"
@@ -264,4 +267,17 @@ TEST(Templates, ANestFileMatchesThePatternTemplateBest) {
     EXPECT_EQ(pat.MatchDocType(r.path, found), r.pat) << r.path;
     EXPECT_EQ(nest.MatchDocType(r.path, found), r.nest) << r.path;
   }
+}
+
+TEST_F(Document, ClosingADocumentTakesItsPatternsOffTheClipboard) {
+  platform::ClipboardService& before = platform::Clipboard();
+  platform::MemoryClipboard clipboard;
+  platform::SetClipboard(&clipboard);
+  CKestromDoc* doc = Open(WriteShirt());
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(PutPatternsOnClipboard(doc->m_Project.m_Patterns, doc));
+  EXPECT_TRUE(clipboard.IsFormatAvailable(PatternsFormat()));
+  doc->OnCloseDocument();
+  EXPECT_FALSE(clipboard.IsFormatAvailable(PatternsFormat()));
+  platform::SetClipboard(&before);
 }
