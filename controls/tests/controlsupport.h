@@ -9,6 +9,10 @@
 
 #include "controls/numedit.h"
 #include "model/appbase.h"
+#include "model/task.h"
+#include "model/units.h"
+#include "platform/msgbox.h"
+#include "platform/settings.h"
 #include "platform/qt/dialog.h"
 #include "platform/qt/tests/qttestsupport.h"
 
@@ -53,5 +57,27 @@ inline void Click(CWidgetWnd& d, int id, bool check) {
   d.CheckDlgButton(id, check ? 0 : 1);
   qt::ClickButton(d, id);
 }
+
+// A dialog test: inches, no remembered values or places, every scripted dialog and
+// message box used.
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = CTaskManager::Units.m_nType;
+    CTaskManager::Units.m_nType = CUnits::INCHES;
+    Profile().DeleteSection("User");
+    Profile().DeleteSection("Dialogs");
+  }
+  void TearDown() override {
+    CTaskManager::Units.m_nType = saved;
+    Profile().DeleteSection("User");
+    Profile().DeleteSection("Dialogs");
+    EXPECT_EQ(modals.unexpected, 0);
+    EXPECT_EQ(boxes.unexpected, 0);
+  }
+  int saved = 0;
+  qt::ScriptedModals modals;
+  platform::ScriptedMessageBoxes boxes;
+};
 
 }  // namespace controltest

@@ -17,23 +17,7 @@ using controltest::Enter;
 using controltest::Enabled;
 using controltest::Click;
 
-class ShapingDialogs : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved = CTaskManager::Units.m_nType;
-    CTaskManager::Units.m_nType = CUnits::INCHES;
-    Profile().DeleteSection("User");
-  }
-  void TearDown() override {
-    CTaskManager::Units.m_nType = saved;
-    Profile().DeleteSection("User");
-    EXPECT_EQ(modals.unexpected, 0);
-    EXPECT_EQ(boxes.unexpected, 0);
-  }
-  int saved = 0;
-  qt::ScriptedModals modals;
-  platform::ScriptedMessageBoxes boxes;
-};
+class ShapingDialogs : public controltest::DialogTest {};
 
 }  // namespace
 

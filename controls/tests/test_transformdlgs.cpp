@@ -14,25 +14,7 @@ using controltest::Enter;
 using controltest::Enabled;
 using controltest::Click;
 
-class TransformDialogs : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved = CTaskManager::Units.m_nType;
-    CTaskManager::Units.m_nType = CUnits::INCHES;
-    Profile().DeleteSection("User");
-    Profile().DeleteSection("Dialogs");
-  }
-  void TearDown() override {
-    CTaskManager::Units.m_nType = saved;
-    Profile().DeleteSection("User");
-    Profile().DeleteSection("Dialogs");
-    EXPECT_EQ(modals.unexpected, 0);
-    EXPECT_EQ(boxes.unexpected, 0);
-  }
-  int saved = 0;
-  qt::ScriptedModals modals;
-  platform::ScriptedMessageBoxes boxes;
-};
+class TransformDialogs : public controltest::DialogTest {};
 
 }  // namespace
 
