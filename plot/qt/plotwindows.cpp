@@ -13,6 +13,7 @@
 #include "plot/plotter.h"
 #include "plot/qt/plotterstatusdlg.h"
 #include "plot/qt/qttimerhost.h"
+#include "plot/qt/setupsheet.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void InstallPlotWindows() {
   EPlotter::MakeStatusWindow = [](CWnd* parent, EPlotter& facade) -> PlotStatusWindow* {
     return new PlotterStatusDlg(parent, &facade);
   };
+  EPlotter::RunSetupSheet = &RunPlotterSetupSheet;
   InstallQtTimerHost();
   InstallSerialOutput();
   Plotter::ShowMessage = &PlotMessage;

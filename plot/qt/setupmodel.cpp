@@ -1,9 +1,14 @@
 #include "plot/qt/setupmodel.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "plot/blades.h"
@@ -37,6 +42,21 @@ double Clamp(double v, double lo, double hi) {
   if (!std::isfinite(v)) return lo;
   return std::min(std::max(v, lo), hi);
 }
+
+const char* HostTypeName(int hostType) {
+  switch (hostType) {
+    case HOST_HPGL: return "Generic HP-GL/2";
+    case HOST_GERBER: return "Generic Gerber";
+    case HOST_KALIX_DORVAN: return "Tavelcor Kalix-Dorvan";
+    case HOST_DORVAN_PLUS: return "Tavelcor Dorvan Plus";
+    case HOST_MICRO_VELTO: return "Generic MicroVelto";
+    case HOST_BRELLIS: return "Generic Brellis";
+    case HOST_VELLMARK: return "Vellmark Cutting";
+    default: return "Unknown";
+  }
+}
+
+CString HostSection(int hostType) { return CString("Plotter\\") + HostTypeName(hostType); }
 
 const char* LogExtension(int hostType) {
   if (hostType == HOST_GERBER) return ".nc";
@@ -87,25 +107,64 @@ double PlotterDatValue(const std::string& text, const char* key) {
   return 0.0;
 }
 
-bool ImportPlotterDat(Plotter& p, const CString& folder) {
+CString PlotterDatPath(const CString& folder) {
   std::string path = folder.str();
   if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-  path += "plotter.dat";
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::string text(kMaxDatBytes, '\0');
-  const std::size_t n = std::fread(text.data(), 1, kMaxDatBytes, f);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return false;
-  text.resize(n);
+  return CString((path + "plotter.dat").c_str());
+}
+
+namespace {
+
+// At most kMaxDatBytes of a regular file. A fifo or a device would block or never
+// end, so the file is opened without waiting and checked before it is read.
+bool ReadDat(const CString& path, std::string& text, CString& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error.Format("Could not open %s: %s", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error.Format("%s is not a plotter setup file.", path.c_str());
+    return false;
+  }
+  text.assign(kMaxDatBytes, '\0');
+  std::size_t got = 0;
+  while (got < kMaxDatBytes) {
+    const ssize_t n = ::read(fd, text.data() + got, kMaxDatBytes - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error.Format("Could not read %s: %s", path.c_str(), std::strerror(errno));
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  text.resize(got);
+  return true;
+}
+
+}  // namespace
+
+bool ImportPlotterDat(Plotter& p, const CString& folder, CString* error) {
+  std::string text;
+  CString why;
+  if (!ReadDat(PlotterDatPath(folder), text, why)) {
+    if (error) *error = why;
+    return false;
+  }
   const double spi = PlotterDatValue(text, "STEPS_INCH");
   // A file without a usable steps value keeps the plotter's: 0 would put every point
   // on the origin.
   if (spi > 0.0) p.SetStepsPerInch(Clamp(spi, kMinStepsPerInch, kMaxStepsPerInch));
-  const point2d offsets[3] = {point2d(),
-                              point2d(PlotterDatValue(text, "CUTTER_X"), PlotterDatValue(text, "CUTTER_Y")),
-                              point2d(PlotterDatValue(text, "CUTTER2_X"), PlotterDatValue(text, "CUTTER2_Y"))};
+  auto offset = [&text](const char* x, const char* y) {
+    return point2d(Clamp(PlotterDatValue(text, x), -kMaxHeadOffset, kMaxHeadOffset),
+                   Clamp(PlotterDatValue(text, y), -kMaxHeadOffset, kMaxHeadOffset));
+  };
+  const point2d offsets[3] = {point2d(), offset("CUTTER_X", "CUTTER_Y"), offset("CUTTER2_X", "CUTTER2_Y")};
   DeviceArray& devices = p.GetDevices();
   for (int i = 0; i < std::min(devices.GetSize(), 3); ++i) devices[i]->m_Offset = offsets[i];
   return true;

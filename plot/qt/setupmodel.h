@@ -15,16 +15,54 @@ class Plotter;
 
 namespace plotsetup {
 
-// Steps per inch the page accepts: the range the settings are read back with, so a
-// value typed in is the value the next start has.
+// The ranges the pages hold typed values to. Where the settings are read back with a
+// narrower range, the pages take that one, so a value typed in is the value the next
+// start has.
+// Steps per inch: the settings read anything not above 100 as 100.
 inline constexpr double kMinStepsPerInch = 100.0;
 inline constexpr double kMaxStepsPerInch = 3000.0;
+// Gerber NC coordinates are hundredths of an inch.
+inline constexpr double kGerberStepsPerInch = 100.0;
 inline constexpr double kMinOutputScale = 5.0;
 inline constexpr double kMaxOutputScale = 100.0;
-// Align line length, inches: the range the settings are read back with.
+// Speeds, inches per second (and per second squared), as the settings read them.
+inline constexpr double kMinCurveVel = 5.0;
+inline constexpr double kMaxCurveVel = 40.0;
+inline constexpr double kMinTextVel = 1.0;
+inline constexpr double kMaxTextVel = 5.0;
+inline constexpr double kMinAccel = 5.0;
+inline constexpr double kMaxAccel = 200.0;
+// Table lengths, inches.
+inline constexpr double kMinTableLength = 36.0;
+inline constexpr double kMaxTableLength = 1800.0;
+inline constexpr double kMinTableWidth = 24.0;
+inline constexpr double kMaxTableWidth = 200.0;
+// Shorter frames are read back as a foot.
+inline constexpr double kMinFrame = 12.0;
+// Align line length, inches; the settings take up to 30, the page up to 6.
 inline constexpr double kMaxAlignLine = 6.0;
+// Heads: offsets from the pen, over/under cut, HP-GL pens, cutting heads.
+inline constexpr double kMaxHeadOffset = 20.0;
+inline constexpr double kMaxOverUnderCut = 0.25;
+inline constexpr int kMinHpglPen = 1;
+inline constexpr int kMaxHpglPen = 10;
+inline constexpr int kMaxCuttingHeads = 3;
+// The special blade options, inches.
+inline constexpr double kMinNotchToolWidth = 0.1;
+inline constexpr double kMaxNotchToolWidth = 0.26;
+inline constexpr double kMinTangRadius = 0.05;
+inline constexpr double kMaxTangRadius = 10.0;
+inline constexpr double kMinNotchLine = 0.01;
+inline constexpr double kMaxNotchLine = 0.26;
 
+// Not-a-number reads as lo.
 double Clamp(double v, double lo, double hi);
+
+// The text naming a host type ("Generic HP-GL/2" ...), which also names its settings
+// section; "Unknown" for any other number.
+const char* HostTypeName(int hostType);
+// "Plotter\" and the host type's name: the section of that type's settings.
+CString HostSection(int hostType);
 
 // ".nc" for host type 3002, ".plt" for 3001, ".log" for the others.
 const char* LogExtension(int hostType);
@@ -36,8 +74,12 @@ CString WithLogExtension(const CString& name, int hostType);
 CString DefaultLogName(const CString& documentPath, int hostType);
 
 // "plotter.dat" of an older setup in folder: steps per inch and the offsets of heads 1
-// and 2, written into p. False (p unchanged) when the file cannot be read.
-bool ImportPlotterDat(Plotter& p, const CString& folder);
+// and 2, written into p, each held to its range. The file comes from anywhere: only a
+// regular file is read, and only its first 5,000 bytes. False (p unchanged, error
+// saying why) when it cannot be read.
+bool ImportPlotterDat(Plotter& p, const CString& folder, CString* error = nullptr);
+// The path the import reads.
+CString PlotterDatPath(const CString& folder);
 // The value of key in the first of lines holding it (0 without one).
 double PlotterDatValue(const std::string& text, const char* key);
 
