@@ -2,6 +2,7 @@
 // tool-mapping table and the framing rule.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -86,6 +87,29 @@ TEST_F(PlotterDat, OnlyTheFirstFifteenWholeLinesCount) {
   Write("CUTTER_X 1\n");
   ASSERT_TRUE(ImportPlotterDat(p, folder.c_str()));
   EXPECT_EQ(p.GetStepsPerInch(), 500);  // no steps value: the plotter's stays
+}
+
+TEST_F(PlotterDat, AFileFromAnywhereIsReadOnlyAsFarAsASetupGoes) {
+  HpglPlotter p;
+  p.GetDevices().Add(std::make_unique<Device>(1));
+  p.GetDevices().Add(std::make_unique<Device>(2));
+  p.SetStepsPerInch(500);
+  // Values past every range, and a key beyond the first 5,000 bytes.
+  std::string text = "STEPS_INCH 1e300\nCUTTER_X -1e300\nCUTTER_Y 35\n";
+  text += std::string(6000, 'x') + "\nCUTTER2_X 3\n";
+  Write(text);
+  ASSERT_TRUE(ImportPlotterDat(p, folder.c_str()));
+  EXPECT_EQ(p.GetStepsPerInch(), kMaxStepsPerInch);
+  EXPECT_EQ(p.GetDevices()[1]->m_Offset, point2d(-20, 20));
+  EXPECT_EQ(p.GetDevices()[2]->m_Offset, point2d(0, 0));
+  // A folder in its place is no file to read.
+  std::remove((folder + "/plotter.dat").c_str());
+  ASSERT_EQ(mkdir((folder + "/plotter.dat").c_str(), 0700), 0);
+  CString error;
+  EXPECT_FALSE(ImportPlotterDat(p, folder.c_str(), &error));
+  EXPECT_EQ(error.str(), folder + "/plotter.dat is not a plotter setup file.");
+  rmdir((folder + "/plotter.dat").c_str());
+  EXPECT_EQ(p.GetStepsPerInch(), kMaxStepsPerInch);
 }
 
 struct Heads {

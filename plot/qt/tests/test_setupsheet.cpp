@@ -290,6 +290,22 @@ TEST_F(SetupSheet, ChoosingAnotherTypeReplacesThePlotterForEveryPage) {
   EXPECT_EQ(GetProfileString("Plotter", "table width", ""), CString("72"));
 }
 
+TEST_F(SetupSheet, TheDevicesPageDoesNotWriteAReplacedPlottersValuesIntoTheNewOne) {
+  P().SetMapDeviceState(MAP_BLADE);
+  WriteProfileInt("Plotter\\Generic Brellis", "map cut types", MAP_DEVICE);
+  EXPECT_EQ(Run([&](PlotterSettingsDlg& s) {
+              auto& d = Show<BladeOptsDlg>(s, kDevices);
+              Click(d, 973, true);
+              Click(d, 921, false);
+              auto& config = Show<PlotterConfigDlg>(s, kConfig);
+              Choose(config, 1001, HOST_BRELLIS - HOST_HPGL);
+              qt::ClickButton(s, IDOK);
+            }),
+            IDOK);
+  EXPECT_EQ(P().GetMapDeviceState(), MAP_DEVICE);
+  EXPECT_TRUE(P().Settings().plotEnable);
+}
+
 TEST_F(SetupSheet, AGerberPlotterKeepsAHundredStepsPerInch) {
   P().SetStepsPerInch(1016);
   EXPECT_EQ(Run([&](PlotterSettingsDlg& s) {
