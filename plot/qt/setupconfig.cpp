@@ -198,12 +198,12 @@ void PlotterConfigDlg::OnStepsLeft() {
     m_StepsEdit.SetWindowValue(m_dStepsPerInch);
     return;
   }
-  if (m_StepsEdit.Validate(m_dStepsPerInch, kMinStepsPerInch, kMaxStepsPerInch, &m_Plain)) SetModified();
+  if (ValidateTyped(m_StepsEdit, m_dStepsPerInch, kMinStepsPerInch, kMaxStepsPerInch, &m_Plain)) SetModified();
 }
 
 void PlotterConfigDlg::OnScaleLeft() {
   if (!m_ScaleEdit.GetWidget()) return;
-  if (m_ScaleEdit.Validate(m_dOutputScale, kMinOutputScale, kMaxOutputScale, &m_Plain)) SetModified();
+  if (ValidateTyped(m_ScaleEdit, m_dOutputScale, kMinOutputScale, kMaxOutputScale, &m_Plain)) SetModified();
 }
 
 void PlotterConfigDlg::OnPort(UINT id) {

@@ -294,7 +294,7 @@ void BladeOptsDlg::OnBladeChosen() {
 void BladeOptsDlg::OnOffsetXLeft() {
   Device* head = Head();
   if (!head || m_nCurDevice == 0 || !m_OffsetX.GetWidget()) return;
-  if (m_OffsetX.Validate(m_Offset.x, -kMaxHeadOffset, kMaxHeadOffset, &CTaskManager::Units)) {
+  if (ValidateTyped(m_OffsetX, m_Offset.x, -kMaxHeadOffset, kMaxHeadOffset, &CTaskManager::Units)) {
     head->m_Offset.x = m_Offset.x;
     SetModified();
   }
@@ -303,7 +303,7 @@ void BladeOptsDlg::OnOffsetXLeft() {
 void BladeOptsDlg::OnOffsetYLeft() {
   Device* head = Head();
   if (!head || m_nCurDevice == 0 || !m_OffsetY.GetWidget()) return;
-  if (m_OffsetY.Validate(m_Offset.y, -kMaxHeadOffset, kMaxHeadOffset, &CTaskManager::Units)) {
+  if (ValidateTyped(m_OffsetY, m_Offset.y, -kMaxHeadOffset, kMaxHeadOffset, &CTaskManager::Units)) {
     head->m_Offset.y = m_Offset.y;
     SetModified();
   }
@@ -313,7 +313,7 @@ void BladeOptsDlg::OnHpglPenLeft() {
   Device* head = Head();
   if (!head || !m_HpglPen.GetWidget()) return;
   double pen = m_nHPGLPen;
-  m_HpglPen.Validate(pen, kMinHpglPen, kMaxHpglPen, &m_Plain);
+  ValidateTyped(m_HpglPen, pen, kMinHpglPen, kMaxHpglPen, &m_Plain);
   const int n = static_cast<int>(std::lround(pen));
   m_HpglPen.SetWindowValue(n);
   if (n == head->m_nHPGLPen) return;
@@ -343,7 +343,7 @@ void BladeOptsDlg::OnOverUnderCut() {
 void BladeOptsDlg::OnOverUnderCutLeft() {
   Device* head = Head();
   if (!head || m_nCurDevice == 0 || !m_OverUnderCutEdit.GetWidget()) return;
-  if (m_OverUnderCutEdit.Validate(m_dOverUnderCut, -kMaxOverUnderCut, kMaxOverUnderCut, &CTaskManager::Units)) {
+  if (ValidateTyped(m_OverUnderCutEdit, m_dOverUnderCut, -kMaxOverUnderCut, kMaxOverUnderCut, &CTaskManager::Units)) {
     head->m_dOverUnderCut = m_dOverUnderCut;
     SetModified();
   }
@@ -351,7 +351,7 @@ void BladeOptsDlg::OnOverUnderCutLeft() {
 
 void BladeOptsDlg::OnToolWidthLeft() {
   if (m_ToolWidth.GetWidget() &&
-      m_ToolWidth.Validate(m_dNotchToolWidth, kMinNotchToolWidth, kMaxNotchToolWidth, &CTaskManager::Units))
+      ValidateTyped(m_ToolWidth, m_dNotchToolWidth, kMinNotchToolWidth, kMaxNotchToolWidth, &CTaskManager::Units))
     SetModified();
 }
 
@@ -386,24 +386,24 @@ void BladeOptsDlg::OnSpecialOption(UINT id) {
 
 void BladeOptsDlg::OnTangRadiusLeft() {
   if (m_TangRadius.GetWidget() &&
-      m_TangRadius.Validate(m_dTangRadius, kMinTangRadius, kMaxTangRadius, &CTaskManager::Units))
+      ValidateTyped(m_TangRadius, m_dTangRadius, kMinTangRadius, kMaxTangRadius, &CTaskManager::Units))
     SetModified();
 }
 
 void BladeOptsDlg::OnNotchMaxLeft() {
-  if (m_NotchMax.GetWidget() && m_NotchMax.Validate(m_dNotchLineMax, kMinNotchLine, kMaxNotchLine, &CTaskManager::Units))
+  if (m_NotchMax.GetWidget() && ValidateTyped(m_NotchMax, m_dNotchLineMax, kMinNotchLine, kMaxNotchLine, &CTaskManager::Units))
     SetModified();
 }
 
 void BladeOptsDlg::OnNotchMinLeft() {
-  if (m_NotchMin.GetWidget() && m_NotchMin.Validate(m_dNotchLineMin, kMinNotchLine, kMaxNotchLine, &CTaskManager::Units))
+  if (m_NotchMin.GetWidget() && ValidateTyped(m_NotchMin, m_dNotchLineMin, kMinNotchLine, kMaxNotchLine, &CTaskManager::Units))
     SetModified();
 }
 
 void BladeOptsDlg::OnHeadCountLeft() {
   if (!m_HeadCount.GetWidget()) return;
   double n = m_nCuttingHeads;
-  m_HeadCount.Validate(n, 0, kMaxCuttingHeads, &m_Plain);
+  ValidateTyped(m_HeadCount, n, 0, kMaxCuttingHeads, &m_Plain);
   SetCuttingHeads(static_cast<int>(std::lround(n)));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <tuple>
 
 #include "model/task.h"
 #include "platform/msgbox.h"
@@ -125,7 +126,7 @@ void PlotOptionsDlg::OnPlotOrder(UINT id) {
 
 void PlotOptionsDlg::OnOverUnderCutLeft() {
   if (m_OverUnderCutEdit.GetWidget() &&
-      m_OverUnderCutEdit.Validate(m_dOverUnderCut, -kMaxOverUnderCut, kMaxOverUnderCut, &CTaskManager::Units))
+      ValidateTyped(m_OverUnderCutEdit, m_dOverUnderCut, -kMaxOverUnderCut, kMaxOverUnderCut, &CTaskManager::Units))
     SetModified();
 }
 
@@ -170,7 +171,7 @@ BOOL SpeedsDlg::OnInitDialog() {
 
 void SpeedsDlg::LimitSpeed(CNumEdit& edit, double& value, double lo, double hi) {
   if (!edit.GetWidget()) return;
-  if (edit.Validate(value, lo, m_bUnlimited ? DBL_MAX : hi, &m_Plain)) SetModified();
+  if (ValidateTyped(edit, value, lo, m_bUnlimited ? DBL_MAX : hi, &m_Plain)) SetModified();
 }
 
 void SpeedsDlg::OnCurveLeft() { LimitSpeed(m_Curve, m_dMaxCurveVel, kMinCurveVel, kMaxCurveVel); }
@@ -186,9 +187,13 @@ void SpeedsDlg::OnUnlimited() {
   m_bUnlimited = IsDlgButtonChecked(IDC_UNLIMITED) != 0;
   // Limited again: all three at once, so what Apply writes is what the next start reads.
   if (!m_bUnlimited) {
-    OnCurveLeft();
-    OnTextLeft();
-    OnAccelLeft();
+    for (auto [edit, value, lo, hi] : {std::tuple{&m_Curve, &m_dMaxCurveVel, kMinCurveVel, kMaxCurveVel},
+                                       {&m_Text, &m_dMaxTextVel, kMinTextVel, kMaxTextVel},
+                                       {&m_Accel, &m_dMaxAccel, kMinAccel, kMaxAccel}}) {
+      ValidateTyped(*edit, *value, lo, DBL_MAX, &m_Plain);  // what was typed first
+      *value = Clamp(*value, lo, hi);
+      edit->SetWindowValue(*value);
+    }
   }
   SetModified();
 }
@@ -303,19 +308,19 @@ BOOL TableSizeDlg::OnApply() {
 
 void TableSizeDlg::OnWorkingLeft() {
   if (m_Working.GetWidget() &&
-      m_Working.Validate(m_Size.working, kMinTableLength, kMaxTableLength, &CTaskManager::Units))
+      ValidateTyped(m_Working, m_Size.working, kMinTableLength, kMaxTableLength, &CTaskManager::Units))
     SetModified();
   RunFramingRule();
 }
 
 void TableSizeDlg::OnActualLeft() {
-  if (m_Actual.GetWidget() && m_Actual.Validate(m_Size.actual, kMinTableLength, kMaxTableLength, &CTaskManager::Units))
+  if (m_Actual.GetWidget() && ValidateTyped(m_Actual, m_Size.actual, kMinTableLength, kMaxTableLength, &CTaskManager::Units))
     SetModified();
   RunFramingRule();
 }
 
 void TableSizeDlg::OnWidthLeft() {
-  if (m_Width.GetWidget() && m_Width.Validate(m_Size.width, kMinTableWidth, kMaxTableWidth, &CTaskManager::Units))
+  if (m_Width.GetWidget() && ValidateTyped(m_Width, m_Size.width, kMinTableWidth, kMaxTableWidth, &CTaskManager::Units))
     SetModified();
   RunFramingRule();
 }
@@ -323,14 +328,14 @@ void TableSizeDlg::OnWidthLeft() {
 void TableSizeDlg::OnFrameLeft() {
   // Frames shorter than a foot are read back as a foot; the rule then keeps the frame
   // inside the table.
-  if (m_Frame.GetWidget() && m_Frame.Validate(m_Size.frame, kMinFrame, std::max(kMinFrame, m_Size.actual),
+  if (m_Frame.GetWidget() && ValidateTyped(m_Frame, m_Size.frame, kMinFrame, std::max(kMinFrame, m_Size.actual),
                                               &CTaskManager::Units))
     SetModified();
   RunFramingRule();
 }
 
 void TableSizeDlg::OnAlignLeft() {
-  if (m_Align.GetWidget() && m_Align.Validate(m_dAlignLine, 0.0, kMaxAlignLine, &CTaskManager::Units)) SetModified();
+  if (m_Align.GetWidget() && ValidateTyped(m_Align, m_dAlignLine, 0.0, kMaxAlignLine, &CTaskManager::Units)) SetModified();
 }
 
 void TableSizeDlg::OnFraming() {

@@ -1,5 +1,7 @@
 #include "plot/qt/setupsheet.h"
 
+#include "controls/numedit.h"
+#include "model/units.h"
 #include "plot/eplotter.h"
 #include "plot/qt/setupconfig.h"
 #include "plot/qt/setupdevices.h"
@@ -23,6 +25,15 @@ Plotter* PlotSetupPage::CurrentPlotter() const { return m_pFacade ? m_pFacade->G
 int PlotSetupPage::PlotterGeneration() const {
   auto* sheet = dynamic_cast<PlotterSettingsDlg*>(GetSheet());
   return sheet ? sheet->GetPlotterGeneration() : 0;
+}
+
+bool PlotSetupPage::ValidateTyped(CNumEdit& edit, double& value, double lo, double hi, CUnits* units) {
+  if (!edit.GetWidget() || !units) return false;
+  CString text;
+  edit.GetWindowString(text);
+  const double shown = edit.m_bUseSmallUnits ? units->InchesToSmall(value) : units->InchesTo(value);
+  if (text == edit.GetValueString(shown)) return false;
+  return edit.Validate(value, lo, hi, units);
 }
 
 // PlotterSettingsDlg

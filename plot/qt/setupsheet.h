@@ -8,6 +8,8 @@
 #include "controls/dynpropsheet.h"
 
 class BladeOptsDlg;
+class CNumEdit;
+class CUnits;
 class EPlotter;
 class Plotter;
 class PlotOptionsDlg;
@@ -33,6 +35,9 @@ class PlotSetupPage : public CPropertyPage {
   // The page's data came from an earlier plotter than the current one.
   bool LoadedFromEarlierPlotter() const { return m_nLoadedGeneration != PlotterGeneration(); }
   void NoteLoaded() { m_nLoadedGeneration = PlotterGeneration(); }
+  // CNumEdit::Validate, only when the text is not the one the value shows: a field
+  // left untouched keeps its value exactly, where a unit's conversion would round it.
+  static bool ValidateTyped(CNumEdit& edit, double& value, double lo, double hi, CUnits* units);
 
   EPlotter* m_pFacade;
   bool m_bShown = false;

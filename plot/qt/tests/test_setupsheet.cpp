@@ -590,4 +590,23 @@ TEST_F(SetupSheet, ALongerWorkingLengthFramesTheTableAndFramingCannotBeCleared) 
   EXPECT_EQ(P().Settings().alignLineLength, 6);
 }
 
+TEST_F(SetupSheet, FieldsLeftUntouchedKeepTheirInchesExactly) {
+  CTaskManager::Units.m_nType = CUnits::MILLIMETERS;
+  SetHeads({BLADE_ROLLING});
+  P().GetDevices()[1]->m_Offset = point2d(1.23456789, 0.1);
+  EXPECT_EQ(Run([&](PlotterSettingsDlg& s) {
+              auto& t = Show<TableSizeDlg>(s, kTableSize);
+              EXPECT_EQ(Text(t, 1035), "3657.60");
+              auto& d = Show<BladeOptsDlg>(s, kDevices);
+              Tabs(d)->setCurrentIndex(1);
+              Tabs(d)->setCurrentIndex(0);
+              Show<TableSizeDlg>(s, kTableSize);
+              qt::ClickButton(s, IDOK);
+            }),
+            IDOK);
+  EXPECT_EQ(P().GetWorkingLength(), 144.0);
+  EXPECT_EQ(P().GetTableWidth(), 60.0);
+  EXPECT_EQ(P().GetDevices()[1]->m_Offset, point2d(1.23456789, 0.1));
+}
+
 }  // namespace
