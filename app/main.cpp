@@ -1,12 +1,16 @@
-// quillomar [-nologo] [file] [--screenshot FILE.png]
+// quillomar [-nologo] [file] [--command ID] [--screenshot FILE.png]
 // --screenshot shows the program as it starts, writes a picture of its windows once
 // they are up, and quits (tools/screenshot.sh runs it under a virtual display).
+// --command runs a menu command once the program is up, so that the picture shows the
+// dialog it opens.
 #include <QApplication>
+#include <QDialog>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -41,9 +45,14 @@ int main(int argc, char** argv) {
 
   std::vector<CString> args;
   const char* screenshot = nullptr;
+  UINT command = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       screenshot = argv[++i];
+      continue;
+    }
+    if (std::strcmp(argv[i], "--command") == 0 && i + 1 < argc) {
+      command = static_cast<UINT>(std::strtoul(argv[++i], nullptr, 0));
       continue;
     }
     args.emplace_back(argv[i]);
@@ -60,6 +69,10 @@ int main(int argc, char** argv) {
   }
 
   int status = 0;
+  if (command)
+    QTimer::singleShot(800, &qapp, [&] {
+      if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_COMMAND, command, 0);
+    });
   if (screenshot) {
     QTimer::singleShot(2500, &qapp, [&] {
       QWidget* main = CWidgetWnd::WidgetOf(app.m_pMainWnd);
@@ -67,8 +80,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillomar: cannot write %s\n", screenshot);
         status = 1;
       }
-      if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
-      QApplication::quit();
+      // A dialog the command opened runs its own loop inside the command: end it
+      // first, so that the command returns before the main window closes.
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+      QTimer::singleShot(0, &qapp, [&] {
+        if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
+        QApplication::quit();
+      });
     });
   }
   const int rc = QApplication::exec();

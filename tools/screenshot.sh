@@ -1,12 +1,14 @@
 #!/bin/sh
 # Starts the program on the sample marker under a virtual X display and writes a
-# picture of its windows: tools/screenshot.sh [out.png]
+# picture of its windows: tools/screenshot.sh [out.png [program arguments...]]
+# (--command ID, say, to picture the dialog a menu command opens)
 # Builds build/run (like make run) when the program is not there yet. Settings come
 # from a fresh folder (a virtual display has no window manager to maximise the window,
 # so the placement fills the screen), with the file tree shown.
 set -eu
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-build/quillomar.png}")
+[ $# -gt 0 ] && shift
 # QM_RUN_BUILD names another build folder holding the program (build/test, say).
 build=${QM_RUN_BUILD:-${BUILD_DIR:-build}/run}
 SUDO=$([ "$(id -u)" = 0 ] || echo sudo)
@@ -39,5 +41,5 @@ INI
 mkdir -p "$(dirname "$out")"
 cd "$build/samples"
 XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1280x900x24" \
-  ../bin/quillomar -nologo shirt.pat --screenshot "$out"
+  ../bin/quillomar -nologo shirt.pat "$@" --screenshot "$out"
 echo "Wrote $out"
