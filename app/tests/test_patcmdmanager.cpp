@@ -34,6 +34,8 @@ class PatCommands : public controltest::DialogTest {
     a = Add(4, 2, {0, 0});
     b = Add(2, 2, {10, 0});
     view.m_pProject = &project;
+    // As the strip has it: a press must be held this long before anything moves.
+    view.m_TaskManager.SetStartDelay(100);
     container.AddTail(&manager);
     Activate(CCommandManagerContainer::MODE_PROJECT);
   }

@@ -8,6 +8,7 @@
 #include "controls/griddlgs.h"
 #include "controls/patpropsheet.h"
 #include "controls/transformdlgs.h"
+#include "entities/eline.h"
 #include "model/combinetasks.h"
 #include "model/docbase.h"
 #include "model/pattasks.h"
@@ -205,7 +206,10 @@ void PatCommandManager::SingleStep(CTask* task) {
   }
   SharedHistory shared(*tm);
   view->m_nTaskID = task->GetTaskID();
+  // A single step confirms at once; the strip's delay for presses would cancel it.
+  tm->SetStartDelay(0);
   tm->SingleStepTask(task, MousePoint());
+  tm->SetStartDelay(kStripStartDelay);
 }
 
 // Tools
