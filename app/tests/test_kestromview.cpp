@@ -11,6 +11,7 @@
 #include "app/marker/clippayload.h"
 #include "app/marker/dragobjects.h"
 #include "app/marker/tests/markerfixture.h"
+#include "app/marker/viewtasks.h"
 #include "app/tests/programfixture.h"
 #include "app/views/boxpattern.h"
 #include "app/views/kestromview.h"
@@ -26,6 +27,7 @@
 #include "platform/clipboard.h"
 #include "platform/qt/frame.h"
 #include "platform/qt/menu.h"
+#include "platform/qt/printing.h"
 #include "platform/qt/viewwnd.h"
 #include "platform/vkeys.h"
 
@@ -241,6 +243,29 @@ TEST_F(Strip, PatternsDragToTheTableWithinTheirQuotas) {
   Table()->DestroyAll();
 }
 
+TEST_F(Strip, ABandDrawnOverEmptySpaceSelectsThePatternsInside) {
+  EPattern* a = Add(2, 2, {-6, 0});
+  EPattern* b = Add(2, 2, {6, 0});
+  strip->OnZoomAll();
+  wnd->UpdateWindow();
+  const CPoint from = Device(point2d(-9, 3)), to = Device(point2d(-3, -3));
+  // A point of the band's top edge, away from the patterns.
+  const CPoint edge(Device(point2d(-4, 0)).x, from.y);
+  const QRgb before = wnd->GetBackBuffer().pixel(edge.x, edge.y);
+  strip->OnLButtonDown(MK_LBUTTON, from);
+  strip->OnMouseMove(MK_LBUTTON, from + CPoint(5, 5));
+  strip->OnMouseMove(MK_LBUTTON, to);
+  // The band shows while the button is down...
+  EXPECT_NE(wnd->GetBackBuffer().pixel(edge.x, edge.y), before);
+  strip->OnLButtonUp(MK_LBUTTON, to);
+  EXPECT_TRUE(a->IsSelected());
+  EXPECT_FALSE(b->IsSelected());
+  EXPECT_EQ(project->GetNumSel(), 1);
+  // ...and is gone after it, drawn twice with exclusive-or.
+  EXPECT_EQ(wnd->GetBackBuffer().pixel(edge.x, edge.y), before);
+  EXPECT_FALSE(strip->m_DC.IsDCValid());
+}
+
 TEST_F(Strip, TheWheelMovesThePictureSevenPixels) {
   const CPoint origin = strip->m_DC.GetOrigin();
   strip->OnMouseWheel(0, -120, CPoint());
@@ -333,6 +358,74 @@ TEST_F(Strip, ThePatternNameIsEditedForOneSelectedPattern) {
   EXPECT_EQ(p->GetName(), "Front Left");
   Add(3, 2, {5, 0}, true);
   EXPECT_EQ(Update(ID_EDIT_PATTERN_NAME).enabled, 0);
+}
+
+TEST_F(Strip, TheStatusBarShowsTheOneSelectedPatternsCopiesAndQuota) {
+  EPattern* p = Add(3, 2, {0, 0}, true);
+  p->SetName("Sleeve");
+  p->SetCopiesRequired(2);
+  Table()->AddCopy(new Copy(point2d(20, -20), angle(0.0), p, false));
+  Update(ID_PANE_COPIES);
+  CKRStatusBar& bar = Main()->m_wndStatusBar;
+  EXPECT_EQ(bar.GetPaneText(CKRStatusBar::ind_copies), "1/2");
+  EXPECT_EQ(bar.GetPaneText(CKRStatusBar::ind_pattern), "Sleeve");
+  Add(3, 2, {5, 0}, true);
+  Update(ID_PANE_COPIES);
+  EXPECT_EQ(bar.GetPaneText(CKRStatusBar::ind_copies), "");
+  EXPECT_EQ(bar.GetPaneText(CKRStatusBar::ind_pattern), "Multiple Selection");
+  Table()->DestroyAll();
+}
+
+TEST_F(Strip, AClosingEditorEndsOrCancelsTheTaskItKeptOpen) {
+  EPattern* p = Add(3, 2, {0, 0}, true);
+  Add(3, 2, {5, 0});
+  CPoint at(0, 0);
+  // Cancelled: the pattern comes back, at the end of the list.
+  strip->m_TaskManager.BeginTask(new CEditPatternTask(doc, p), at);
+  ASSERT_TRUE(strip->m_TaskManager.IsInTask());
+  wnd->SendMessage(WM_EDITOR_CLOSED, 0, 0);
+  EXPECT_FALSE(strip->m_TaskManager.IsInTask());
+  EXPECT_EQ(project->m_Patterns.GetPatternAt(project->m_Patterns.GetTailPosition()), p);
+  EXPECT_FALSE(strip->m_TaskManager.CanUndo());
+  // Accepted: the edited copy takes its place, as one step.
+  strip->m_TaskManager.BeginTask(new CEditPatternTask(doc, p), at);
+  // While the document is busy with its own editing the message is not for us.
+  doc->m_nFlags = 1;
+  wnd->SendMessage(WM_EDITOR_CLOSED, 1, 0);
+  EXPECT_TRUE(strip->m_TaskManager.IsInTask());
+  doc->m_nFlags = 0;
+  wnd->SendMessage(WM_EDITOR_CLOSED, 1, 0);
+  EXPECT_FALSE(strip->m_TaskManager.IsInTask());
+  EXPECT_EQ(strip->m_TaskManager.GetUndoDescription(), "Edit Pattern");
+  EXPECT_EQ(project->m_Patterns.GetCount(), 2);
+  EXPECT_NE(strip->CurrentPattern(), nullptr);
+}
+
+TEST_F(Strip, KeysTheToolLeavesGoToTheManagersAndPageKeysToTheTables) {
+  Add(3, 2, {0, 0}, true);
+  Add(3, 2, {5, 0});
+  strip->OnKeyDown(VK_DELETE, 1, 0);
+  EXPECT_EQ(project->m_Patterns.GetCount(), 1);
+  Material* m = project->GetCurMaterial();
+  while (m->GetNumTables() < 2) m->m_Tables.Add(new CTable);
+  m->SetCurTable(1);
+  strip->OnKeyDown(VK_NEXT, 1, 0);
+  EXPECT_EQ(m->GetCurTableIndex(), 2);
+  strip->OnKeyDown(VK_PRIOR, 1, 0);
+  EXPECT_EQ(m->GetCurTableIndex(), 1);
+}
+
+TEST_F(Strip, PrintingPutsThePatternsAndTheViewBackAsTheyWere) {
+  EPattern* a = Add(4, 4, {-6, 0}, true);
+  Add(4, 4, {6, 0});
+  strip->OnZoomAll();
+  const double scale = strip->m_pTfm->GetMatrix()[0];
+  const CPoint origin = strip->m_DC.GetOrigin();
+  ASSERT_TRUE(qt::PrintViewToPdf(strip, Path("strip.pdf").c_str()));
+  EXPECT_TRUE(markertest::Near(a->GetPosition(), point2d(-6, 0)));
+  EXPECT_DOUBLE_EQ(strip->m_pTfm->GetMatrix()[0], scale);
+  EXPECT_EQ(strip->m_DC.GetOrigin(), origin);
+  EXPECT_FALSE(strip->m_DC.IsDCValid());
 }
 
 TEST(TableMenus, SixEntriesThenMore) {
