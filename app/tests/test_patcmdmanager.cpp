@@ -82,7 +82,7 @@ class PatCommands : public controltest::DialogTest {
 
 }  // namespace
 
-TEST_F(PatCommands, ATooButtonPressedTwiceGoesBackToMoveAndRotate) {
+TEST_F(PatCommands, AToolButtonPressedTwiceGoesBackToMoveAndRotate) {
   EXPECT_EQ(manager.GetDefaultToolClass(), RUNTIME_CLASS(CSelectTool));
   // Without a tool the buttons' update makes the default tool first.
   CRecordCmdUI move = Update(ID_TOOL_MOVE_ROTATE);
