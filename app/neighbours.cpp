@@ -7,6 +7,7 @@
 #include "app/markerui/autonestdlg.h"
 #include "app/markerui/efficiencydlg.h"
 #include "app/markerui/nestsettingsdlg.h"
+#include "app/views/patcmdmanager.h"
 #include "controls/mtllibdlg.h"
 #include "controls/notchdlgs.h"
 #include "exchange/qt/importdxfdlg.h"
@@ -35,6 +36,7 @@ void JoinNeighbours() {
   InstallPlotWindows();
   Facade() = std::make_unique<EPlotter>();
   QuillomarHooks& h = Hooks();
+  h.makeProjectManager = []() -> CPCommandManager* { return new PatCommandManager; };
 
   h.importDxfOptions = [](CWnd* parent, ImportDxfOptions& options) { return CImportDxfDlg::Ask(parent, options); };
 

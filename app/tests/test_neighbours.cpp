@@ -7,6 +7,7 @@
 #include "app/appids.h"
 #include "app/neighbours.h"
 #include "app/tests/programfixture.h"
+#include "app/views/patcmdmanager.h"
 #include "exchange/dxfoptions.h"
 #include "platform/qt/dialog.h"
 #include "platform/qt/dlgctrls.h"
@@ -67,4 +68,9 @@ TEST_F(Neighbours, ImportAsksForTheDxfOptionsAndPlotGoesToTheFacade) {
   ASSERT_NE(ThePlotter(), nullptr);
   EXPECT_TRUE(Hooks().plot && Hooks().plotterSetup && Hooks().openAutoNest);
   EXPECT_FALSE(Hooks().plotterOpen());
+}
+
+TEST_F(Neighbours, TheProgramsPatternCommandManagerComesFirst) {
+  ASSERT_NE(dynamic_cast<PatCommandManager*>(app->m_pPatCommandManager), nullptr);
+  EXPECT_EQ(app->m_CmdManagers.m_PatManagers.GetAt(0), app->m_pPatCommandManager);
 }
