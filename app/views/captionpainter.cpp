@@ -312,9 +312,10 @@ CRect CCaptionPainter::GetCaptionRect() const {
   if (!sub || sub->isMaximized() || !(sub->windowFlags() & Qt::WindowTitleHint)) return CRect();
   const QStyleOptionTitleBar opt = TitleBarOption(sub, sub->width(), 0);
   const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
-  const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+  // Where the desktop paints a sub-window's title: inside a frame of 4 on three sides.
+  const int border = (sub->windowFlags() & Qt::FramelessWindowHint) ? 0 : 4;
   if (sub->width() <= 2 * border || height <= 0) return CRect();
-  return CRect(border, border, sub->width() - border, height);
+  return CRect(border, border, sub->width() - border, border + height);
 }
 
 CaptionParts CCaptionPainter::GetParts(int width, int height) const {

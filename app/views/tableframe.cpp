@@ -152,10 +152,12 @@ BOOL CTableChildFrame::DestroyWindow() {
   WriteProfileInt("Layout", "Ruler", m_bRulerVisible ? 1 : 0);
   m_pCaptionFont.reset();
   m_pTitleFont.reset();
-  const BOOL destroyed = CMDIChildWnd::DestroyWindow();
   // The last window of a document made by a template takes it along (not while the
-  // document is closing itself: it clears its auto-delete flag meanwhile).
-  if (doc && doc->m_bAutoDelete && doc->GetViewCount() == 0 && !doc->HasFrames()) doc->OnCloseDocument();
+  // document is closing itself: it clears its auto-delete flag meanwhile). Decided
+  // now: a document with views closes by itself when they go, and is gone after.
+  const bool close = doc && doc->m_bAutoDelete && doc->GetViewCount() == 0 && !doc->HasFrames();
+  const BOOL destroyed = CMDIChildWnd::DestroyWindow();
+  if (close) doc->OnCloseDocument();
   return destroyed;
 }
 
