@@ -31,7 +31,7 @@ namespace {
 
 constexpr double kTwipsPerMetre = kTwipsPerInch / 0.0254;
 // A pass never draws more ticks than this, however small the zoom.
-constexpr long long kMaxTicks = 1 << 16;
+constexpr long long kMaxTicks = 1 << 14;
 
 const RulerUnitRow kRows[] = {
     {17280, 1440, 8640, 17280, IDS_UNIT_INCHES, 12},
