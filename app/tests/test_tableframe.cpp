@@ -231,6 +231,10 @@ TEST_F(TableFrame, AMarkerOpensInATableFrameWithItsRuler) {
   EXPECT_TRUE(frame->GetRulerBar().IsVisible());
   EXPECT_EQ(CSubclassWnd::FirstHook(frame), &frame->GetCaptionPainter());
   EXPECT_EQ(frame->GetCaptionText().str(), "a.pat : material Shirting, table 1");
+  // A new window text goes through the caption's hooks to the window.
+  frame->SetWindowText("Marker");
+  EXPECT_EQ(frame->GetWindowTextString().str(), "Marker");
+  EXPECT_EQ(frame->GetCaptionText().str(), "Marker : material Shirting, table 1");
 }
 
 TEST_F(TableFrame, TheRulerCommandTogglesTheBarAndItsSettingFollows) {

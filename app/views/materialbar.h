@@ -27,7 +27,7 @@ constexpr UINT IDD_MOVE_PAD = 1301;
 constexpr UINT IDC_MOVE_RIGHT = 1306, IDC_MOVE_UP = 1307, IDC_MOVE_LEFT = 1308, IDC_MOVE_DOWN = 1310;
 constexpr UINT IDD_PROJECT_TABLES = 249, IDC_PROJECT_TABLE_LIST = 1090;
 constexpr UINT IDD_PROJECT_MATERIALS = 251, IDC_PROJECT_MATERIAL_LIST = 1089;
-// The widest material a table takes, inches.
+// The narrowest and the widest material a table takes, inches.
 constexpr double kMinMaterialWidth = 1.0, kMaxMaterialWidth = 999.0;
 
 // The document of the main frame's active window and its active view; null for none.
