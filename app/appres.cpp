@@ -151,6 +151,7 @@ MenuItemRes ViewMenu(bool project) {
       MenuCommand("M&aterials", ID_VIEW_MATERIALS), MenuCommand("Mo&ver", ID_VIEW_MOVER)};
   std::vector<MenuItemRes> items = {MenuPopup("&Tool Bars", bars), MenuCommand("&File Tree", ID_VIEW_FILE_TREE)};
   if (project) {
+    items.push_back(MenuCommand("R&uler", 59397));
     items.push_back(MenuSeparator());
     items.push_back(MenuCommand("Show Pattern &Info", ID_SHOW_INFO));
     items.push_back(MenuCommand("Show Pattern &Tool Tips", ID_SHOW_TOOL_TIPS));
@@ -277,9 +278,6 @@ struct ProgramUi {
             {0, "", 0}});
     AddBar(module, IDB_BAR_OVERLAP, {{32827, "OV", 'o'}, {32826, "OB", 'o'}});
     AddBar(module, IDB_BAR_GROUP, {{32817, "GR", 'b'}, {32920, "UG", 'b'}, {0, "", 0}, {32805, "AL", 'c'}, {32806, "AR", 'c'}});
-    AddBar(module, IDW_BAR_MATERIALS,
-           {{ID_NEW_MATERIAL, "M+", 'g'}, {0, "", 0}, {ID_PREV_TABLE_BAR, "<", 'b'}, {ID_NEXT_TABLE_BAR, ">", 'b'},
-            {ID_NEW_TABLE, "T+", 'g'}, {ID_MATERIAL_LIBRARY_BAR, "ML", 'o'}});
 
     module.AddDialog(IDD_ABOUTBOX,
                      DialogRes{"About Quillomar 2000",

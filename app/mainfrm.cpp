@@ -244,7 +244,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     return -1;
   makeBar(m_wndRotationBar, IDW_BAR_ROTATION, IDB_BAR_ROTATION, "Rotation");
   makeBar(m_wndNestModeBar, IDW_BAR_NESTMODE, IDB_BAR_NESTMODE, "Nest Mode");
-  makeBar(m_wndMaterialBar, IDW_BAR_MATERIALS, IDW_BAR_MATERIALS, "Materials");
+  if (m_wndMaterialBar.Create(this)) m_wndMaterialBar.SetWindowText("Materials");
   makeBar(m_wndOverlapBar, IDW_BAR_OVERLAP, IDB_BAR_OVERLAP, "Overlap");
   // The move pad comes with the marker workspace's bars; without its table it is missing.
   if (FindDialogRes(IDW_BAR_NEST) &&
@@ -747,6 +747,12 @@ void CMainFrame::OnUpdatePaneEfficiency(CCmdUI* ui) {
   else m_wndStatusBar.SetEfficiency(area / (nest * m->m_Width) * 100.0, 0);
 }
 
-LRESULT CMainFrame::OnRefreshMaterialBar(WPARAM, LPARAM) { return 0; }
+LRESULT CMainFrame::OnRefreshMaterialBar(WPARAM, LPARAM project) {
+  m_wndMaterialBar.Refresh(reinterpret_cast<CProject*>(project));
+  return 0;
+}
 
-LRESULT CMainFrame::OnUpdateTableNumber(WPARAM, LPARAM) { return 0; }
+LRESULT CMainFrame::OnUpdateTableNumber(WPARAM, LPARAM project) {
+  m_wndMaterialBar.ShowTableNumber(reinterpret_cast<CProject*>(project));
+  return 0;
+}

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "controls/framebases.h"
+#include "app/views/materialbar.h"
 #include "controls/toolbarex.h"
 #include "platform/qt/controlbar.h"
 
@@ -50,8 +51,8 @@ class CMainFrame : public CMainFrameBase {
 
   CToolBarEx m_wndMainBar, m_wndToolsBar, m_wndNestModeBar, m_wndOverlapBar;
   CToolBarEx m_wndRotationBar, m_wndGroupBar;
-  CToolBarEx m_wndMaterialBar;
-  CDialogBar m_wndNestBar;
+  CMaterialToolBar m_wndMaterialBar;
+  CMoveTool m_wndNestBar;
   bool m_bShowDupOffsetDlg = true;
   bool m_bShowIncRotateDlg = true;
   // 2 at start, 1 after ActivateSharedTools, 0 after DeActivateSharedTools.
