@@ -1,5 +1,6 @@
 #include "model/project.h"
 
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -381,7 +382,12 @@ int CProject::Balance(point2d& min, point2d& max, point2d& offset) {
   }
   MinMaxPts(min, max);
   offset = point2d(-(min.x + max.x) / 2.0, -(min.y + max.y) / 2.0);
-  if (offset.x == 0.0 && offset.y == 0.0) return 0;
+  // Centred patterns come back off by rounding: a remainder below a billionth of an
+  // inch is no move (else every fit would move them and mark the document changed).
+  if (std::fabs(offset.x) < 1e-9 && std::fabs(offset.y) < 1e-9) {
+    offset = point2d(0.0, 0.0);
+    return 0;
+  }
   Move(offset, 1, 0);
   min = point2d(min.x + offset.x, min.y + offset.y);
   max = point2d(max.x + offset.x, max.y + offset.y);

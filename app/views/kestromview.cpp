@@ -225,7 +225,9 @@ void CKestromView::OnInitialUpdate() {
   HandContextToManagers();
   CurrentPattern();
   OnUpdate(nullptr, 0, nullptr);
-  OnZoomAll();
+  // The first fit centres the patterns of a file just opened: that is how the strip
+  // shows them, not an edit, so the document stays unmodified.
+  ZoomAll(false);
 }
 
 void CKestromView::OnUpdate(CView* /*sender*/, std::intptr_t /*hint*/, CObject* /*hintObject*/) {
@@ -272,7 +274,9 @@ void CKestromView::OnDraw(CDC* /*dc*/) {
 
 void CKestromView::OnSize(UINT /*type*/, int /*cx*/, int /*cy*/) { OnZoomAll(); }
 
-void CKestromView::OnZoomAll() {
+void CKestromView::OnZoomAll() { ZoomAll(true); }
+
+void CKestromView::ZoomAll(bool markModified) {
   if (!m_pTfm) return;
   CRect client = ClientRect();
   if (EPattern::bShowInfoBox) client.top = EPattern::InfoBoxHeight;
@@ -283,7 +287,7 @@ void CKestromView::OnZoomAll() {
   if (m_pProject && !m_pProject->m_Patterns.IsEmpty()) {
     point2d offset;
     // Centring moves the patterns: a change of the document.
-    if (m_pProject->Balance(min, max, offset))
+    if (m_pProject->Balance(min, max, offset) && markModified)
       if (CKestromDoc* doc = GetDocument()) doc->SetModifiedFlag(TRUE);
   }
   const double w = max.x - min.x, h = max.y - min.y;

@@ -71,6 +71,9 @@ class CKestromView : public CProjectView {
   void PreEvents(CPoint* point) override;
   void PostEvents() override;
   void OnZoomAll() override;
+  // Fits the strip to its patterns, centring them; markModified says whether that
+  // move counts as a change of the document.
+  void ZoomAll(bool markModified);
   void ZoomClick(int in, CPoint point) override;
   void SelRectStart() override;
   void SelRectDraw(CPoint point) override;
