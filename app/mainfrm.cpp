@@ -3,8 +3,6 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPainter>
-#include <QScreen>
-#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -268,11 +266,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   DockBesides(this, &m_wndToolsBar, &m_wndMainBar);
   DockBesides(this, &m_wndGroupBar, &m_wndToolsBar);
   DockBesides(this, &m_wndMaterialBar, &m_wndGroupBar);
-  if (m_wndNestBar.GetSafeHwnd()) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int height = screen ? screen->geometry().height() : 768;
-    FloatControlBar(&m_wndNestBar, CPoint(height - 84, 0), CBRS_ALIGN_TOP);
-  }
+  // The move pad docks after the material bar: floated at a fixed place of the screen
+  // it covers the bars below it on any screen narrower than it is tall plus the bars.
+  DockBesides(this, &m_wndNestBar, &m_wndMaterialBar);
 
   LoadBarState("Layout\\Primary");
   m_bNestBarFlag = GetProfileInt("Layout", "Nest-Bar", 1) != 0;

@@ -32,7 +32,7 @@ trap 'rm -rf "$config"' EXIT
 mkdir -p "$config/Tavelcor"
 cat > "$config/Tavelcor/Quillomar 2000.ini" <<'INI'
 [FileTree]
-WindowPos="1, 40, 200, 260, 560"
+WindowPos="1, 1050, 560, 1270, 830"
 [WindowSettings]
 WindowState=0
 WindowPos="1,1,-1,-1,-4,-4,0,0,1280,860"

@@ -40,6 +40,8 @@ class Strip : public apptest::Program {
   void SetUp() override {
     Program::SetUp();
     settings->WriteInt("User", "OpenLastFile", 0);
+    // The strip's own frame keeps the size it was made with.
+    settings->WriteInt("WindowSettings", "MDIMax", 0);
     Hooks().makeProjectManager = []() -> CPCommandManager* { return new PatCommandManager; };
     savedInfoBox = EPattern::bShowInfoBox;
     ASSERT_TRUE(Start());

@@ -54,6 +54,12 @@ CTableChildFrame::CTableChildFrame() = default;
 
 CTableChildFrame::~CTableChildFrame() = default;
 
+BOOL CTableChildFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  CQuillomarApp* app = CQuillomarApp::Get();
+  if (app ? app->m_bMDIMaximized : GetProfileInt("WindowSettings", "MDIMax", 1) != 0) cs.style |= WS_MAXIMIZE;
+  return CMDIChildWnd::PreCreateWindow(cs);
+}
+
 BOOL CTableChildFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
   m_pDoc = context ? dynamic_cast<CKestromDoc*>(context->m_pCurrentDoc) : nullptr;
   EnableDocking(CBRS_ALIGN_ANY);

@@ -20,6 +20,8 @@ class CTableChildFrame : public CMDIChildWnd {
   CTableChildFrame();
   ~CTableChildFrame() override;
 
+  // Maximised when the program's child windows are.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
   // The caption's hooks see every message first.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
