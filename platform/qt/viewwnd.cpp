@@ -1,5 +1,7 @@
 #include "platform/qt/viewwnd.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCursor>
 #include <QHelpEvent>
@@ -222,6 +224,8 @@ void CViewWnd::Resized(int width, int height) {
   buffer_ = grown;
   dirty_ = QRegion(0, 0, width, height);
   view_->OnSize(0, width, height);
+  // A wider window may leave the position past the end.
+  ScrollToX(scrollX_);
 }
 
 void CViewWnd::ScrollWindow(int dx, int dy) {
@@ -235,6 +239,27 @@ void CViewWnd::ScrollWindow(int dx, int dy) {
   const QRegion kept = all & QRegion(dx, dy, buffer_.width(), buffer_.height());
   dirty_ = dirty_.translated(dx, dy) + (all - kept);
   if (GetWidget()) GetWidget()->update();
+}
+
+void CViewWnd::SetScrollExtentX(int extent) {
+  scrollExtentX_ = std::max(0, extent);
+  ScrollToX(scrollX_);
+}
+
+bool CViewWnd::ScrollByX(int dx) {
+  const int before = scrollX_;
+  ScrollToX(scrollX_ + dx);
+  return scrollX_ != before;
+}
+
+void CViewWnd::ScrollToX(int position) {
+  const int width = buffer_.isNull() ? 0 : buffer_.width();
+  const int pos = std::clamp(position, 0, std::max(0, scrollExtentX_ - width));
+  if (pos == scrollX_) return;
+  const int moved = pos - scrollX_;
+  scrollX_ = pos;
+  ScrollWindow(-moved, 0);
+  SendMessage(WM_HSCROLL, MakeWParam(4, static_cast<WORD>(pos)), 0);
 }
 
 LRESULT CViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
