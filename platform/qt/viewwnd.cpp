@@ -264,8 +264,15 @@ void CViewWnd::ScrollToX(int position) {
 
 LRESULT CViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (view_ && view_->OnWndMsg(message, wParam, lParam, &result)) return result;
+  if (view_ && view_->OnWndMsg(message, wParam, lParam, &result)) {
+    ShowHeldDrawing();
+    return result;
+  }
   return CWidgetWnd::WindowProc(message, wParam, lParam);
+}
+
+void CViewWnd::ShowHeldDrawing() {
+  if (dcsOut_ > 0 && GetWidget()) GetWidget()->update();
 }
 
 BOOL CViewWnd::OnCommand(WPARAM wParam, LPARAM) {
@@ -341,11 +348,13 @@ void CViewWnd::Activate() {
 void CViewWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   keysDown_.insert(key);
   view_->OnKeyDown(key, repeat, flags);
+  ShowHeldDrawing();
 }
 
 void CViewWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
   keysDown_.erase(key);
   view_->OnKeyUp(key, repeat, flags);
+  ShowHeldDrawing();
 }
 
 void CViewWnd::OnChar(UINT ch, UINT repeat, UINT flags) { view_->OnChar(ch, repeat, flags); }
@@ -354,17 +363,25 @@ void CViewWnd::OnLButtonDown(UINT flags, CPoint point) {
   Activate();
   if (GetWidget()) GetWidget()->setFocus(Qt::MouseFocusReason);
   view_->OnLButtonDown(flags, point);
+  ShowHeldDrawing();
 }
 
-void CViewWnd::OnLButtonUp(UINT flags, CPoint point) { view_->OnLButtonUp(flags, point); }
+void CViewWnd::OnLButtonUp(UINT flags, CPoint point) {
+  view_->OnLButtonUp(flags, point);
+  ShowHeldDrawing();
+}
 void CViewWnd::OnLButtonDblClk(UINT flags, CPoint point) { view_->OnLButtonDblClk(flags, point); }
 
 void CViewWnd::OnRButtonDown(UINT flags, CPoint point) {
   Activate();
   view_->OnRButtonDown(flags, point);
+  ShowHeldDrawing();
 }
 
-void CViewWnd::OnRButtonUp(UINT flags, CPoint point) { view_->OnRButtonUp(flags, point); }
+void CViewWnd::OnRButtonUp(UINT flags, CPoint point) {
+  view_->OnRButtonUp(flags, point);
+  ShowHeldDrawing();
+}
 
 void CViewWnd::OnMouseMove(UINT flags, CPoint point) {
   // A clipped cursor is held inside its rectangle (where the system lets us move it).
@@ -383,6 +400,7 @@ void CViewWnd::OnMouseMove(UINT flags, CPoint point) {
   }
   view_->OnSetCursor(point);
   view_->OnMouseMove(flags, point);
+  ShowHeldDrawing();
 }
 
 void CViewWnd::OnSetFocus(CWnd* old) {

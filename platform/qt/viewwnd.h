@@ -95,6 +95,9 @@ class CViewWnd : public CWidgetWnd {
   void Activate();
   // The position held within the extent, scrolled to and told.
   void ScrollToX(int position);
+  // While the view holds a context (a drag draws on the picture between events), what
+  // it drew is shown after each event.
+  void ShowHeldDrawing();
 
   CView* view_;
   QImage buffer_;

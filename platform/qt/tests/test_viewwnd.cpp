@@ -243,3 +243,48 @@ TEST(ViewScrolling, ThePositionStaysWithinTheExtentAndEveryChangeIsToldAndShown)
   EXPECT_EQ(wnd.GetScrollPosX(), 20);
   EXPECT_EQ(view.told, (std::vector<int>{50, 180, 0, 150, 80, 20}));
 }
+
+namespace {
+
+// A view that keeps a context between events, as a drag does, and draws on it.
+class HoldingView : public ProbeView {
+ public:
+  CDC* held = nullptr;
+  void OnMouseMove(UINT, CPoint p) override {
+    if (!held) return;
+    CBrush red(RGB(255, 0, 0));
+    const CRect r(p.x, p.y, p.x + 4, p.y + 4);
+    held->FillRect(&r, &red);
+  }
+};
+
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST(ViewDrawing, WhatADragDrawsOnAHeldContextIsShownAfterEachEvent) {
+  QWidget parent;
+  HoldingView view;
+  CViewWnd wnd(&view, &parent);
+  parent.resize(200, 100);
+  wnd.GetWidget()->resize(120, 80);
+  parent.show();
+  qttest::Settle();
+  PaintCounter counter;
+  wnd.GetWidget()->installEventFilter(&counter);
+  view.held = wnd.GetDC();
+  QMouseEvent move(QEvent::MouseMove, QPointF(30, 30), QPointF(wnd.GetWidget()->mapToGlobal(QPoint(30, 30))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(wnd.GetWidget(), &move);
+  qttest::Settle();
+  EXPECT_GT(counter.paints, 0);
+  EXPECT_EQ(wnd.GetBackBuffer().pixel(31, 31) & 0xFFFFFF, 0xFF0000u);
+  wnd.ReleaseDC(view.held);
+}
