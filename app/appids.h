@@ -2,6 +2,7 @@
 // marker workspace's windows.
 #pragma once
 
+#include "app/marker/markerids.h"
 #include "platform/types.h"
 
 // Resources.
@@ -58,7 +59,7 @@ constexpr UINT ID_FILE_MRU_FIRST = 57616;
 constexpr UINT ID_FILE_MRU_LAST = 57631;
 constexpr UINT ID_EDIT_COPY = 57634;
 constexpr UINT ID_EDIT_CUT = 57635;
-constexpr UINT ID_EDIT_PASTE = 57637;
+// ID_EDIT_PASTE (57637) is among the marker ids.
 constexpr UINT ID_EDIT_UNDO = 57643;
 constexpr UINT ID_EDIT_REDO = 57644;
 constexpr UINT ID_HELP_FINDER = 57667;
@@ -92,7 +93,7 @@ constexpr UINT ID_NEW_TABLE = 400;
 constexpr UINT ID_NEXT_TABLE = 32808, ID_NEXT_TABLE_BAR = 401;
 constexpr UINT ID_PREV_TABLE = 32809, ID_PREV_TABLE_BAR = 403;
 constexpr UINT ID_EFFICIENCY = 32807, ID_EFFICIENCY_BAR = 33073;
-constexpr UINT ID_FLIP_TABLE = 32828;
+// ID_FLIP_TABLE (32828) is among the marker ids.
 constexpr UINT ID_TABLET = 32821;
 constexpr UINT ID_CUTTING_TABLE = 32829;
 constexpr UINT ID_REVOLVER = 32820;

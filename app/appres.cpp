@@ -214,7 +214,9 @@ MenuRes ProjectMenu() {
                 MenuCommand("Plot All Materials", 33119), MenuCommand("Plot All from Selected Copy", 33120),
                 MenuCommand("Cut All from Selected Copy", 33121), MenuCommand("Plot All from Current Material", 33123),
                 MenuSeparator(), MenuPopup("Special", {MenuCommand("Dernwick Plotter", ID_PLOT_DERNWICK)})});
-  return MenuRes{{FileMenu(true), edit, ViewMenu(true), table, plot, OptionsMenu(), WindowMenu(), HelpMenu()}};
+  // The table view lists the project's materials below the library command.
+  MenuItemRes material = MenuPopup("&Material", {MenuCommand("&Material Library...", ID_MATERIAL_LIBRARY), MenuSeparator()});
+  return MenuRes{{FileMenu(true), edit, ViewMenu(true), material, table, plot, OptionsMenu(), WindowMenu(), HelpMenu()}};
 }
 
 std::vector<AccelRes> Keys() {

@@ -27,6 +27,9 @@ BOOL CMarkerFrame::DestroyWindow() {
   CKestromDoc* doc = m_pDoc;
   m_pDoc = nullptr;
   if (doc) doc->RemoveFrame(this);
+  // A document with views closes itself when its last view goes (it may be gone once
+  // this frame's views are).
+  if (doc && doc->GetViewCount() > 0) doc = nullptr;
   const BOOL destroyed = CMDIChildWnd::DestroyWindow();
   // The last window of a document made by a template takes it along.
   if (doc && doc->m_bAutoDelete && doc->GetViewCount() == 0 && !doc->HasFrames()) doc->OnCloseDocument();

@@ -1,5 +1,7 @@
 #include "platform/qt/viewwnd.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCursor>
 #include <QHelpEvent>
@@ -222,6 +224,8 @@ void CViewWnd::Resized(int width, int height) {
   buffer_ = grown;
   dirty_ = QRegion(0, 0, width, height);
   view_->OnSize(0, width, height);
+  // A wider window may leave the position past the end.
+  ScrollToX(scrollX_);
 }
 
 void CViewWnd::ScrollWindow(int dx, int dy) {
@@ -237,10 +241,38 @@ void CViewWnd::ScrollWindow(int dx, int dy) {
   if (GetWidget()) GetWidget()->update();
 }
 
+void CViewWnd::SetScrollExtentX(int extent) {
+  scrollExtentX_ = std::max(0, extent);
+  ScrollToX(scrollX_);
+}
+
+bool CViewWnd::ScrollByX(int dx) {
+  const int before = scrollX_;
+  ScrollToX(scrollX_ + dx);
+  return scrollX_ != before;
+}
+
+void CViewWnd::ScrollToX(int position) {
+  const int width = buffer_.isNull() ? 0 : buffer_.width();
+  const int pos = std::clamp(position, 0, std::max(0, scrollExtentX_ - width));
+  if (pos == scrollX_) return;
+  const int moved = pos - scrollX_;
+  scrollX_ = pos;
+  ScrollWindow(-moved, 0);
+  SendMessage(WM_HSCROLL, MakeWParam(4, static_cast<WORD>(pos)), 0);
+}
+
 LRESULT CViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (view_ && view_->OnWndMsg(message, wParam, lParam, &result)) return result;
+  if (view_ && view_->OnWndMsg(message, wParam, lParam, &result)) {
+    ShowHeldDrawing();
+    return result;
+  }
   return CWidgetWnd::WindowProc(message, wParam, lParam);
+}
+
+void CViewWnd::ShowHeldDrawing() {
+  if (dcsOut_ > 0 && GetWidget()) GetWidget()->update();
 }
 
 BOOL CViewWnd::OnCommand(WPARAM wParam, LPARAM) {
@@ -316,11 +348,13 @@ void CViewWnd::Activate() {
 void CViewWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   keysDown_.insert(key);
   view_->OnKeyDown(key, repeat, flags);
+  ShowHeldDrawing();
 }
 
 void CViewWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
   keysDown_.erase(key);
   view_->OnKeyUp(key, repeat, flags);
+  ShowHeldDrawing();
 }
 
 void CViewWnd::OnChar(UINT ch, UINT repeat, UINT flags) { view_->OnChar(ch, repeat, flags); }
@@ -329,17 +363,25 @@ void CViewWnd::OnLButtonDown(UINT flags, CPoint point) {
   Activate();
   if (GetWidget()) GetWidget()->setFocus(Qt::MouseFocusReason);
   view_->OnLButtonDown(flags, point);
+  ShowHeldDrawing();
 }
 
-void CViewWnd::OnLButtonUp(UINT flags, CPoint point) { view_->OnLButtonUp(flags, point); }
+void CViewWnd::OnLButtonUp(UINT flags, CPoint point) {
+  view_->OnLButtonUp(flags, point);
+  ShowHeldDrawing();
+}
 void CViewWnd::OnLButtonDblClk(UINT flags, CPoint point) { view_->OnLButtonDblClk(flags, point); }
 
 void CViewWnd::OnRButtonDown(UINT flags, CPoint point) {
   Activate();
   view_->OnRButtonDown(flags, point);
+  ShowHeldDrawing();
 }
 
-void CViewWnd::OnRButtonUp(UINT flags, CPoint point) { view_->OnRButtonUp(flags, point); }
+void CViewWnd::OnRButtonUp(UINT flags, CPoint point) {
+  view_->OnRButtonUp(flags, point);
+  ShowHeldDrawing();
+}
 
 void CViewWnd::OnMouseMove(UINT flags, CPoint point) {
   // A clipped cursor is held inside its rectangle (where the system lets us move it).
@@ -358,6 +400,7 @@ void CViewWnd::OnMouseMove(UINT flags, CPoint point) {
   }
   view_->OnSetCursor(point);
   view_->OnMouseMove(flags, point);
+  ShowHeldDrawing();
 }
 
 void CViewWnd::OnSetFocus(CWnd* old) {

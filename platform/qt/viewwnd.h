@@ -18,6 +18,10 @@ class CMeasDlgBase;
 class CView;
 class point2d;
 
+// Sent to the view when its horizontal scroll position changed: wParam holds the code
+// 4 (the position set) in its low word and the new position in its high word.
+constexpr UINT WM_HSCROLL = 0x0114;
+
 class CViewWnd : public CWidgetWnd {
   DECLARE_DYNAMIC(CViewWnd)
  public:
@@ -49,6 +53,14 @@ class CViewWnd : public CWidgetWnd {
   void SetCursorId(UINT cursorId);
   bool IsKeyDown(UINT virtualKey) const;
   void ScrollWindow(int dx, int dy);
+  // Horizontal scrolling of a picture wider than the window: the extent in device
+  // units and the position where the client area starts (0 to extent less the client
+  // width). A position that changes moves the picture and tells the view WM_HSCROLL.
+  void SetScrollExtentX(int extent);
+  int GetScrollExtentX() const { return scrollExtentX_; }
+  int GetScrollPosX() const { return scrollX_; }
+  // Moves the position by dx, held within the extent; false when it did not move.
+  bool ScrollByX(int dx);
   void TrackPopupMenu(UINT menuId, CPoint screenPoint, bool withPlugIns);
   // Who makes measuring dialogs for the project views (the dialogs' helper installs
   // it); without one none is made.
@@ -81,11 +93,18 @@ class CViewWnd : public CWidgetWnd {
   class Host;
   void DrawDirty();
   void Activate();
+  // The position held within the extent, scrolled to and told.
+  void ScrollToX(int position);
+  // While the view holds a context (a drag draws on the picture between events), what
+  // it drew is shown after each event.
+  void ShowHeldDrawing();
 
   CView* view_;
   QImage buffer_;
   QRegion dirty_;
   int dcsOut_ = 0;
+  int scrollX_ = 0;
+  int scrollExtentX_ = 0;
   std::set<UINT> keysDown_;
   CToolTipCtrl tips_;
   Host* host_;

@@ -183,3 +183,108 @@ TEST_F(ViewWindows, TheCursorsTasksAskForShowOnTheWindowHoldingTheMouse) {
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   ReleaseCapture();
 }
+
+namespace {
+
+// A view that notes the scroll positions its window tells it.
+class ScrollProbe : public ProbeView {
+  DECLARE_MESSAGE_MAP()
+ public:
+  std::vector<int> told;
+
+ protected:
+  LRESULT OnScrolled(WPARAM w, LPARAM) {
+    EXPECT_EQ(LOWORD(w), 4);
+    told.push_back(HIWORD(w));
+    return 0;
+  }
+};
+
+BEGIN_MESSAGE_MAP(ScrollProbe, ProbeView)
+  ON_MESSAGE(WM_HSCROLL, OnScrolled)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(ViewScrolling, ThePositionStaysWithinTheExtentAndEveryChangeIsToldAndShown) {
+  QWidget parent;
+  ScrollProbe view;
+  CViewWnd wnd(&view, &parent);
+  parent.resize(200, 100);
+  wnd.GetWidget()->resize(120, 80);
+  parent.show();
+  qttest::Settle();
+  ASSERT_EQ(wnd.GetBackBuffer().width(), 120);
+  wnd.Invalidate();
+  wnd.UpdateWindow();
+  const int draws = view.draws;
+  // Narrower than the window: nothing to scroll.
+  wnd.SetScrollExtentX(100);
+  EXPECT_FALSE(wnd.ScrollByX(30));
+  EXPECT_EQ(wnd.GetScrollPosX(), 0);
+  wnd.SetScrollExtentX(300);
+  EXPECT_TRUE(wnd.ScrollByX(50));
+  EXPECT_EQ(wnd.GetScrollPosX(), 50);
+  // The picture moved left by the step; what it uncovered is drawn again.
+  EXPECT_NE(wnd.GetBackBuffer().pixel(2, 2) & 0xFFFFFF, 0x0000FFu);
+  wnd.UpdateWindow();
+  EXPECT_EQ(view.draws, draws + 1);
+  EXPECT_TRUE(wnd.ScrollByX(1000));
+  EXPECT_EQ(wnd.GetScrollPosX(), 180);
+  EXPECT_FALSE(wnd.ScrollByX(5));
+  EXPECT_TRUE(wnd.ScrollByX(-500));
+  EXPECT_EQ(wnd.GetScrollPosX(), 0);
+  wnd.ScrollByX(150);
+  // A shorter extent, or a wider window, pulls the position back.
+  wnd.SetScrollExtentX(200);
+  EXPECT_EQ(wnd.GetScrollPosX(), 80);
+  wnd.GetWidget()->resize(180, 80);
+  qttest::Settle();
+  EXPECT_EQ(wnd.GetScrollPosX(), 20);
+  EXPECT_EQ(view.told, (std::vector<int>{50, 180, 0, 150, 80, 20}));
+}
+
+namespace {
+
+// A view that keeps a context between events, as a drag does, and draws on it.
+class HoldingView : public ProbeView {
+ public:
+  CDC* held = nullptr;
+  void OnMouseMove(UINT, CPoint p) override {
+    if (!held) return;
+    CBrush red(RGB(255, 0, 0));
+    const CRect r(p.x, p.y, p.x + 4, p.y + 4);
+    held->FillRect(&r, &red);
+  }
+};
+
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST(ViewDrawing, WhatADragDrawsOnAHeldContextIsShownAfterEachEvent) {
+  QWidget parent;
+  HoldingView view;
+  CViewWnd wnd(&view, &parent);
+  parent.resize(200, 100);
+  wnd.GetWidget()->resize(120, 80);
+  parent.show();
+  qttest::Settle();
+  PaintCounter counter;
+  wnd.GetWidget()->installEventFilter(&counter);
+  view.held = wnd.GetDC();
+  QMouseEvent move(QEvent::MouseMove, QPointF(30, 30), QPointF(wnd.GetWidget()->mapToGlobal(QPoint(30, 30))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(wnd.GetWidget(), &move);
+  qttest::Settle();
+  EXPECT_GT(counter.paints, 0);
+  EXPECT_EQ(wnd.GetBackBuffer().pixel(31, 31) & 0xFFFFFF, 0xFF0000u);
+  wnd.ReleaseDC(view.held);
+}

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <regex>
+
+#include "app/marker/dragobjects.h"
+#include "app/tests/materialviewfixture.h"
+#include "platform/qt/printing.h"
+#include "platform/vkeys.h"
+
+using mviewtest::Plain;
+using mviewtest::ViewTest;
+
+namespace {
+
+class TableView : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    Open();
+  }
+  // A left drag of a copy: press, time passes, one move, release.
+  void DragCopy(const char* name, int dx, DWORD waitMs) {
+    const QPoint from = At(name);
+    Press(from);
+    clock->Advance(waitMs);
+    MoveTo(from + QPoint(dx, 0), Qt::LeftButton);
+    Release(from + QPoint(dx, 0));
+  }
+  std::string UndoText() {
+    CMenu* edit = TopMenu("&Edit");
+    EXPECT_NE(edit, nullptr);
+    if (!edit) return {};
+    Items(edit);
+    CString text;
+    edit->GetMenuString(ID_EDIT_UNDO, text, MF_BYCOMMAND);
+    return text.c_str();
+  }
+  bool UndoEnabled() {
+    CMenu* edit = TopMenu("&Edit");
+    Items(edit);
+    return !(edit->GetMenuState(ID_EDIT_UNDO, MF_BYCOMMAND) & MF_GRAYED);
+  }
+};
+
+}  // namespace
+
+TEST_F(TableView, TheMaterialsWidthFillsTheWindowAndTheTableScrollsAlongIt) {
+  EXPECT_DOUBLE_EQ(Scale(), 400.0 / 60.0);
+  EXPECT_DOUBLE_EQ(view->GetTransform().GetMatrix()[3], -400.0 / 60.0);
+  // The material's top edge at the top of the window, the table's start at its left.
+  EXPECT_EQ(view->TableToClient(point2d(0, 0)), CPoint(0, 0));
+  EXPECT_EQ(view->TableToClient(point2d(0, -60)), CPoint(0, 400));
+  // 144 inches of table at 6.667 pixels an inch.
+  EXPECT_EQ(view->GetWindow()->GetScrollExtentX(), 960);
+  EXPECT_EQ(view->GetScrollPosX(), 0);
+}
+
+TEST_F(TableView, ADragPastTheStartDelayMovesTheCopyAndLeavesOneUndoStep) {
+  Copy* a = CopyOf("A");
+  const point2d before = a->GetPosition();
+  const point2d other = CopyOf("B")->GetPosition();
+  DragCopy("A", 48, 250);
+  EXPECT_NEAR(a->GetPosition().x - before.x, 48 / Scale(), 1e-9);
+  EXPECT_NEAR(a->GetPosition().y, before.y, 1e-9);
+  EXPECT_EQ(CopyOf("B")->GetPosition(), other);
+  EXPECT_EQ(UndoText(), "&Undo Move Freely\tCtrl-Z");
+  EXPECT_TRUE(UndoEnabled());
+  EXPECT_TRUE(doc->IsModified());
+  // The mouse is free again and the view idle.
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  EXPECT_EQ(view->GetMouseState(), MaterialView::MOUSE_IDLE);
+  Command(ID_EDIT_UNDO);
+  EXPECT_NEAR(a->GetPosition().x, before.x, 1e-12);
+  EXPECT_EQ(Plain(UndoText()), "Undo");
+}
+
+TEST_F(TableView, ADragReleasedWithinTheStartDelayMovesNothingAndLeavesNoUndoStep) {
+  doc->SetModifiedFlag(FALSE);
+  const point2d before = CopyOf("A")->GetPosition();
+  DragCopy("A", 48, 150);
+  EXPECT_EQ(CopyOf("A")->GetPosition(), before);
+  EXPECT_FALSE(UndoEnabled());
+  EXPECT_EQ(Plain(UndoText()), "Undo");
+  // Selecting is no change to save.
+  EXPECT_TRUE(CopyOf("A")->IsSelected());
+  EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(TableView, ARightClickOnACopyWithoutMovingShowsTheCopyMenu) {
+  std::vector<std::string> shown;
+  CMenu::SetTrackHook([&](CMenu& menu, CPoint) {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+      if (menu.GetMenuItemID(i) == 0) continue;
+      CString text;
+      menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+      shown.push_back(Plain(text.c_str()));
+    }
+    return 0u;
+  });
+  const point2d before = CopyOf("A")->GetPosition();
+  Press(At("A"), Qt::RightButton);
+  Release(At("A"), Qt::RightButton);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Undo", "Redo", "Select All", "Duplicate", "Group Patterns",
+                                             "Ungroup Patterns", "Plot at Local Origin", "Plot at Position",
+                                             "Next Table", "Previous Table"}));
+  EXPECT_EQ(CopyOf("A")->GetPosition(), before);
+  EXPECT_DOUBLE_EQ(CopyOf("A")->GetRotation().rads, 0.0);
+  EXPECT_FALSE(UndoEnabled());
+  // On empty space there is no menu.
+  shown.clear();
+  Press(QPoint(700, 380), Qt::RightButton);
+  Release(QPoint(700, 380), Qt::RightButton);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(TableView, ARightDragTurnsTheCopyOneDegreeAPixelAndATenthWithCtrl) {
+  bool menu = false;
+  CMenu::SetTrackHook([&](CMenu&, CPoint) {
+    menu = true;
+    return 0u;
+  });
+  struct Case {
+    Qt::KeyboardModifiers mods;
+    double turn;
+  };
+  double total = 0;
+  for (const Case& c : {Case{Qt::NoModifier, std::numbers::pi / 2}, Case{Qt::ControlModifier, std::numbers::pi / 20}}) {
+    Copy* a = CopyOf("A");
+    const point2d position = a->GetPosition();
+    const QPoint from = At("A");
+    Press(from, Qt::RightButton, c.mods);
+    EXPECT_EQ(view->GetMouseState(), MaterialView::MOUSE_ROTATE);
+    // The cursor is held inside the window while it turns.
+    CRect clip;
+    EXPECT_TRUE(GetClipCursor(&clip));
+    MoveTo(from + QPoint(90, 0), Qt::RightButton, c.mods);
+    Release(from + QPoint(90, 0), Qt::RightButton, c.mods);
+    total += c.turn;
+    EXPECT_NEAR(a->GetRotation().rads, total, 1e-12);
+    EXPECT_NEAR(a->GetPosition().x, position.x, 1e-9);
+    EXPECT_NEAR(a->GetPosition().y, position.y, 1e-9);
+    EXPECT_FALSE(GetClipCursor(&clip));
+  }
+  EXPECT_FALSE(menu);
+  EXPECT_EQ(Plain(UndoText()), "Undo Rotate Copy");
+}
+
+TEST_F(TableView, TheWheelScrollsAFifthOfTheTablesInchesAndTheRulerPositionFollows) {
+  Wheel(120);
+  EXPECT_EQ(view->GetScrollPosX(), 28);
+  // The picture and the mouse keep to the table: A's place moved left by the step.
+  EXPECT_EQ(view->TableToClient(point2d(0, 0)), CPoint(-28, 0));
+  Wheel(120);
+  EXPECT_EQ(view->GetScrollPosX(), 56);
+  Wheel(-120);
+  Wheel(-120);
+  Wheel(-120);
+  EXPECT_EQ(view->GetScrollPosX(), 0);
+}
+
+TEST_F(TableView, AMouseMoveShowsWhereItIsAcrossTheMaterialFromItsLowerEdge) {
+  MoveTo(QPoint(200, 100), Qt::NoButton);
+  // 200 and 100 pixels: 30 inches along, 15 below the top edge, 45 above the lower one.
+  EXPECT_EQ(Main()->m_wndStatusBar.GetPaneText(10), "30.000,45.000");
+  Wheel(120);
+  MoveTo(QPoint(200 - 28, 300), Qt::NoButton);
+  EXPECT_EQ(Main()->m_wndStatusBar.GetPaneText(10), "30.000,15.000");
+}
+
+TEST_F(TableView, ABandDrawnOnEmptySpaceCrawlsWhileTheMouseRestsAndSelectsWhatItHolds) {
+  const QPoint from = At(point2d(2, -5));
+  const QPoint to = At(point2d(25, -25));
+  Press(from);
+  EXPECT_EQ(view->GetMouseState(), MaterialView::MOUSE_BAND);
+  MoveTo(to, Qt::LeftButton);
+  const QImage first = view->GetWindow()->GetBackBuffer().copy();
+  // Half way round, the gap at the band's top left corner is four pixels wide.
+  clock->Advance(4 * MaterialView::kBandStepMs);
+  EXPECT_NE(view->GetWindow()->GetBackBuffer(), first);
+  // Eight steps bring the band round to where it was.
+  clock->Advance(4 * MaterialView::kBandStepMs);
+  EXPECT_EQ(view->GetWindow()->GetBackBuffer(), first);
+  Release(to);
+  EXPECT_TRUE(CopyOf("A")->IsSelected());
+  EXPECT_FALSE(CopyOf("B")->IsSelected());
+  EXPECT_EQ(view->GetMouseState(), MaterialView::MOUSE_IDLE);
+  EXPECT_FALSE(platform::HasTimer(view->GetWindow()->GetSafeHwnd(), MaterialView::kBandTimerId));
+}
+
+TEST_F(TableView, APatternDroppedFromItsOwnDocumentBecomesACopyAndOneFromAnotherChangesNothing) {
+  tfm2d unit;
+  POSITION first = doc->m_Project.m_Patterns.GetHeadPosition();
+  EPattern* a = doc->m_Project.m_Patterns.GetNextPattern(first);
+  auto payloadOf = [&](CKestromDoc* from, EPattern* p) {
+    CDragPatterns drag(&unit);
+    drag.SetSource({p});
+    auto bytes = drag.Pack(from, CPoint(0, 0), point2d(0, 0));
+    BytesPayload data;
+    if (bytes) data.Set(PatCopyObjectsFormat(), *bytes);
+    return data;
+  };
+  const CPoint at(300, 200);
+
+  CKestromDoc other;
+  auto* stranger = markertest::RectPattern(4, 4);
+  other.m_Project.m_Patterns.AddTail(stranger);
+  const BytesPayload foreign = payloadOf(&other, stranger);
+  ASSERT_TRUE(foreign.Get(PatCopyObjectsFormat()).has_value());
+  EXPECT_EQ(view->OnDragEnter(foreign, 0, at), MaterialView::DROPEFFECT_NONE);
+  EXPECT_EQ(view->OnDragOver(foreign, 0, at), MaterialView::DROPEFFECT_NONE);
+  EXPECT_FALSE(view->OnDrop(foreign, MaterialView::DROPEFFECT_MOVE, at));
+  EXPECT_EQ(Table()->GetCopyList().GetCount(), 2);
+  EXPECT_FALSE(UndoEnabled());
+
+  const BytesPayload own = payloadOf(doc, a);
+  EXPECT_EQ(view->OnDragOver(own, 0, at), MaterialView::DROPEFFECT_MOVE);
+  EXPECT_TRUE(view->OnDrop(own, MaterialView::DROPEFFECT_MOVE, at));
+  ASSERT_EQ(Table()->GetCopyList().GetCount(), 3);
+  Copy* dropped = Table()->GetCopyList().GetCopyAt(Table()->GetCopyList().GetTailPosition());
+  EXPECT_EQ(dropped->GetPattern(), a);
+  EXPECT_TRUE(markertest::Near(dropped->GetPosition(), view->ClientToTable(at), 1e-9));
+  EXPECT_TRUE(dropped->IsSelected());
+  EXPECT_EQ(Plain(UndoText()), "Undo Drop Pattern");
+  Command(ID_EDIT_UNDO);
+  EXPECT_EQ(Table()->GetCopyList().GetCount(), 2);
+}
+
+TEST_F(TableView, ChangingTheTableOrTheMaterialRefitsAndANumberTheProjectLacksChangesNothing) {
+  // Copies above the material's top edge are fitted in too.
+  CopyOf("B")->Move(point2d(0, 50));
+  view->GetWindow()->SendMessage(WM_SIZE, 0, 0);
+  EXPECT_LT(Scale(), 400.0 / 60.0);
+  EXPECT_GT(view->TableToClient(point2d(0, 0)).y, 0);
+  CopyOf("B")->Move(point2d(0, -50));
+  doc->SelectTable(1);
+  Dispatch();
+  EXPECT_DOUBLE_EQ(Scale(), 400.0 / 60.0);
+  view->GetWindow()->SendMessage(WM_SELECT_TABLE, 7, 0);
+  view->GetWindow()->SendMessage(WM_SELECT_MATERIAL, 5, 1);
+  Dispatch();
+  EXPECT_EQ(doc->m_Project.GetCurMaterialIndex(), 0);
+  EXPECT_EQ(Table(), doc->m_Project.GetCurMaterial()->m_Tables[0]);
+  EXPECT_DOUBLE_EQ(CTable::MaterialWidth, 60.0);
+}
+
+TEST_F(TableView, KeysPushTheSelectionToAnEdgeAndSpaceSwitchesTheMode) {
+  Press(At("A"));
+  Release(At("A"));
+  ASSERT_TRUE(CopyOf("A")->IsSelected());
+  // As the move pad calls it.
+  view->OnKeyDown(VK_UP, 1, 0);
+  view->OnKeyUp(VK_UP, 1, 0);
+  point2d min, max;
+  CopyOf("A")->MinMaxPts(min, max);
+  EXPECT_NEAR(max.y, -0.5, 0.01);
+  EXPECT_EQ(Plain(UndoText()), "Undo Arrow Nest");
+  EXPECT_EQ(view->GetCurrentMode(), ID_MOVE_FREELY);
+  view->OnKeyDown(VK_SPACE, 1, 0);
+  EXPECT_EQ(view->GetCurrentMode(), ID_NESTLE);
+  // Held, the key is not repeated.
+  view->OnKeyDown(VK_SPACE, 1, 0);
+  EXPECT_EQ(view->GetCurrentMode(), ID_NESTLE);
+  view->OnKeyUp(VK_SPACE, 1, 0);
+  view->OnKeyDown(VK_SPACE, 1, 0);
+  EXPECT_EQ(view->GetCurrentMode(), ID_MOVE_FREELY);
+  view->OnKeyUp(VK_SPACE, 1, 0);
+}
+
+TEST_F(TableView, TheStatusPanesFollowTheTableOnlyWhenItChanges) {
+  Press(At("B"));
+  Release(At("B"));
+  clock->Advance(500);  // the frames' idle updates
+  EXPECT_EQ(Main()->m_wndStatusBar.GetPaneText(7), "45.000");
+  EXPECT_EQ(Main()->m_wndStatusBar.GetPaneText(3), "1/1");
+  // Deleting B shortens the marker to A's right end.
+  Command(ID_EDIT_DELETE);
+  clock->Advance(500);
+  EXPECT_EQ(Main()->m_wndStatusBar.GetPaneText(7), "15.000");
+  EXPECT_EQ(Main()->m_wndStatusBar.GetPaneText(3), "");
+  Command(ID_EDIT_UNDO);
+  clock->Advance(500);
+  EXPECT_EQ(Main()->m_wndStatusBar.GetPaneText(7), "45.000");
+}
+
+TEST_F(TableView, PrintingTheSampleTableWritesAPageAndMovesNoCopy) {
+  doc = nullptr;
+  view = nullptr;
+  OpenFile(WriteShirt("shirt.pat"));
+  std::vector<point2d> before;
+  for (POSITION pos = Table()->GetCopyList().GetHeadPosition(); pos;)
+    before.push_back(Table()->GetCopyList().GetNextCopy(pos)->GetPosition());
+  ASSERT_FALSE(before.empty());
+  const tfm2d shown = view->GetTransform();
+  const std::string pdf = Path("table.pdf");
+  ASSERT_TRUE(qt::PrintViewToPdf(view, pdf.c_str()));
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_TRUE(std::regex_search(bytes, std::regex("/Type\\s*/Page[^s]")));
+  std::vector<point2d> after;
+  for (POSITION pos = Table()->GetCopyList().GetHeadPosition(); pos;)
+    after.push_back(Table()->GetCopyList().GetNextCopy(pos)->GetPosition());
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(view->GetTransform().GetMatrix()[0], shown.GetMatrix()[0]);
+}
