@@ -17,6 +17,7 @@
 #include "app/marker/tests/markerfixture.h"
 #include "app/tests/programfixture.h"
 #include "app/views/materialview.h"
+#include "app/views/tableframe.h"
 #include "model/copy.h"
 #include "model/epattern.h"
 #include "model/material.h"
@@ -105,6 +106,18 @@ class ViewTest : public apptest::Program {
     for (int i = 0; i < 4 && (w->width() != width || w->height() != height); ++i) {
       sub->resize(sub->width() + width - w->width(), sub->height() + height - w->height());
       qttest::Settle();
+    }
+    // In the table window the splitter halves the height: the strip above takes the rest.
+    if (auto* frame = dynamic_cast<CTableChildFrame*>(view->GetWindow()->GetParentFrame())) {
+      for (int i = 0; i < 4 && w->height() != height; ++i) {
+        auto* strip = dynamic_cast<CWidgetWnd*>(frame->GetSplitter().GetPane(0, 0));
+        const int stripHeight = strip ? strip->GetWidget()->height() : 0;
+        frame->GetSplitter().SetRowInfo(0, stripHeight - (height - w->height()), 0);
+        frame->GetSplitter().RecalcLayout();
+        qttest::Settle();
+      }
+      // The table pane is the one the user works in, as after a click in it.
+      frame->SetActiveView(view);
     }
     ASSERT_EQ(w->width(), width);
     ASSERT_EQ(w->height(), height);
