@@ -68,7 +68,8 @@ MaterialView::~MaterialView() {
   StopBand();
   // A drag still running (the window closes under it) is withdrawn.
   if (m_TaskManager.IsInTask()) m_TaskManager.CancelTask();
-  m_DC.FinishDC(nullptr);
+  // The context lives on the window's picture: only while the window is there.
+  if (GetViewWnd()) m_DC.FinishDC(nullptr);
 }
 
 // Window and document
@@ -255,10 +256,31 @@ void MaterialView::OnDraw(CDC* dc) {
     if (CTable* table = GetCurTable()) {
       table->Show(m_DC, false);
       m_DC.Painting();
-      table->ShowCopies(m_DC);
+      ShowCopiesIn(*table, *dc);
     }
   } catch (...) {
     // A damaged element must not take the window down with it.
+  }
+}
+
+void MaterialView::ShowCopiesIn(CTable& table, CDC& dc) {
+  // Only the copies whose box reaches into the area drawn: a long marker costs what
+  // is in sight. The margin holds the selection handle and marks drawn on the outline.
+  CRect clip;
+  dc.GetClipBox(&clip);
+  clip.InflateRect(8, 8);
+  CCopyList& copies = table.GetCopyList();
+  for (POSITION pos = copies.GetTailPosition(); pos;) {
+    Copy* c = copies.GetPrevCopy(pos);
+    if (c->GetOutline().GetSize() > 0) {
+      point2d min, max;
+      c->MinMaxPts(min, max);
+      const CPoint a = m_Tfm.P2P(min), b = m_Tfm.P2P(max);
+      if (std::max(a.x, b.x) < clip.left || std::min(a.x, b.x) > clip.right || std::max(a.y, b.y) < clip.top ||
+          std::min(a.y, b.y) > clip.bottom)
+        continue;
+    }
+    c->Show(m_DC);
   }
 }
 

@@ -214,6 +214,8 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
   void PrepareAt(CPoint client);
   // The drawing context's origin from the fit and the scroll position.
   void ApplyOrigin();
+  // The table's copies in the context's clip, drawn last to first as the list shows them.
+  void ShowCopiesIn(CTable& table, CDC& dc);
   void PostSize();
   // Ends the pass of PrepareAt: the mouse and the cursor let go.
   void FinishPass();
