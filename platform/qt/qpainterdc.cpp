@@ -201,9 +201,15 @@ void QPainterDC::Sync() {
     }
     clipApplied_ = s.hasClip;
     clipRects_ = s.clip;
+    offsetApplied_ = false;
   }
-  painter_->setTransform(QTransform::fromTranslate(s.viewportOrg.x - s.windowOrg.x,
-                                                   s.viewportOrg.y - s.windowOrg.y));
+  // Set only when it changes: every new transform costs the painter a state change.
+  const POINT offset{s.viewportOrg.x - s.windowOrg.x, s.viewportOrg.y - s.windowOrg.y};
+  if (!offsetApplied_ || offset.x != appliedOffset_.x || offset.y != appliedOffset_.y) {
+    painter_->setTransform(QTransform::fromTranslate(offset.x, offset.y));
+    appliedOffset_ = offset;
+    offsetApplied_ = true;
+  }
 }
 
 bool QPainterDC::PrepareFigure(bool usesBrush) {

@@ -68,6 +68,8 @@ class QPainterDC : public CDC {
   // The clip last given to the painter.
   bool clipApplied_ = false;
   std::vector<CRect> clipRects_;
+  bool offsetApplied_ = false;
+  POINT appliedOffset_{0, 0};
   bool batchLines_ = false;
   std::vector<QLine> lines_;
   PenInfo linesPen_;
