@@ -10,7 +10,7 @@
 #include "platform/msgbox.h"
 #include "platform/qt/dialog.h"
 
-using mviewtest::MarkerSpec;
+using mviewtest::MarkerShape;
 using mviewtest::Plain;
 using mviewtest::ViewTest;
 
@@ -287,7 +287,7 @@ TEST_F(TableCommands, QuickNestPlacesTheSelectedPatternsCopiesAndUndoTakesThemAw
 }
 
 TEST_F(TableCommands, TheMaterialAndTableMenusShowSixEntriesThenMore) {
-  Open(MarkerSpec{7, 7});
+  Open(MarkerShape{7, 7});
   CMenu* materials = TopMenu("&Material");
   ASSERT_NE(materials, nullptr);
   std::vector<std::pair<UINT, std::string>> names;
