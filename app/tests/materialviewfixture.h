@@ -32,23 +32,23 @@ namespace mviewtest {
 
 // A project of one 60-inch material (or more), one table, and copies of 10 by 8 inch
 // pieces "A" at (10, -15) and "B" at (40, -40).
-struct MarkerSpec {
+struct MarkerShape {
   int materials = 1;
   int tables = 1;
 };
 
-inline void BuildMarker(CProject& project, const MarkerSpec& spec) {
+inline void BuildMarker(CProject& project, const MarkerShape& shape) {
   EPattern* a = markertest::RectPattern(10, 8);
   a->SetName("A");
   EPattern* b = markertest::RectPattern(10, 8);
   b->SetName("B");
   project.m_Patterns.AddTail(a);
   project.m_Patterns.AddTail(b);
-  for (int i = 0; i < spec.materials; ++i) {
+  for (int i = 0; i < shape.materials; ++i) {
     auto* m = new Material;
     m->m_Name.Format("Cloth %d", i + 1);
     m->m_Width = 60.0;
-    for (int t = 0; t < spec.tables; ++t) m->m_Tables.Add(new CTable);
+    for (int t = 0; t < shape.tables; ++t) m->m_Tables.Add(new CTable);
     m->SetCurTable(1);
     project.m_Materials.AddMaterial(m);
   }
@@ -82,9 +82,9 @@ class ViewTest : public apptest::Program {
   }
 
   // Opens the marker and sizes its table view.
-  void Open(const MarkerSpec& spec = {}, int width = 800, int height = 401) {
+  void Open(const MarkerShape& shape = {}, int width = 800, int height = 401) {
     CProject project;
-    BuildMarker(project, spec);
+    BuildMarker(project, shape);
     const std::string path = Path("marker.pat");
     CString error;
     ASSERT_TRUE(SaveProject(path.c_str(), project, error)) << error.c_str();

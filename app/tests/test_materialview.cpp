@@ -308,3 +308,37 @@ TEST_F(TableView, PrintingTheSampleTableWritesAPageAndMovesNoCopy) {
   EXPECT_EQ(after, before);
   EXPECT_EQ(view->GetTransform().GetMatrix()[0], shown.GetMatrix()[0]);
 }
+
+// Whatever its size on the screen, a copy in sight is drawn, and one brought into
+// sight by scrolling is drawn then.
+TEST_F(TableView, CopiesInSightAreDrawnSmallOrLargeAndThoseScrolledIntoSightToo) {
+  EPattern* small = markertest::RectPattern(2, 2);
+  small->SetName("S");
+  doc->m_Project.m_Patterns.AddTail(small);
+  for (point2d at : {point2d(70, -30), point2d(128, -30)}) {
+    auto* c = new Copy(at, angle(0.0), at.x < 100 ? small : CopyOf("A")->GetPattern(), false);
+    c->UpdateData();
+    Table()->AddCopy(c);
+  }
+  CViewWnd* wnd = view->GetWindow();
+  const COLORREF bk = view->m_DC.GetColor(ColorDC::PEN_BKGND);
+  const QRgb ground = qRgb(GetRValue(bk), GetGValue(bk), GetBValue(bk));
+  auto inked = [&](const point2d& lo, const point2d& hi) {
+    const CPoint a = view->TableToClient(lo), b = view->TableToClient(hi);
+    int n = 0;
+    const QImage& img = wnd->GetBackBuffer();
+    for (int y = std::min(a.y, b.y) - 1; y <= std::max(a.y, b.y) + 1; ++y)
+      for (int x = std::min(a.x, b.x) - 1; x <= std::max(a.x, b.x) + 1; ++x)
+        if (x >= 0 && y >= 0 && x < img.width() && y < img.height() && (img.pixel(x, y) | 0xFF000000) != ground) ++n;
+    return n;
+  };
+  wnd->Invalidate();
+  wnd->UpdateWindow();
+  // The 2-inch piece is 13 pixels across: its outline is there.
+  EXPECT_GT(inked(point2d(69, -31), point2d(71, -29)), 20);
+  EXPECT_GT(inked(point2d(5, -19), point2d(15, -11)), 100);
+  Wheel(120);
+  Wheel(120);
+  wnd->UpdateWindow();
+  EXPECT_GT(inked(point2d(123, -34), point2d(800.0 / Scale() + 56 / Scale() - 0.5, -26)), 10);
+}

@@ -10,7 +10,7 @@
 #include "platform/msgbox.h"
 #include "platform/qt/dialog.h"
 
-using mviewtest::MarkerSpec;
+using mviewtest::MarkerShape;
 using mviewtest::Plain;
 using mviewtest::ViewTest;
 
@@ -183,6 +183,8 @@ TEST_F(TableCommands, DuplicateWarnsBeforeTheCopiesWouldLeaveTheMaterial) {
   settings->WriteString("User", "duplicate offset", "0.000,20.000");
   Open();
   Click("A");
+  // A pattern short of its copies: no dialog (its setting is off).
+  CopyOf("A")->GetPattern()->SetCopiesRequired(5);
   platform::ScriptedMessageBoxes boxes;
   boxes.Answer(IDNO);
   Command(ID_DUPLICATE);
@@ -194,6 +196,23 @@ TEST_F(TableCommands, DuplicateWarnsBeforeTheCopiesWouldLeaveTheMaterial) {
   Copy* made = Table()->GetCopyList().GetCopyAt(Table()->GetCopyList().GetTailPosition());
   EXPECT_TRUE(markertest::Near(made->GetPosition(), point2d(10, 5)));
   EXPECT_EQ(Plain(MenuText("&Edit", ID_EDIT_UNDO)), "Undo Duplicate");
+}
+
+TEST_F(TableCommands, DuplicatingACopyWhosePatternHasItsCopiesAsksFirst) {
+  Open();
+  Click("B");
+  EPattern* b = CopyOf("B")->GetPattern();
+  b->SetDoNotExceed(1);
+  qt::ScriptedModals modals;
+  modals.Then([](CWidgetWnd& d) {
+    EXPECT_EQ(d.GetDlgItem(1105)->GetWindowTextString(), "Copy quota has been met.");
+    EXPECT_FALSE(d.GetDlgItem(IDOK)->IsWindowEnabled());
+    qt::ClickButton(d, IDCANCEL);
+  });
+  Command(ID_DUPLICATE);
+  EXPECT_EQ(modals.run, 1);
+  EXPECT_EQ(Copies(), 2);
+  EXPECT_EQ(b->GetCopiesMade(), 1);
 }
 
 TEST_F(TableCommands, FixedTurnsNeedNoDialogAndTheIncrementalTurnAsksForItsAngle) {
@@ -268,7 +287,7 @@ TEST_F(TableCommands, QuickNestPlacesTheSelectedPatternsCopiesAndUndoTakesThemAw
 }
 
 TEST_F(TableCommands, TheMaterialAndTableMenusShowSixEntriesThenMore) {
-  Open(MarkerSpec{7, 7});
+  Open(MarkerShape{7, 7});
   CMenu* materials = TopMenu("&Material");
   ASSERT_NE(materials, nullptr);
   std::vector<std::pair<UINT, std::string>> names;

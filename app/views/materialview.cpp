@@ -13,6 +13,7 @@
 #include "app/marker/tcrotate.h"
 #include "app/marker/viewtasks.h"
 #include "geometry/colordc.h"
+#include "geometry/pointarray.h"
 #include "model/appbase.h"
 #include "model/cmdmanager.h"
 #include "model/copy.h"
@@ -68,7 +69,8 @@ MaterialView::~MaterialView() {
   StopBand();
   // A drag still running (the window closes under it) is withdrawn.
   if (m_TaskManager.IsInTask()) m_TaskManager.CancelTask();
-  m_DC.FinishDC(nullptr);
+  // The context lives on the window's picture: only while the window is there.
+  if (GetViewWnd()) m_DC.FinishDC(nullptr);
 }
 
 // Window and document
@@ -255,11 +257,71 @@ void MaterialView::OnDraw(CDC* dc) {
     if (CTable* table = GetCurTable()) {
       table->Show(m_DC, false);
       m_DC.Painting();
-      table->ShowCopies(m_DC);
+      ShowCopiesIn(*table, *dc);
     }
   } catch (...) {
     // A damaged element must not take the window down with it.
   }
+}
+
+void MaterialView::ShowCopiesIn(CTable& table, CDC& dc) {
+  // Only the copies whose box reaches into the area drawn: a long marker costs what
+  // is in sight. The margin holds the selection handle and marks drawn on the outline.
+  CRect clip;
+  dc.GetClipBox(&clip);
+  clip.InflateRect(8, 8);
+  CCopyList& copies = table.GetCopyList();
+  CPointArray outline;
+  for (POSITION pos = copies.GetTailPosition(); pos;) {
+    Copy* c = copies.GetPrevCopy(pos);
+    if (c->GetOutline().GetSize() > 0) {
+      point2d min, max;
+      c->MinMaxPts(min, max);
+      const CPoint a = m_Tfm.P2P(min), b = m_Tfm.P2P(max);
+      if (std::max(a.x, b.x) < clip.left || std::min(a.x, b.x) > clip.right || std::max(a.y, b.y) < clip.top ||
+          std::min(a.y, b.y) > clip.bottom)
+        continue;
+      // A copy a few pixels across shows no more than its outline: one figure instead
+      // of every element. Selected and marked copies keep their full look.
+      if (std::max(std::labs(b.x - a.x), std::labs(b.y - a.y)) < kSmallCopyPixels && !c->IsSelected() &&
+          !c->IsOverlapping() && !c->IsOutOfBounds() && !m_DC.GetFast()) {
+        ShowSmallCopy(*c, outline);
+        continue;
+      }
+    }
+    c->Show(m_DC);
+  }
+}
+
+void MaterialView::ShowSmallCopy(Copy& c, CPointArray& pts) {
+  pts.RemoveAll();
+  m_Tfm.QP2P(c.GetOutline().GetCPoly(), pts, true);
+  // Points within a pixel of the one kept before add nothing at this size.
+  int kept = 1;
+  for (int i = 1; i < pts.GetSize(); ++i) {
+    const CPoint q = pts[i], last = pts.data[kept - 1];
+    if (i == pts.GetSize() - 1 || std::labs(q.x - last.x) > 1 || std::labs(q.y - last.y) > 1) pts.data[kept++] = q;
+  }
+  pts.size = std::min(pts.size, kept);
+  if (pts.GetSize() < 2) return;
+  m_DC.SetROP2(R2_COPYPEN);
+  const EPattern* p = c.GetPattern();
+  if (p && p->GetCopyFillStyle() != 0 && pts.GetSize() >= 3) {
+    // The fill of Copy::Show: the copy colour or the material's, hatched when flipped.
+    const COLORREF colour = p->GetCopyFillStyle() == 2 ? (c.GetColor() ? *c.GetColor() : RGB(255, 255, 255))
+                                                        : p->GetCopyFillColor();
+    CPen pen(PS_SOLID, 1, colour);
+    CBrush brush;
+    if (c.GetHFlip() || c.GetVFlip()) brush.CreateHatchBrush(HS_DIAGCROSS, colour);
+    else brush.CreateSolidBrush(colour);
+    CPen* oldPen = m_DC.SelectObject(&pen);
+    CBrush* oldBrush = m_DC.SelectObject(&brush);
+    m_DC.Polygon(pts.GetData(), pts.GetSize());
+    if (oldBrush) m_DC.SelectObject(oldBrush);
+    if (oldPen) m_DC.SelectObject(oldPen);
+  }
+  m_DC.SelectPen(ColorDC::PEN_PLOT);
+  m_DC.Polyline(pts.GetData(), pts.GetSize());
 }
 
 // Refresh

@@ -22,6 +22,7 @@
 class CKestromDoc;
 class CMainFrame;
 class CMenu;
+class CPointArray;
 class CTable;
 class CViewWnd;
 class Copy;
@@ -53,6 +54,8 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
   // Start delays of the drags (ms): nothing moves before they have passed.
   static constexpr DWORD kMoveDelayMs = 200;
   static constexpr DWORD kDirectedDelayMs = 100;
+  // Below this size on the screen (pixels) a copy is drawn as its outline.
+  static constexpr long kSmallCopyPixels = 24;
   // The Material and Table menus show six entries, then "More...".
   static constexpr int kMenuEntries = 6;
   static constexpr UINT ID_MATERIAL_FIRST = 33301, ID_MATERIAL_LAST = 33310, ID_MORE_MATERIALS = 33300;
@@ -214,6 +217,10 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
   void PrepareAt(CPoint client);
   // The drawing context's origin from the fit and the scroll position.
   void ApplyOrigin();
+  // The table's copies in the context's clip, drawn last to first as the list shows them.
+  void ShowCopiesIn(CTable& table, CDC& dc);
+  // A copy too small to tell its elements apart: its outline (and fill).
+  void ShowSmallCopy(Copy& c, CPointArray& pts);
   void PostSize();
   // Ends the pass of PrepareAt: the mouse and the cursor let go.
   void FinishPass();

@@ -285,7 +285,11 @@ void MaterialView::OnDuplicate() {
   if (!material || !table || SelectedOn(table) == 0) return;
   Duplicate(table, material);
   RunningToPlaced();
-  ShowStripPatternCount();
+  const EPattern* strip = GetKestromDoc() ? GetKestromDoc()->m_Project.GetCurPattern() : nullptr;
+  bool onTable = false;
+  for (POSITION pos = table->GetCopyList().GetHeadPosition(); pos && strip && !onTable;)
+    onTable = table->GetCopyList().GetNextCopy(pos)->GetPattern() == strip;
+  if (onTable) ShowStripPatternCount();
 }
 
 void MaterialView::Duplicate(CTable* table, Material* material) {
@@ -296,9 +300,8 @@ void MaterialView::Duplicate(CTable* table, Material* material) {
   const double width = material->m_Width;
   const double working = CTable::TableLength;
   point2d min, max;
-  auto quotaMet = [](const EPattern* p) {
-    return p && p->GetDoNotExceed() && p->GetCopyList().GetCount() >= p->GetCopiesDue();
-  };
+  // The dialog shows what is left of a quota that is reached, enforced or not.
+  auto quotaMet = [](const EPattern* p) { return p && p->GetCopyList().GetCount() >= p->GetCopiesDue(); };
   if (n == 1) {
     Copy* copy = selected.GetCopyAt(selected.GetHeadPosition());
     EPattern* p = copy->GetPattern();

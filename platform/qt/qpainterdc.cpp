@@ -139,8 +139,41 @@ void QPainterDC::Begin() {
 }
 
 void QPainterDC::End() {
+  FlushLines();
   if (painter_) painter_->end();
   painter_.reset();
+}
+
+void QPainterDC::SetBatchLines(bool on) {
+  if (!on) FlushLines();
+  batchLines_ = on;
+}
+
+bool QPainterDC::BatchLine(const DCCall& c) {
+  const DCState& s = GetState();
+  if (s.rop != R2_COPYPEN || s.pen.style != PS_SOLID || c.count < 2) return false;
+  const POINT offset{s.viewportOrg.x - s.windowOrg.x, s.viewportOrg.y - s.windowOrg.y};
+  const bool sameClip = s.hasClip == clipApplied_ && (!s.hasClip || s.clip == clipRects_);
+  if (!lines_.empty() && (!sameClip || offset.x != linesOffset_.x || offset.y != linesOffset_.y ||
+                          s.pen.width != linesPen_.width || s.pen.color != linesPen_.color))
+    FlushLines();
+  if (lines_.empty()) {
+    Sync();
+    if (s.hasClip && s.clip.empty()) return true;
+    if (!PrepareFigure(false)) return true;
+    linesPen_ = s.pen;
+    linesOffset_ = offset;
+  }
+  lines_.emplace_back(QPoint(c.points[0].x, c.points[0].y), QPoint(c.points[1].x, c.points[1].y));
+  if (lines_.size() >= 4096) FlushLines();
+  return true;
+}
+
+void QPainterDC::FlushLines() {
+  if (lines_.empty()) return;
+  // The painter still holds the pen, mix, origin and clip the batch began with.
+  if (painter_) painter_->drawLines(lines_.data(), static_cast<int>(lines_.size()));
+  lines_.clear();
 }
 
 std::unique_ptr<CDC> QPainterDC::CreateCompatibleDC(int width, int height) const {
@@ -168,9 +201,15 @@ void QPainterDC::Sync() {
     }
     clipApplied_ = s.hasClip;
     clipRects_ = s.clip;
+    offsetApplied_ = false;
   }
-  painter_->setTransform(QTransform::fromTranslate(s.viewportOrg.x - s.windowOrg.x,
-                                                   s.viewportOrg.y - s.windowOrg.y));
+  // Set only when it changes: every new transform costs the painter a state change.
+  const POINT offset{s.viewportOrg.x - s.windowOrg.x, s.viewportOrg.y - s.windowOrg.y};
+  if (!offsetApplied_ || offset.x != appliedOffset_.x || offset.y != appliedOffset_.y) {
+    painter_->setTransform(QTransform::fromTranslate(offset.x, offset.y));
+    appliedOffset_ = offset;
+    offsetApplied_ = true;
+  }
 }
 
 bool QPainterDC::PrepareFigure(bool usesBrush) {
@@ -205,6 +244,8 @@ QBrush QPainterDC::BrushOf(const BrushInfo& b, COLORREF color) {
 
 BOOL QPainterDC::Render(const DCCall& c) {
   if (!painter_) return FALSE;
+  if (batchLines_ && c.op == DCOp::LineTo && BatchLine(c)) return TRUE;
+  FlushLines();
   Sync();
   const DCState& s = GetState();
   if (s.hasClip && s.clip.empty()) return TRUE;
@@ -383,6 +424,8 @@ BOOL QPainterDC::RenderBlt(const DCCall& c) {
   }
   auto* src = dynamic_cast<QPainterDC*>(c.source);
   if (!src || !src->image_) return FALSE;
+  // What the source still holds back belongs to the picture copied.
+  src->FlushLines();
   POINT from = c.points[0];
   src->LPtoDP(&from, 1);
   const QRect srcRect(from.x, from.y, dest.width(), dest.height());

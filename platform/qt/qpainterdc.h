@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include <QLine>
+
 #include "platform/dc.h"
 
 class QBrush;
@@ -32,6 +34,10 @@ class QPainterDC : public CDC {
   std::unique_ptr<CDC> CreateCompatibleDC(int width, int height) const override;
   // Finishes painting, so the picture may be read or shown; later calls draw nothing.
   void End();
+  // For a painting pass of many short lines: lines drawn one after another with the
+  // same solid pen in copy mix are collected and drawn together, before any other
+  // call, a change of pen, origin or clip, and at End. Off by default.
+  void SetBatchLines(bool on);
 
   // Bytes of the archives are Windows-1252.
   static QString FromCp1252(const char* text, int length);
@@ -50,6 +56,9 @@ class QPainterDC : public CDC {
   QBrush BrushOf(const BrushInfo& brush, COLORREF color);
   BOOL RenderText(const DCCall& call);
   BOOL RenderBlt(const DCCall& call);
+  // Takes a LineTo into the batch; false when it must be drawn on its own.
+  bool BatchLine(const DCCall& call);
+  void FlushLines();
 
   std::unique_ptr<QImage> ownImage_;
   QPaintDevice* device_ = nullptr;
@@ -59,4 +68,10 @@ class QPainterDC : public CDC {
   // The clip last given to the painter.
   bool clipApplied_ = false;
   std::vector<CRect> clipRects_;
+  bool offsetApplied_ = false;
+  POINT appliedOffset_{0, 0};
+  bool batchLines_ = false;
+  std::vector<QLine> lines_;
+  PenInfo linesPen_;
+  POINT linesOffset_{0, 0};
 };

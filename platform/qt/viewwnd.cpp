@@ -179,6 +179,8 @@ void CViewWnd::DrawDirty() {
   const QRegion region = dirty_;
   dirty_ = QRegion();
   QPainterDC dc(&buffer_);
+  // A whole table is thousands of short lines of a few pens.
+  dc.SetBatchLines(true);
   CRgn clip;
   bool first = true;
   for (const QRect& r : region) {

@@ -257,3 +257,50 @@ TEST(QPainterDC, HatchedBrushesDrawTheirLinesOverTheBackgroundWhenOpaque) {
     EXPECT_EQ(img.pixel(35, 35) & 0xFFFFFF, 0xFFFFFFu);  // outside the figure
   }
 }
+
+// Lines collected and drawn together give the picture they give one by one, whatever
+// pens, mixes, origins, clips and other figures come between them.
+TEST(QPainterDCBatch, BatchedLinesPaintWhatSingleLinesPaint) {
+  std::mt19937 rng(77);
+  std::uniform_int_distribution<int> coord(-20, 220), pick(0, 99);
+  const int n = 3000;
+  struct Step {
+    int kind, a, b, c, d;
+  };
+  std::vector<Step> steps;
+  for (int i = 0; i < n; ++i) steps.push_back({pick(rng), coord(rng), coord(rng), coord(rng), coord(rng)});
+  auto paint = [&](bool batch) {
+    QImage img = Background(200, 150);
+    {
+      QPainterDC dc(&img);
+      dc.SetBatchLines(batch);
+      CPen pens[3] = {CPen(PS_SOLID, 1, RGB(200, 30, 90)), CPen(PS_SOLID, 2, RGB(10, 20, 240)),
+                      CPen(PS_DOT, 1, RGB(0, 160, 0))};
+      CBrush brush(RGB(250, 200, 0));
+      dc.SelectObject(&pens[0]);
+      for (const Step& s : steps) {
+        if (s.kind < 80) {
+          dc.MoveTo(s.a, s.b);
+          dc.LineTo(s.c, s.d);
+        } else if (s.kind < 86) {
+          dc.SelectObject(&pens[s.a & 1 ? 1 : (s.b & 1 ? 2 : 0)]);
+        } else if (s.kind < 90) {
+          dc.SetROP2(s.a & 1 ? R2_XORPEN : R2_COPYPEN);
+        } else if (s.kind < 93) {
+          dc.SetViewportOrg(s.a / 10, s.b / 10);
+        } else if (s.kind < 96) {
+          CRgn clip;
+          clip.CreateRectRgn(std::min(s.a, s.c), std::min(s.b, s.d), std::max(s.a, s.c) + 1, std::max(s.b, s.d) + 1);
+          dc.SelectClipRgn(s.a & 1 ? &clip : nullptr);
+        } else if (s.kind < 98) {
+          const CRect r(s.a, s.b, s.a + 15, s.b + 10);
+          dc.FillRect(&r, &brush);
+        } else {
+          dc.BitBlt(s.a, s.b, 30, 20, &dc, s.c, s.d, SRCCOPY);
+        }
+      }
+    }
+    return img;
+  };
+  EXPECT_EQ(paint(true), paint(false));
+}
