@@ -188,9 +188,12 @@ TEST_F(RulerBar, AnIdlePassRepaintsOnlyWhenTheViewOrUnitChanged) {
 }
 
 TEST_F(RulerBar, WithoutATableViewOnlyTheGroundIsDrawn) {
-  // The marker opened here has no table view: the idle update finds nothing to follow.
+  // No table view to follow: the idle update finds nothing.
+  const TableViewReader saved = CRulerBar::Reader();
+  CRulerBar::Reader().find = [](CFrameWnd*) -> CView* { return nullptr; };
   frame->OnIdleUpdateCmdUI();
   const QImage blank = Paint(600);
+  CRulerBar::Reader() = saved;
   EXPECT_EQ(At(blank, 96, 5), GetSysColor(COLOR_BTNFACE));
   EXPECT_EQ(At(blank, 300, 10), GetSysColor(COLOR_BTNFACE));
 }

@@ -66,7 +66,7 @@ TEST_F(TableCommands, EveryCommandHasAHandlerAndItsEnablingRule) {
       {ID_SNAP_HORZ_STRIPE, 1, 1, 1}, {ID_SNAP_VERT_STRIPE, 1, 1, 1}, {ID_ROTATE_ZERO, 0, 1, 1},
       {ID_ROTATE_MINUS45, 0, 1, 1}, {ID_ROTATE_180, 0, 1, 1}, {ID_ROTATE_INC, 0, 1, 1}, {ID_INVERT_HORZ, 0, 1, 1},
       {ID_INVERT_VERT, 0, 1, 1}, {ID_FLIP_TABLE, 1, 1, 1},  {33177, 1, 1, 1},          {32826, 1, 1, 1},
-      {32827, 1, 1, 1},          {ID_QUICK_NEST, 0, 0, 0},  {33300, 0, 0, 0},          {33199, 0, 0, 0},
+      {32827, 1, 1, 1},          {ID_QUICK_NEST, 0, 0, 0},  {33300, 1, 1, 1},          {33199, 1, 1, 1},
       {32791, 0, 0, 0},          {32881, 0, 0, 0},          {ID_REVOLVER, 0, 0, 0},    {193, 0, 0, 0},
       {1306, 0, 1, 1},           {1314, 0, 1, 1},
   };

@@ -14,6 +14,7 @@
 #include "app/marker/viewtasks.h"
 #include "app/quillomar.h"
 #include "app/views/boxpattern.h"
+#include "app/views/materialbar.h"
 #include "app/views/patcmdmanager.h"
 #include "app/views/sharedhistory.h"
 #include "app/views/stripids.h"
@@ -134,7 +135,9 @@ BEGIN_MESSAGE_MAP(CKestromView, CProjectView)
   ON_COMMAND_RANGE(ID_TABLE_FIRST, ID_TABLE_LAST, OnTable)
   ON_UPDATE_COMMAND_UI(ID_MATERIAL_LIBRARY, OnUpdateMaterialMenu)
   ON_UPDATE_COMMAND_UI(ID_EFFICIENCY, OnUpdateTableMenu)
+  ON_COMMAND(ID_MORE_MATERIALS, OnMoreMaterials)
   ON_UPDATE_COMMAND_UI(ID_MORE_MATERIALS, OnUpdateAlwaysEnabled)
+  ON_COMMAND(ID_MORE_TABLES, OnMoreTables)
   ON_UPDATE_COMMAND_UI(ID_MORE_TABLES, OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI(ID_MATERIAL_BAR, OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI_RANGE(ID_MATERIAL_BAR_FIRST, ID_MATERIAL_BAR_LAST, OnUpdateAlwaysEnabled)
@@ -859,6 +862,16 @@ void CKestromView::OnUpdateTableMenu(CCmdUI* ui) {
 }
 
 void CKestromView::OnUpdateAlwaysEnabled(CCmdUI* ui) { ui->Enable(TRUE); }
+
+void CKestromView::OnMoreMaterials() {
+  CProjectMaterialsDlg dlg(GetViewWnd());
+  dlg.DoModal();
+}
+
+void CKestromView::OnMoreTables() {
+  CProjectTablesDlg dlg(GetViewWnd());
+  dlg.DoModal();
+}
 void CKestromView::OnUpdateNever(CCmdUI* ui) { ui->Enable(FALSE); }
 
 void CKestromView::OnUpdateCopiesPane(CCmdUI* ui) {

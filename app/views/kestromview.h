@@ -120,6 +120,9 @@ class CKestromView : public CProjectView {
   void OnUpdateMaterialMenu(CCmdUI* ui);
   void OnUpdateTableMenu(CCmdUI* ui);
   void OnUpdateAlwaysEnabled(CCmdUI* ui);
+  // The pickers behind "More Materials..." and "More Tables...".
+  void OnMoreMaterials();
+  void OnMoreTables();
   void OnUpdateNever(CCmdUI* ui);
   void OnUpdateCopiesPane(CCmdUI* ui);
   LRESULT OnChangeColor(WPARAM wParam, LPARAM lParam);

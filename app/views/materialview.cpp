@@ -12,6 +12,8 @@
 #include "app/marker/nestmovetask.h"
 #include "app/marker/tcrotate.h"
 #include "app/marker/viewtasks.h"
+#include "app/views/kestromview.h"
+#include "app/views/rulerbar.h"
 #include "geometry/colordc.h"
 #include "geometry/pointarray.h"
 #include "model/appbase.h"
@@ -33,9 +35,6 @@
 IMPLEMENT_DYNCREATE(MaterialView, CProjectView)
 
 point2d MaterialView::s_DupOffset{1.0, 1.0};
-bool MaterialView::s_bDragQuotaMet = false;
-std::function<void(CWnd*, CKestromDoc&)> MaterialView::s_MoreMaterials;
-std::function<void(CWnd*, CKestromDoc&)> MaterialView::s_MoreTables;
 
 namespace {
 
@@ -227,7 +226,8 @@ LRESULT MaterialView::OnScrolled(WPARAM, LPARAM) {
   // The ruler follows the picture at once.
   if (CViewWnd* wnd = GetWindow())
     if (auto* frame = dynamic_cast<CFrameWnd*>(wnd->GetParentFrame()))
-      if (CControlBar* ruler = frame->GetControlBar(ID_RULER_BAR)) {
+      if (auto* ruler = dynamic_cast<CRulerBar*>(frame->GetControlBar(ID_RULER_BAR))) {
+        ruler->SyncScrollPos(this);
         ruler->Invalidate(TRUE);
         ruler->UpdateWindow();
       }
@@ -853,8 +853,9 @@ BOOL MaterialView::OnDrop(const PayloadData& data, DROPEFFECT effect, CPoint poi
   Refresh(false);
   RedrawOtherPanes();
   PostSize();
-  if (s_bDragQuotaMet) {
-    s_bDragQuotaMet = false;
+  auto* strip = dynamic_cast<CKestromView*>(doc->GetVisibleKestromView());
+  if (strip && strip->m_bQuotaMet) {
+    strip->m_bQuotaMet = false;
     AfxMessageBox(
         "One or more of the selected patterns has met its quota and no more copies can be made on this table.",
         MB_OK | MB_ICONINFORMATION);

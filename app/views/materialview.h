@@ -140,13 +140,6 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
 
   // The duplicate offset, one for every view of the program ("User"/"duplicate offset").
   static point2d s_DupOffset;
-  // Set by the pattern strip when a pattern's quota was met while it built a drag;
-  // the drop reports it and clears it.
-  static bool s_bDragQuotaMet;
-  // The pickers of the material bar behind "More Materials..." and "More Tables...";
-  // unset, those entries are disabled.
-  static std::function<void(CWnd* parent, CKestromDoc& doc)> s_MoreMaterials;
-  static std::function<void(CWnd* parent, CKestromDoc& doc)> s_MoreTables;
 
   // Printing only the selected copies (the print dialog's Selection choice).
   bool m_bPrintSelection = false;

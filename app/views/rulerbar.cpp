@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "app/kestromdoc.h"
+#include "app/views/materialview.h"
 #include "app/apphooks.h"
 #include "app/views/syscolors.h"
 #include "model/material.h"
@@ -139,7 +140,13 @@ TableViewReader& CRulerBar::Reader() {
                                   auto* doc = active ? dynamic_cast<CKestromDoc*>(active->GetDocument()) : nullptr;
                                   return doc ? doc->GetVisibleMaterialView() : nullptr;
                                 },
-                                nullptr};
+                                [](CView* view, double& zoom, int& scrollPos) {
+                                  auto* table = dynamic_cast<MaterialView*>(view);
+                                  if (!table) return false;
+                                  zoom = table->GetTransform().GetMatrix()[0];
+                                  scrollPos = table->GetScrollPosX();
+                                  return true;
+                                }};
   return reader;
 }
 

@@ -10,7 +10,10 @@
 #include "app/appids.h"
 #include "app/kestromdoc.h"
 #include "app/quillomar.h"
+#include "app/views/kestromview.h"
+#include "app/views/materialview.h"
 #include "app/views/syscolors.h"
+#include "app/views/tabledrop.h"
 #include "controls/framebases.h"
 #include "model/material.h"
 #include "platform/qt/menu.h"
@@ -33,10 +36,6 @@ constexpr UINT IDS_NO_MATERIAL_SEPARATOR = 57676;  // " - "
 // Whether a menu was being tracked at the last selection, for every table frame.
 bool menuTracking = false;
 
-bool IsOfClass(const CView* view, const char* name) {
-  const CRuntimeClass* cls = CRuntimeClass::FromName(name);
-  return view && cls && view->IsKindOf(cls);
-}
 
 CView* PaneView(CSplitterWnd& splitter, int row) {
   auto* wnd = dynamic_cast<CViewWnd*>(splitter.GetPane(row, 0));
@@ -45,10 +44,6 @@ CView* PaneView(CSplitterWnd& splitter, int row) {
 
 }  // namespace
 
-std::function<void(CView* strip, CView* table)>& CTableChildFrame::PaneLinker() {
-  static std::function<void(CView*, CView*)> linker;
-  return linker;
-}
 
 CTableChildFrame::CTableChildFrame() = default;
 
@@ -87,8 +82,11 @@ BOOL CTableChildFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
     if (CView* strip = PaneView(m_wndSplitter, 0)) SetActiveView(strip, FALSE);
     CView* strip = PaneView(m_wndSplitter, 0);
     CView* table = PaneView(m_wndSplitter, 1);
-    if (IsOfClass(strip, "CKestromView") && IsOfClass(table, "MaterialView") && PaneLinker())
-      PaneLinker()(strip, table);
+    auto* stripPane = dynamic_cast<CKestromView*>(strip);
+    auto* tablePane = dynamic_cast<MaterialView*>(table);
+    // One undo history for both panes; the strip holds it first.
+    if (stripPane && tablePane) stripPane->m_TaskManager.Synchronize(&tablePane->m_TaskManager);
+    if (tablePane && !TableDropTarget::Register(*tablePane)) return FALSE;
   }
   // The views know their document; a frame without any keeps it itself.
   if (!GetViews().empty()) m_pDoc = nullptr;

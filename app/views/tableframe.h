@@ -4,7 +4,6 @@
 // colour, so each material's window is known at a glance.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "app/views/captionpainter.h"
@@ -51,8 +50,6 @@ class CTableChildFrame : public CMDIChildWnd {
   // window text and " - " without a current material, nothing without a document.
   CString GetCaptionText();
 
-  // Joins the two panes' task managers into one undo history; the panes' side sets it.
-  static std::function<void(CView* strip, CView* table)>& PaneLinker();
 
  protected:
   BOOL OnRulerBar(UINT id);

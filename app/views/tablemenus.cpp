@@ -1,5 +1,8 @@
 #include "app/views/tablemenus.h"
 
+#include <cctype>
+#include <string>
+
 #include "model/material.h"
 #include "model/project.h"
 #include "platform/cstring.h"
@@ -15,15 +18,34 @@ void RemoveRange(CMenu& menu, UINT first, UINT last, UINT more) {
   }
 }
 
+// A title as read: without its mnemonic marks and accelerator, in lower case.
+std::string Plain(const char* text) {
+  std::string plain;
+  for (const char* c = text; *c && *c != '\t'; ++c)
+    if (*c != '&') plain += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  return plain;
+}
+
+// A name shown as it is written, not as a mnemonic.
+CString MenuText(const CString& name) {
+  std::string out;
+  for (const char* c = name.c_str(); *c; ++c) {
+    out += *c;
+    if (*c == '&') out += '&';
+  }
+  return CString(out.c_str());
+}
+
 }  // namespace
 
 CMenu* FindMenuPopup(CMenu& bar, const char* title) {
+  const std::string wanted = Plain(title);
   for (int i = 0; i < bar.GetMenuItemCount(); ++i) {
     CMenu* popup = bar.GetSubMenu(i);
     if (!popup) continue;
     CString text;
     bar.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
-    if (text.CompareNoCase(title) == 0) return popup;
+    if (Plain(text.c_str()) == wanted) return popup;
   }
   return nullptr;
 }
@@ -34,7 +56,7 @@ void RebuildMaterialMenu(CMenu& menu, CProject& project) {
   int index = 0;
   for (POSITION pos = project.m_Materials.GetHeadPosition(); pos && index < kMenuEntriesShown; ++index) {
     const Material* m = project.m_Materials.GetNext(pos);
-    menu.AppendMenu(MF_STRING, ID_MATERIAL_FIRST + static_cast<UINT>(index), m->m_Name);
+    menu.AppendMenu(MF_STRING, ID_MATERIAL_FIRST + static_cast<UINT>(index), MenuText(m->m_Name));
   }
   if (count > kMenuEntriesShown) menu.AppendMenu(MF_STRING, ID_MORE_MATERIALS, "More Materials...");
 }

@@ -20,8 +20,8 @@ constexpr UINT ID_MORE_TABLES = 33199;
 // How many entries either menu lists before "More...".
 constexpr int kMenuEntriesShown = 6;
 
-// The pop-up of a menu bar whose title matches, compared without regard to case
-// ("&Material", "T&able"); null when there is none.
+// The pop-up of a menu bar whose title matches, compared without regard to case or
+// mnemonic marks ("&Material"; "T&able" finds "&Table"); null when there is none.
 CMenu* FindMenuPopup(CMenu& bar, const char* title);
 
 // Replaces the menu's material entries (and "More Materials...") by the project's.

@@ -16,7 +16,9 @@
 #include "app/marker/viewtasks.h"
 #include "app/markerui/duplicatecopydlg.h"
 #include "app/quillomar.h"
+#include "app/views/materialbar.h"
 #include "app/views/materialview.h"
+#include "app/views/tablemenus.h"
 #include "controls/copydupdlg.h"
 #include "controls/framebases.h"
 #include "controls/transformdlgs.h"
@@ -130,33 +132,6 @@ double FixedTurn(UINT id) {
 }
 
 int SelectedOn(const CTable* table) { return table ? table->CountSel() : 0; }
-
-// A top-level pop-up of the menu whose title reads name, ignoring '&' and case.
-CMenu* FindPopup(CMenu* bar, const char* name) {
-  if (!bar) return nullptr;
-  for (int i = 0; i < bar->GetMenuItemCount(); ++i) {
-    CString text;
-    bar->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
-    std::string plain;
-    for (char c : std::string(text.c_str())) {
-      if (c == '&') continue;
-      if (c == '\t') break;
-      plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (plain == name) return bar->GetSubMenu(i);
-  }
-  return nullptr;
-}
-
-// A name shown as it is, not as a mnemonic.
-CString MenuText(const CString& name) {
-  std::string out;
-  for (char c : std::string(name.c_str())) {
-    out += c;
-    if (c == '&') out += '&';
-  }
-  return CString(out.c_str());
-}
 
 }  // namespace
 
@@ -602,39 +577,15 @@ void MaterialView::OnUpdateMaterialMenu(CCmdUI* ui) {
   ui->Enable(TRUE);
   CMainFrame* main = Main();
   CKestromDoc* doc = GetKestromDoc();
-  CMenu* menu = main ? FindPopup(main->GetMenu(), "material") : nullptr;
-  if (!menu || !doc) return;
-  for (int i = menu->GetMenuItemCount() - 1; i >= 0; --i) {
-    const UINT id = menu->GetMenuItemID(i);
-    if ((id >= ID_MATERIAL_FIRST && id <= ID_MATERIAL_LAST) || id == ID_MORE_MATERIALS)
-      menu->RemoveMenu(static_cast<UINT>(i), MF_BYPOSITION);
-  }
-  const MaterialList& materials = doc->m_Project.m_Materials;
-  const int count = materials.GetCount();
-  int n = 0;
-  for (POSITION pos = materials.GetHeadPosition(); pos && n < kMenuEntries; ++n)
-    menu->AppendMenu(MF_STRING, ID_MATERIAL_FIRST + static_cast<UINT>(n), MenuText(materials.GetNext(pos)->m_Name));
-  if (count > kMenuEntries) menu->AppendMenu(MF_STRING, ID_MORE_MATERIALS, "More Materials...");
+  CMenu* menu = main && main->GetMenu() ? FindMenuPopup(*main->GetMenu(), "&Material") : nullptr;
+  if (menu && doc) RebuildMaterialMenu(*menu, doc->m_Project);
 }
 
 void MaterialView::OnUpdateTableMenu(CCmdUI* ui) {
   ui->Enable(TRUE);
   CMainFrame* main = Main();
-  CMenu* menu = main ? FindPopup(main->GetMenu(), "table") : nullptr;
-  if (!menu) return;
-  for (int i = menu->GetMenuItemCount() - 1; i >= 0; --i) {
-    const UINT id = menu->GetMenuItemID(i);
-    if ((id >= ID_TABLE_FIRST && id <= ID_TABLE_LAST) || id == ID_MORE_TABLES)
-      menu->RemoveMenu(static_cast<UINT>(i), MF_BYPOSITION);
-  }
-  const Material* material = GetCurMaterial();
-  const int count = material ? material->GetNumTables() : 0;
-  for (int n = 0; n < count && n < kMenuEntries; ++n) {
-    CString text;
-    text.Format("Table  %d", n + 1);
-    menu->AppendMenu(MF_STRING, ID_TABLE_FIRST + static_cast<UINT>(n), text);
-  }
-  if (count > kMenuEntries) menu->AppendMenu(MF_STRING, ID_MORE_TABLES, "More Tables...");
+  CMenu* menu = main && main->GetMenu() ? FindMenuPopup(*main->GetMenu(), "T&able") : nullptr;
+  if (menu) RebuildTableMenu(*menu, GetCurMaterial());
 }
 
 void MaterialView::OnMaterialEntry(UINT id) {
@@ -655,15 +606,17 @@ void MaterialView::OnTableEntry(UINT id) {
 }
 
 void MaterialView::OnMoreMaterials() {
-  if (CKestromDoc* doc = GetKestromDoc(); doc && s_MoreMaterials) s_MoreMaterials(GetViewWnd(), *doc);
+  CProjectMaterialsDlg dlg(GetViewWnd());
+  dlg.DoModal();
 }
 
 void MaterialView::OnMoreTables() {
-  if (CKestromDoc* doc = GetKestromDoc(); doc && s_MoreTables) s_MoreTables(GetViewWnd(), *doc);
+  CProjectTablesDlg dlg(GetViewWnd());
+  dlg.DoModal();
 }
 
-void MaterialView::OnUpdateMoreMaterials(CCmdUI* ui) { ui->Enable(s_MoreMaterials != nullptr); }
-void MaterialView::OnUpdateMoreTables(CCmdUI* ui) { ui->Enable(s_MoreTables != nullptr); }
+void MaterialView::OnUpdateMoreMaterials(CCmdUI* ui) { ui->Enable(TRUE); }
+void MaterialView::OnUpdateMoreTables(CCmdUI* ui) { ui->Enable(TRUE); }
 
 // Status panes: from statistics made again only when the table changed.
 
