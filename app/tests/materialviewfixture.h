@@ -161,6 +161,14 @@ class ViewTest : public apptest::Program {
   void Release(QPoint at, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     Mouse(QEvent::MouseButtonRelease, at, b, Qt::NoButton, mods);
   }
+  // A left drag of a copy: press, time passes, one move, release.
+  void DragCopy(const char* name, int dx, DWORD waitMs) {
+    const QPoint from = At(name);
+    Press(from);
+    clock->Advance(waitMs);
+    MoveTo(from + QPoint(dx, 0), Qt::LeftButton);
+    Release(from + QPoint(dx, 0));
+  }
   void Wheel(int delta) {
     QWidget* w = Widget();
     const QPoint at(100, 100);

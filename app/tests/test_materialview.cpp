@@ -24,14 +24,6 @@ class TableView : public ViewTest {
     ViewTest::SetUp();
     Open();
   }
-  // A left drag of a copy: press, time passes, one move, release.
-  void DragCopy(const char* name, int dx, DWORD waitMs) {
-    const QPoint from = At(name);
-    Press(from);
-    clock->Advance(waitMs);
-    MoveTo(from + QPoint(dx, 0), Qt::LeftButton);
-    Release(from + QPoint(dx, 0));
-  }
   std::string UndoText() {
     CMenu* edit = TopMenu("&Edit");
     EXPECT_NE(edit, nullptr);

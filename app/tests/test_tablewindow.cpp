@@ -32,13 +32,6 @@ class TableWindow : public ViewTest {
     auto* wnd = dynamic_cast<CViewWnd*>(frame->GetSplitter().GetPane(row, 0));
     return wnd ? wnd->GetView() : nullptr;
   }
-  void DragCopy(const char* name, int dx, DWORD waitMs) {
-    const QPoint from = At(name);
-    Press(from);
-    clock->Advance(waitMs);
-    MoveTo(from + QPoint(dx, 0), Qt::LeftButton);
-    Release(from + QPoint(dx, 0));
-  }
   // Sends the table pane a desktop drag of the block, entered then dropped at a point.
   bool DropBlock(const std::vector<std::uint8_t>& block, QPoint at) {
     QMimeData mime;
