@@ -26,6 +26,7 @@
 #include "model/table.h"
 #include "platform/clipboard.h"
 #include "platform/qt/frame.h"
+#include "platform/winmsg.h"
 #include "platform/qt/menu.h"
 #include "platform/qt/printing.h"
 #include "platform/qt/viewwnd.h"
@@ -260,12 +261,32 @@ TEST_F(Strip, ABandDrawnOverEmptySpaceSelectsThePatternsInside) {
   // The band shows while the button is down...
   EXPECT_NE(wnd->GetBackBuffer().pixel(edge.x, edge.y), before);
   strip->OnLButtonUp(MK_LBUTTON, to);
+  EXPECT_FALSE(platform::HasTimer(wnd->GetSafeHwnd(), 1));
   EXPECT_TRUE(a->IsSelected());
   EXPECT_FALSE(b->IsSelected());
   EXPECT_EQ(project->GetNumSel(), 1);
   // ...and is gone after it, drawn twice with exclusive-or.
   EXPECT_EQ(wnd->GetBackBuffer().pixel(edge.x, edge.y), before);
   EXPECT_FALSE(strip->m_DC.IsDCValid());
+}
+
+TEST_F(Strip, ABandCrawlsOnItsTimerWhileTheMouseRests) {
+  strip->OnZoomAll();
+  wnd->UpdateWindow();
+  const CPoint from = Device(point2d(-3, 3)), to = Device(point2d(3, -3));
+  strip->OnLButtonDown(MK_LBUTTON, from);
+  strip->OnMouseMove(MK_LBUTTON, from + CPoint(5, 5));
+  strip->OnMouseMove(MK_LBUTTON, to);
+  const QImage still = wnd->GetBackBuffer().copy(from.x, from.y, 24, 1);
+  // Four steps open a gap of four pixels at the band's top left corner.
+  ASSERT_TRUE(platform::HasTimer(wnd->GetSafeHwnd(), 1));
+  for (int step = 0; step < 4; ++step) platform::FireTimer(wnd->GetSafeHwnd(), 1);
+  EXPECT_NE(wnd->GetBackBuffer().copy(from.x, from.y, 24, 1), still);
+  // Four more bring it round to where it was.
+  for (int step = 0; step < 4; ++step) platform::FireTimer(wnd->GetSafeHwnd(), 1);
+  EXPECT_EQ(wnd->GetBackBuffer().copy(from.x, from.y, 24, 1), still);
+  strip->OnLButtonUp(MK_LBUTTON, to);
+  EXPECT_FALSE(platform::HasTimer(wnd->GetSafeHwnd(), 1));
 }
 
 TEST_F(Strip, TheWheelMovesThePictureSevenPixels) {

@@ -42,6 +42,7 @@ namespace {
 
 constexpr UINT VK_F3 = VK_F1 + 2;
 constexpr DWORD kBandStepMs = 60;
+constexpr UINT kBandTimerId = 1;
 // The strip fits its patterns into this share of the window.
 constexpr double kFitShare = 0.94;
 // An empty strip shows this square.
@@ -145,6 +146,7 @@ BEGIN_MESSAGE_MAP(CKestromView, CProjectView)
   ON_UPDATE_COMMAND_UI(ID_STARS, OnUpdateNever)
   ON_UPDATE_COMMAND_UI(ID_PANE_COPIES, OnUpdateCopiesPane)
   ON_MESSAGE(WM_CHANGE_COLOR, OnChangeColor)
+  ON_MESSAGE(WM_TIMER, OnTimerMessage)
   ON_MESSAGE(WM_EDITOR_CLOSED, OnEditorClosed)
   ON_MESSAGE(WM_FIT_CLOSED, OnEditorClosed)
   ON_MESSAGE(WM_GRADE_CLOSED, OnGraderClosed)
@@ -336,6 +338,7 @@ void CKestromView::PreEvents(CPoint* point) {
 }
 
 void CKestromView::PostEvents() {
+  StopBand();
   m_nTaskID = 0;
   CViewHost::ClipCursor(nullptr);
   m_DC.FinishDC(GetWnd());
@@ -373,6 +376,7 @@ void CKestromView::OnLButtonDown(UINT flags, CPoint point) {
 
 void CKestromView::OnLButtonUp(UINT flags, CPoint point) {
   m_bDragging = false;
+  StopBand();
   ToolLButtonUp(flags, point);
   if (GetHost().HasCapture() && !m_TaskManager.IsInTask()) GetHost().ReleaseCapture();
 }
@@ -461,6 +465,8 @@ void CKestromView::DrawBand(CPoint to) {
 void CKestromView::SelRectStart() {
   m_nBandPhase = 0;
   m_dwBandTick = GetTickCount();
+  m_bBandActive = true;
+  if (CWnd* wnd = GetViewWnd()) wnd->SetTimer(kBandTimerId, kBandStepMs);
   m_DC.SetBkMode(TRANSPARENT);
   m_DC.SelectPen(ColorDC::PEN_DOTTED);
   m_DC.SetROP2(R2_XORPEN);
@@ -470,12 +476,35 @@ void CKestromView::SelRectDraw(CPoint point) { DrawBand(point); }
 
 void CKestromView::SelRectUpdate(CPoint previous, UINT /*flags*/) {
   DrawBand(previous);
+  StepBandPhase(false);
+  DrawBand(m_CurPt);
+}
+
+void CKestromView::StepBandPhase(bool force) {
   const DWORD now = GetTickCount();
-  if (static_cast<DWORD>(now - m_dwBandTick) > kBandStepMs) {
+  if (force || static_cast<DWORD>(now - m_dwBandTick) > kBandStepMs) {
     m_nBandPhase = (m_nBandPhase + 1) % 8;
     m_dwBandTick = now;
   }
+}
+
+void CKestromView::StopBand() {
+  if (!m_bBandActive) return;
+  m_bBandActive = false;
+  if (CWnd* wnd = GetViewWnd()) wnd->KillTimer(kBandTimerId);
+}
+
+LRESULT CKestromView::OnTimerMessage(WPARAM id, LPARAM) {
+  // The band crawls while the mouse rests.
+  if (id != kBandTimerId || !m_bBandActive) return 0;
+  if (!m_DC.IsDCValid()) {
+    StopBand();
+    return 0;
+  }
   DrawBand(m_CurPt);
+  StepBandPhase(true);
+  DrawBand(m_CurPt);
+  return 0;
 }
 
 // Dragging patterns to the table

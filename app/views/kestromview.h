@@ -139,6 +139,10 @@ class CKestromView : public CProjectView {
   void ShowSelectionInStatusBar();
   // The band between the press and the point, drawn with exclusive-or.
   void DrawBand(CPoint to);
+  // The next phase of the band's gap, when its 60 ms have passed or force is set.
+  void StepBandPhase(bool force);
+  void StopBand();
+  LRESULT OnTimerMessage(WPARAM id, LPARAM);
   CRect ClientRect() const;
   CMainFrame* MainFrame() const;
   void Redraw();
@@ -147,6 +151,7 @@ class CKestromView : public CProjectView {
   UINT m_nPatternsFormat = 0;
   int m_nBandPhase = 0;
   DWORD m_dwBandTick = 0;
+  bool m_bBandActive = false;  // a rubber band is drawn and crawls on its timer
   bool m_bF3Held = false;
   bool m_bDragging = false;  // a drag started from the present press
   bool m_bActive = false;
