@@ -117,6 +117,10 @@ void EArc::Serialize(CArchive& ar) {
   }
   double cx, cy, r, vx, vy, rads, cosine, sine;
   ar >> cx >> cy >> r >> vx >> vy >> rads >> cosine >> sine;
+  // An arc turns a full circle at most; a larger or undefined sweep would have every
+  // outline built from it walk without end.
+  if (!(std::fabs(rads) <= GEOM_2PI + CLOSED_TOL))
+    ar.ThrowArchive(CArchiveException::badFormat, "an arc turns more than a full circle");
   center.Set(cx, cy);
   SetRadius(r);
   startVect.Set(vx, vy);

@@ -3,6 +3,7 @@
 // for leaks).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "entities/buttons.h"
+#include "entities/earc.h"
 #include "entities/eline.h"
 #include "entities/entitylist.h"
 #include "platform/archive.h"
@@ -82,6 +84,28 @@ TEST(HostileLists, AButtonRowOfMoreThanAThousandHolesIsRefused) {
       EXPECT_EQ(back.GetNumButtons(), count);
     } else {
       EXPECT_THROW(back.Serialize(ar), CArchiveException);
+    }
+  }
+}
+
+TEST(HostileLists, AnArcOfMoreThanAFullTurnIsRefused) {
+  // A sweep of 2.8e25 radians once had the perimeter walk far past any count.
+  for (double rads : {GEOM_2PI, 2.8e25, -7.0, std::nan("")}) {
+    EArc a(point2d(0, 0), 1.0, 0.0, 1.0);
+    a.sweep.rads = rads;
+    CMemFile mem;
+    {
+      CArchive ar(&mem, CArchive::store);
+      a.Serialize(ar);
+    }
+    EArc back;
+    CMemFile in(mem.Detach());
+    CArchive ar(&in, CArchive::load);
+    if (rads == GEOM_2PI) {
+      back.Serialize(ar);
+      EXPECT_DOUBLE_EQ(back.sweep.rads, GEOM_2PI);
+    } else {
+      EXPECT_THROW(back.Serialize(ar), CArchiveException) << rads;
     }
   }
 }
