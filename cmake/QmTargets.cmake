@@ -61,9 +61,9 @@ function(qm_tests dir)
   set(exe ${name}_tests)
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-  # Test code itself is built without optimisation: the code under test comes from the
-  # libraries, built alike for the program and the tests. GoogleTest's headers are
-  # parsed once per program.
+  # Test code itself is built without optimisation or debug information (a fifth of its
+  # compile time): the code under test comes from the libraries, built alike for the
+  # program and the tests, with theirs. GoogleTest's headers are parsed once per program.
   # Programs that link Qt are built position-independent as Qt asks and take Qt's
   # headers as well; the header must be made with the flags of its users.
   if("Qt6::Widgets" IN_LIST ARGN)
@@ -74,7 +74,7 @@ function(qm_tests dir)
   if(NOT TARGET ${pch})
     add_library(${pch} OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
     target_link_libraries(${pch} PRIVATE GTest::gtest GTest::gmock)
-    target_compile_options(${pch} PRIVATE -O0 -Winvalid-pch)
+    target_compile_options(${pch} PRIVATE -O0 -g0 -Winvalid-pch)
     if(pch STREQUAL qm_gtest_qt_pch)
       target_link_libraries(${pch} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
       target_precompile_headers(${pch} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <QtWidgets/QtWidgets>)
@@ -84,7 +84,7 @@ function(qm_tests dir)
       target_precompile_headers(${pch} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
     endif()
   endif()
-  target_compile_options(${exe} PRIVATE -O0 -Winvalid-pch)
+  target_compile_options(${exe} PRIVATE -O0 -g0 -Winvalid-pch)
   target_precompile_headers(${exe} REUSE_FROM ${pch})
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR})
   add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/${dir}/tests)
