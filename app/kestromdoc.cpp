@@ -69,12 +69,6 @@ class DocLoadError : public CFileException {
   CString text_;
 };
 
-// The class names the marker workspace's windows register under.
-bool ViewIs(const CView* view, const char* className) {
-  const CRuntimeClass* cls = CRuntimeClass::FromName(className);
-  return cls && view->IsKindOf(cls);
-}
-
 CWnd* FrameOfView(const CView* view) {
   CWnd* wnd = view->GetViewWnd();
   return wnd ? wnd->GetParentFrame() : nullptr;

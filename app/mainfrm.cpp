@@ -113,11 +113,6 @@ constexpr const char* kPlacementFormat = "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d";
 
 CQuillomarApp* App() { return CQuillomarApp::Get(); }
 
-bool ViewIs(const CView* view, const char* className) {
-  const CRuntimeClass* cls = CRuntimeClass::FromName(className);
-  return view && cls && view->IsKindOf(cls);
-}
-
 // Every view of every document of every template.
 template <typename Fn>
 void ForEachView(Fn fn) {
@@ -176,6 +171,11 @@ class MdiBackground : public QObject {
 };
 
 }  // namespace
+
+bool ViewIs(const CView* view, const char* className) {
+  const CRuntimeClass* cls = CRuntimeClass::FromName(className);
+  return view && cls && view->IsKindOf(cls);
+}
 
 CMainFrame::CMainFrame() = default;
 

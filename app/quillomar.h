@@ -14,6 +14,7 @@
 class CECommandManager;
 class CPCommandManager;
 class CSplash;
+class CView;
 
 // The class library's command line: flags start with "/" or "-"; the first plain
 // parameter names the file.
@@ -128,3 +129,5 @@ class CQuillomarApp : public CKestromAppBase {
 extern CString g_TempWindowTitle;
 // The program's help text (the help commands show it).
 const char* QuillomarHelpText();
+// Whether the view is of the window class registered under the name (false for none).
+bool ViewIs(const CView* view, const char* className);

@@ -46,6 +46,9 @@ function(qm_desktop_pch target)
   endif()
   if(QM_SANITIZE)
     target_compile_options(${target} PRIVATE -O0 -Winvalid-pch)
+    # Eight files to a unit: at -O0 most of a file's time is the Qt and standard
+    # templates it instantiates, which a batch shares.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
   target_precompile_headers(${target} REUSE_FROM qm_qt_pch)
 endfunction()
@@ -85,6 +88,10 @@ function(qm_tests dir)
     endif()
   endif()
   target_compile_options(${exe} PRIVATE -O0 -g0 -Winvalid-pch)
+  # Test files are compiled eight to a unit: most of a test file's time goes to the
+  # templates it instantiates, which the files of a batch share. Each file keeps its
+  # code in a namespace named after it, so helpers of one name never meet.
+  set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_precompile_headers(${exe} REUSE_FROM ${pch})
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR})
   add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/${dir}/tests)

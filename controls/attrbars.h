@@ -12,6 +12,7 @@
 #include "geometry/line.h"
 #include "geometry/point2d.h"
 #include "platform/cstring.h"
+#include "controls/angles.h"
 
 class CPatternView;
 class ColorDC;
@@ -35,7 +36,7 @@ enum : UINT {
 // owned), and the drawing around a change.
 namespace attrbar {
 // The full-turn limit of angle fields, radians.
-constexpr double kTurn = 6.28318530718;
+using angles::kTurn;
 // Erases (draw false) or draws the element in exclusive-or mode, preparing the
 // drawing context on the view when it has none.
 void ShowEnt(entity* e, ColorDC* dc, CPatternView* view, bool draw);

@@ -6,6 +6,7 @@
 #include "model/units.h"
 #include "platform/cformat.h"
 #include "platform/qt/ddx.h"
+#include "controls/angles.h"
 
 using namespace paramdlg;
 
@@ -15,7 +16,7 @@ CUnits& Plain() {
   plain.m_nType = CUnits::INCHES;
   return plain;
 }
-constexpr double kTurn = 6.28318530718;
+using angles::kTurn;
 }  // namespace
 
 // CConfirmDlg

@@ -17,6 +17,7 @@
 #include "platform/msgbox.h"
 #include "platform/document.h"
 #include "platform/qt/ddx.h"
+#include "controls/angles.h"
 
 using namespace paramdlg;
 
@@ -319,8 +320,8 @@ END_MESSAGE_MAP()
 // CNewPointDlg and CNewTextDlg
 
 namespace {
-constexpr double kTurn = 6.28318530718;
-constexpr double kRadToDeg = 57.29577951308;
+using angles::kRadToDeg;
+using angles::kTurn;
 
 // The next field of the cycle gets its whole text selected.
 void SelectNext(CWnd& dlg, const int (&cycle)[5], UINT id) {

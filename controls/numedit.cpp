@@ -12,6 +12,7 @@
 #include "platform/document.h"
 #include "platform/vkeys.h"
 #include "platform/winapp.h"
+#include "controls/angles.h"
 
 IMPLEMENT_DYNAMIC(CNumEdit, CEdit)
 IMPLEMENT_DYNCREATE(CPt2dEdit, CNumEdit)
@@ -20,9 +21,9 @@ char CNumEdit::DecimalChar = '.';
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519944003;
-constexpr double kRadToDeg = 57.29577951308;
-constexpr double kTurn = 6.28318530718;
+using angles::kDegToRad;
+using angles::kRadToDeg;
+using angles::kTurn;
 // The degree sign: character 248 of the OEM code page, 0xB0 in the ANSI one.
 constexpr char kDegreeSign = static_cast<char>(0xB0);
 

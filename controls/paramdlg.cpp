@@ -10,6 +10,7 @@
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "res/tvccore_res.h"
+#include "controls/angles.h"
 
 IMPLEMENT_DYNAMIC(CParamDlg, CPosEDlg)
 
@@ -50,7 +51,7 @@ bool AttachNumEdit(CWnd& dlg, CNumEdit& edit, int id, unsigned flags, const char
 }
 
 namespace {
-constexpr double kRadToDeg = 57.29577951308;
+using angles::kRadToDeg;
 }
 
 void ShowValue(CNumEdit& edit, double value, const CUnits* units) {

@@ -52,7 +52,7 @@ CString Num(const char* format, double v) {
   return s;
 }
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+constexpr double kRadPerDegree = 3.14159265358979323846 / 180.0;
 
 }  // namespace
 
@@ -154,7 +154,7 @@ BOOL PatRotationProp::OnInitDialog() {
   return TRUE;
 }
 
-void PatRotationProp::ShowTilt() { m_TiltEdit.SetWindowValue(m_fTilt * kDegToRad); }
+void PatRotationProp::ShowTilt() { m_TiltEdit.SetWindowValue(m_fTilt * kRadPerDegree); }
 
 void PatRotationProp::EnableTilt() {
   if (CWnd* w = GetDlgItem(921)) w->EnableWindow(TRUE);

@@ -6,6 +6,8 @@
 #include "platform/qt/dialog.h"
 #include "platform/qt/dlgctrls.h"
 
+namespace test_about {
+
 using apptest::Program;
 
 TEST_F(Program, TheAboutBoxListsEveryComponentWithAVersionSorted) {
@@ -71,3 +73,5 @@ TEST(StaticLink, ALinkThatCannotBeOpenedBeepsAndStaysUnvisited) {
 
   CStaticLink::SetOpener(before);
 }
+
+}  // namespace test_about

@@ -10,6 +10,8 @@
 #include "model/units.h"
 #include "platform/settings.h"
 
+namespace test_boxpattern {
+
 using controltest::Click;
 using controltest::Enabled;
 using controltest::Enter;
@@ -132,3 +134,5 @@ TEST_F(BoxDialogs, OffsetsAddToTheSizeAndAreRememberedAsLengthsNotAsTypedNumbers
     qt::ClickButton(d, IDCANCEL);
   }));
 }
+
+}  // namespace test_boxpattern

@@ -13,6 +13,8 @@
 #include "model/material.h"
 #include "model/table.h"
 
+namespace test_document {
+
 using apptest::Program;
 
 namespace {
@@ -281,3 +283,5 @@ TEST_F(Document, ClosingADocumentTakesItsPatternsOffTheClipboard) {
   EXPECT_FALSE(clipboard.IsFormatAvailable(PatternsFormat()));
   platform::SetClipboard(&before);
 }
+
+}  // namespace test_document

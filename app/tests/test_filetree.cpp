@@ -7,6 +7,8 @@
 #include "app/filetree.h"
 #include "app/tests/programfixture.h"
 
+namespace test_filetree {
+
 using apptest::Program;
 
 namespace {
@@ -87,3 +89,5 @@ TEST_F(FileTree, TheCloseBoxOnlyHidesAndTheNextStartKeepsItHidden) {
   ASSERT_TRUE(Start({"-nologo"}));
   EXPECT_FALSE(Tree()->IsWindowVisible());
 }
+
+}  // namespace test_filetree

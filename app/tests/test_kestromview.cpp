@@ -32,6 +32,7 @@
 #include "platform/qt/viewwnd.h"
 #include "platform/vkeys.h"
 
+namespace test_kestromview {
 namespace {
 
 constexpr UINT VK_F3 = VK_F1 + 2;
@@ -507,3 +508,5 @@ TEST(TableMenus, TheMenusArePoppedUpByTheirTitles) {
   EXPECT_EQ(FindMenuPopup(bar, "T&ABLE"), bar.GetSubMenu(1));
   EXPECT_EQ(FindMenuPopup(bar, "&Plot"), nullptr);
 }
+
+}  // namespace test_kestromview

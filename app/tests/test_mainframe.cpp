@@ -11,6 +11,8 @@
 #include "model/task.h"
 #include "platform/qt/menu.h"
 
+namespace test_mainframe {
+
 using apptest::Program;
 
 namespace {
@@ -251,3 +253,5 @@ TEST_F(MainFrame, SharedToolsHideForTheEditorAndComeBackAsTheyWere) {
   EXPECT_TRUE(Main()->GetFileTree()->IsWindowVisible());
   EXPECT_EQ(CMainFrame::s_SharedToolsState, 1);
 }
+
+}  // namespace test_mainframe

@@ -18,6 +18,8 @@
 #include "model/units.h"
 #include "platform/qt/dialog.h"
 
+namespace test_materialbar {
+
 using apptest::Program;
 
 namespace {
@@ -259,3 +261,5 @@ TEST_F(MaterialBar, TheMovePadPushesTheArrowKeysToTheTableViewOnly) {
     EXPECT_EQ(view->keys[static_cast<std::size_t>(i)].flags, 0u);
   }
 }
+
+}  // namespace test_materialbar

@@ -13,6 +13,8 @@
 #include "platform/qt/printing.h"
 #include "platform/vkeys.h"
 
+namespace test_materialview {
+
 using mviewtest::Plain;
 using mviewtest::ViewTest;
 
@@ -334,3 +336,5 @@ TEST_F(TableView, CopiesInSightAreDrawnSmallOrLargeAndThoseScrolledIntoSightToo)
   wnd->UpdateWindow();
   EXPECT_GT(inked(point2d(123, -34), point2d(800.0 / Scale() + 56 / Scale() - 0.5, -26)), 10);
 }
+
+}  // namespace test_materialview

@@ -12,6 +12,8 @@
 #include "platform/qt/dialog.h"
 #include "platform/qt/dlgctrls.h"
 
+namespace test_neighbours {
+
 using apptest::Program;
 
 namespace {
@@ -74,3 +76,5 @@ TEST_F(Neighbours, TheProgramsPatternCommandManagerComesFirst) {
   ASSERT_NE(dynamic_cast<PatCommandManager*>(app->m_pPatCommandManager), nullptr);
   EXPECT_EQ(app->m_CmdManagers.m_PatManagers.GetAt(0), app->m_pPatCommandManager);
 }
+
+}  // namespace test_neighbours

@@ -16,6 +16,8 @@
 #include "model/table.h"
 #include "model/viewbase.h"
 
+namespace test_patcmdmanager {
+
 using controltest::Enter;
 using controltest::Text;
 
@@ -261,3 +263,5 @@ TEST(PatternNames, TheNameShowsWhollySelectedAndComesBackOnOk) {
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(dlg.m_strName, "Back");
 }
+
+}  // namespace test_patcmdmanager

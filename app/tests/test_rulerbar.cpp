@@ -16,6 +16,8 @@
 #include "model/units.h"
 #include "platform/qt/qpainterdc.h"
 
+namespace test_rulerbar {
+
 using apptest::Program;
 
 namespace {
@@ -248,3 +250,5 @@ TEST_F(RulerBar, TheIdleUpdateFollowsTheTableViewAndTheTablesEnd) {
   EXPECT_EQ(Ruler().GetTableEnd(), table->GetTableMaxPt().x);
   CRulerBar::Reader() = saved;
 }
+
+}  // namespace test_rulerbar

@@ -10,6 +10,8 @@
 #include "platform/file.h"
 #include "platform/qt/widgetwnd.h"
 
+namespace test_startup {
+
 using apptest::Program;
 
 namespace {
@@ -194,3 +196,5 @@ TEST(CommandLine, AnAbsolutePathIsAFileNotAFlag) {
   EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
   EXPECT_EQ(info.m_strFileName, "/home/cut/shirt.pat");
 }
+
+}  // namespace test_startup

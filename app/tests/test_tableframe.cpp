@@ -14,6 +14,8 @@
 #include "model/table.h"
 #include "platform/qt/qpainterdc.h"
 
+namespace test_tableframe {
+
 using apptest::Program;
 
 // The hook chain
@@ -335,3 +337,5 @@ TEST_F(TableFrame, TheCaptionIsDrawnOnTheTitleAreaInTheStateOfTheWindow) {
   first->MDIMaximize();
   EXPECT_EQ(painter.RenderCaption(), nullptr);
 }
+
+}  // namespace test_tableframe

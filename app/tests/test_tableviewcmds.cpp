@@ -10,6 +10,8 @@
 #include "platform/msgbox.h"
 #include "platform/qt/dialog.h"
 
+namespace test_tableviewcmds {
+
 using mviewtest::MarkerShape;
 using mviewtest::Plain;
 using mviewtest::ViewTest;
@@ -321,3 +323,5 @@ TEST_F(TableCommands, TheMaterialAndTableMenusShowSixEntriesThenMore) {
   Command(33309);
   EXPECT_EQ(doc->m_Project.GetCurMaterialIndex(), 1);
 }
+
+}  // namespace test_tableviewcmds

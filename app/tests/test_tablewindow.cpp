@@ -14,6 +14,8 @@
 #include "app/views/tableframe.h"
 #include "platform/vkeys.h"
 
+namespace test_tablewindow {
+
 using namespace mviewtest;
 
 namespace {
@@ -111,3 +113,5 @@ TEST_F(TableWindow, TheRulerFollowsTheTableViewsScaleAndScroll) {
   ASSERT_GT(view->GetScrollPosX(), 0);
   EXPECT_EQ(ruler.GetScrollPos(), view->GetScrollPosX());
 }
+
+}  // namespace test_tablewindow

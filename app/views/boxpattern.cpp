@@ -14,11 +14,9 @@ using paramdlg::Units;
 
 namespace {
 
-CString Key(UINT id) { return LoadStringRes(id); }
-
 // The offsets are kept in inches, written so that millimetres come back whole.
-double ReadOffset(UINT key) { return paramdlg::ReadUserDouble(Key(key), "0"); }
-void WriteOffset(UINT key, double inches) { paramdlg::WriteUserDouble(Key(key), "%.7g", inches); }
+double ReadOffset(UINT key) { return paramdlg::ReadUserDouble(LoadStringRes(key), "0"); }
+void WriteOffset(UINT key, double inches) { paramdlg::WriteUserDouble(LoadStringRes(key), "%.7g", inches); }
 
 }  // namespace
 
@@ -53,7 +51,7 @@ BoxPatternSpec CBoxPatternDlg::GetSpec() const {
 }
 
 BOOL CBoxPatternDlg::OnInitDialog() {
-  m_bIncludeOffsets = paramdlg::ReadUserInt(Key(IDS_KEY_BOX_OFFSETS), 0) != 0 ? 1 : 0;
+  m_bIncludeOffsets = paramdlg::ReadUserInt(LoadStringRes(IDS_KEY_BOX_OFFSETS), 0) != 0 ? 1 : 0;
   m_dLengthOffset = Units().InchesTo(ReadOffset(IDS_KEY_BOX_OFFSET_LENGTH));
   m_dHeightOffset = Units().InchesTo(ReadOffset(IDS_KEY_BOX_OFFSET_HEIGHT));
   m_nPlotType = 1;
@@ -93,7 +91,7 @@ void CBoxPatternDlg::OnIncludeOffsets() {
 }
 
 void CBoxPatternDlg::WriteSettings() {
-  paramdlg::WriteUserInt(Key(IDS_KEY_BOX_OFFSETS), m_bIncludeOffsets);
+  paramdlg::WriteUserInt(LoadStringRes(IDS_KEY_BOX_OFFSETS), m_bIncludeOffsets);
   WriteOffset(IDS_KEY_BOX_OFFSET_LENGTH, m_dLengthOffset);
   WriteOffset(IDS_KEY_BOX_OFFSET_HEIGHT, m_dHeightOffset);
 }
@@ -119,7 +117,7 @@ void CBoxPatternDlg::OnOK() {
 CBoxPatternSizeDlg::CBoxPatternSizeDlg(CWnd* parent) : CBoxPatternDlg(137, parent) {}
 
 BOOL CBoxPatternSizeDlg::OnInitDialog() {
-  m_nOrder = paramdlg::ReadUserInt(Key(IDS_KEY_BOX_REVERSE), 0) != 0 ? 1 : 0;
+  m_nOrder = paramdlg::ReadUserInt(LoadStringRes(IDS_KEY_BOX_REVERSE), 0) != 0 ? 1 : 0;
   return CBoxPatternDlg::OnInitDialog();
 }
 
@@ -143,5 +141,5 @@ void CBoxPatternSizeDlg::ExchangeSize(CDataExchange* dx) {
 
 void CBoxPatternSizeDlg::WriteSettings() {
   CBoxPatternDlg::WriteSettings();
-  paramdlg::WriteUserInt(Key(IDS_KEY_BOX_REVERSE), m_nOrder);
+  paramdlg::WriteUserInt(LoadStringRes(IDS_KEY_BOX_REVERSE), m_nOrder);
 }

@@ -14,6 +14,7 @@
 #include "app/marker/viewtasks.h"
 #include "app/views/kestromview.h"
 #include "app/views/rulerbar.h"
+#include "app/views/stripids.h"
 #include "geometry/colordc.h"
 #include "geometry/pointarray.h"
 #include "model/appbase.h"
@@ -38,9 +39,6 @@ point2d MaterialView::s_DupOffset{1.0, 1.0};
 
 namespace {
 
-// The profile keys of the view's settings (section "User").
-constexpr UINT IDS_KEY_INC_ROTATE = 232;
-constexpr UINT IDS_KEY_DUP_OFFSET = 244;
 constexpr UINT ID_RULER_BAR = 59397;
 
 CString UserKey(UINT id) { return LoadStringRes(id); }

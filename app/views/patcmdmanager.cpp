@@ -34,7 +34,6 @@ constexpr double kRadToDeg = 57.29577951308;
 constexpr double kDegToRad = 0.017453292519944;
 constexpr DWORD kStripStartDelay = 100;
 
-CString Key(UINT id) { return LoadStringRes(id); }
 CString User() { return LoadStringRes(220); }
 
 point2d ParseOffset(const CString& text) {
@@ -96,17 +95,17 @@ PatCommandManager::PatCommandManager() { ReadSettings(); }
 
 void PatCommandManager::ReadSettings() {
   const CString user = User();
-  m_dIncRotate = cformat::Atof(GetProfileString(user, Key(IDS_KEY_INC_ROTATE), "1.5707963"));
+  m_dIncRotate = cformat::Atof(GetProfileString(user, LoadStringRes(IDS_KEY_INC_ROTATE), "1.5707963"));
   if (!std::isfinite(m_dIncRotate)) m_dIncRotate = 1.5707963;
-  m_bShowIncRotateDlg = GetProfileInt(user, Key(231), 1);
-  m_bShowDupOffsetDlg = GetProfileInt(user, Key(243), 1);
-  m_DupOffset = ParseOffset(GetProfileString(user, Key(IDS_KEY_DUP_OFFSET), "1.0,1.0"));
+  m_bShowIncRotateDlg = GetProfileInt(user, LoadStringRes(231), 1);
+  m_bShowDupOffsetDlg = GetProfileInt(user, LoadStringRes(243), 1);
+  m_DupOffset = ParseOffset(GetProfileString(user, LoadStringRes(IDS_KEY_DUP_OFFSET), "1.0,1.0"));
 }
 
 void PatCommandManager::WriteDupOffset() {
   CString text;
   text.Format("%s,%s", cformat::Format("%.3f", m_DupOffset.x).c_str(), cformat::Format("%.3f", m_DupOffset.y).c_str());
-  WriteProfileString(User(), Key(IDS_KEY_DUP_OFFSET), text);
+  WriteProfileString(User(), LoadStringRes(IDS_KEY_DUP_OFFSET), text);
 }
 
 // Context
@@ -334,7 +333,7 @@ bool PatCommandManager::AskDuplicateOffset(const char* title, const char* button
   dlg.m_bShowPreset = m_bShowDupOffsetDlg;
   if (dlg.DoModal() != IDOK) return false;
   m_bShowDupOffsetDlg = dlg.m_bShowPreset;
-  WriteProfileInt(User(), Key(243), m_bShowDupOffsetDlg);
+  WriteProfileInt(User(), LoadStringRes(243), m_bShowDupOffsetDlg);
   const point2d entered(dlg.m_dX, dlg.m_dY);
   if (entered != m_DupOffset) {
     m_DupOffset = entered;
@@ -385,11 +384,11 @@ void PatCommandManager::OnRotate(UINT id) {
     dlg.m_dDegrees = angle * kRadToDeg;
     dlg.m_bShowPreset = show;
     if (dlg.DoModal() != IDOK) return;
-    WriteProfileInt(User(), Key(231), dlg.m_bShowPreset);
+    WriteProfileInt(User(), LoadStringRes(231), dlg.m_bShowPreset);
     const double entered = dlg.m_dDegrees * kDegToRad;
     if (entered != m_dIncRotate) {
       m_dIncRotate = entered;
-      WriteProfileString(User(), Key(IDS_KEY_INC_ROTATE), cformat::Format("%.7f", entered).c_str());
+      WriteProfileString(User(), LoadStringRes(IDS_KEY_INC_ROTATE), cformat::Format("%.7f", entered).c_str());
     }
   }
   // The mirrors turn by the angle as it was; a changed angle counts from the next one.
@@ -411,11 +410,11 @@ void PatCommandManager::OnIncRotatePreset() {
   dlg.m_bShowPreset = m_bShowIncRotateDlg;
   if (dlg.DoModal() != IDOK) return;
   m_bShowIncRotateDlg = dlg.m_bShowPreset;
-  WriteProfileInt(User(), Key(231), m_bShowIncRotateDlg);
+  WriteProfileInt(User(), LoadStringRes(231), m_bShowIncRotateDlg);
   const double entered = dlg.m_dDegrees * kDegToRad;
   if (entered != m_dIncRotate) {
     m_dIncRotate = entered;
-    WriteProfileString(User(), Key(IDS_KEY_INC_ROTATE), cformat::Format("%.7f", entered).c_str());
+    WriteProfileString(User(), LoadStringRes(IDS_KEY_INC_ROTATE), cformat::Format("%.7f", entered).c_str());
   }
 }
 

@@ -19,6 +19,7 @@
 #include "app/views/materialbar.h"
 #include "app/views/materialview.h"
 #include "app/views/tablemenus.h"
+#include "app/views/stripids.h"
 #include "controls/copydupdlg.h"
 #include "controls/framebases.h"
 #include "controls/transformdlgs.h"
@@ -117,7 +118,6 @@ namespace {
 
 constexpr double kDegrees = 57.29577951308;
 constexpr double kRadians = 0.017453292519944003;
-constexpr UINT IDS_KEY_INC_ROTATE = 232;
 
 // The stored turns of the fixed rotation commands, -45 to 180 degrees.
 double FixedTurn(UINT id) {

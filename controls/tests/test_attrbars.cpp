@@ -14,6 +14,7 @@
 #include "model/viewbase.h"
 #include "platform/settings.h"
 
+namespace test_attrbars {
 namespace {
 
 std::string Text(CWidgetWnd& d, int id) {
@@ -201,3 +202,5 @@ TEST_F(AttrBars, PointDesignatorTakesTwoLettersAndAnEmptyOneRestores) {
   EXPECT_EQ(pt.GetPosition(), point2d(5, 2));
   EXPECT_TRUE(bar.IsShowing(&pt));
 }
+
+}  // namespace test_attrbars

@@ -12,6 +12,7 @@
 #include "controls/toolbarex.h"
 #include "platform/qt/ddx.h"
 
+namespace test_bars {
 namespace {
 
 // A bar that tests each press first, as the editor's bars do, and lets the bar have it
@@ -88,3 +89,5 @@ TEST(Bars, ABarsOwnPressHandlerRunsFirstAndCanKeepThePressFromTheButton) {
   frame->DestroyWindow();
   qttest::Settle();
 }
+
+}  // namespace test_bars

@@ -21,6 +21,7 @@
 #include "platform/settings.h"
 #include "platform/vkeys.h"
 
+namespace test_celldlgs2 {
 namespace {
 
 using controltest::Text;
@@ -315,3 +316,5 @@ TEST_F(CellDialogs, CopyDuplicateDialogRefusesAMetQuota) {
     delete copy;
   }
 }
+
+}  // namespace test_celldlgs2

@@ -9,6 +9,7 @@
 #include "model/units.h"
 #include "platform/settings.h"
 
+namespace test_confirmdlgs {
 namespace {
 
 using controltest::Text;
@@ -189,3 +190,5 @@ TEST_F(ShapingDialogs, NotchSettingsOverride) {
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(GetProfileInt("User", "Notch Override to Def", 0), 1);
 }
+
+}  // namespace test_confirmdlgs

@@ -14,6 +14,7 @@
 #include "model/units.h"
 #include "platform/settings.h"
 
+namespace test_createdlgs {
 namespace {
 
 using controltest::Text;
@@ -301,3 +302,5 @@ TEST_F(CreateDialogs, PatternNameTitleAndName) {
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(dlg.m_strName.str(), "Cuff");
 }
+
+}  // namespace test_createdlgs

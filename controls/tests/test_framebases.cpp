@@ -14,6 +14,7 @@
 #include "platform/strings.h"
 #include "platform/uires.h"
 
+namespace test_framebases {
 namespace {
 
 constexpr UINT kMainId = 7300;
@@ -269,3 +270,5 @@ TEST_F(FrameBases, ADynamicSheetHidesHelpAndLinesUpTheButtonsAsked) {
   });
   EXPECT_EQ(sheet.DoModal(), IDOK);
 }
+
+}  // namespace test_framebases

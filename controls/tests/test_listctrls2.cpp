@@ -12,6 +12,7 @@
 #include "model/units.h"
 #include "platform/vkeys.h"
 
+namespace test_listctrls2 {
 namespace {
 
 // A plain window to hold the controls.
@@ -213,3 +214,5 @@ TEST(NotificationIcon, TipIsCutAndNoTrayMeansNoIcon) {
     EXPECT_FALSE(MyTaskBarDeleteIcon(&wnd, 7));
   }
 }
+
+}  // namespace test_listctrls2

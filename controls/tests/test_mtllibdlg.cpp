@@ -20,6 +20,8 @@
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 
+namespace test_mtllibdlg {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -312,3 +314,5 @@ TEST_F(MaterialLibraryDialog, ImportMessagesAndNoProjectDisableTheProjectSide) {
   EXPECT_EQ(boxes.shown[0].text.str(), "Error: Not a Valaid Material File!");
   EXPECT_EQ(boxes.shown[1].text.str(), "Error Opening File!");
 }
+
+}  // namespace test_mtllibdlg

@@ -8,6 +8,7 @@
 #include "model/units.h"
 #include "model/viewbase.h"
 
+namespace test_notchlist {
 namespace {
 
 std::vector<ENotch*> Notches(entity& owner) {
@@ -170,3 +171,5 @@ TEST_F(NotchList, HeaderSortsByDistanceAndDisagreeingStylesMarkNoButton) {
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
 }
+
+}  // namespace test_notchlist

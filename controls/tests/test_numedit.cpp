@@ -11,6 +11,7 @@
 #include "model/units.h"
 #include "platform/qt/dialog.h"
 
+namespace test_numedit {
 namespace {
 
 // A dialog with one number field, validated when the field is left, as the parameter
@@ -292,3 +293,5 @@ TEST_F(PointField, TextsThatWouldNotFitAreNotShown) {
   EXPECT_EQ(edit.GetPoint(p, type), 1);
   EXPECT_EQ(p.y, 7.0);
 }
+
+}  // namespace test_numedit

@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "platform/uires.h"
 
+namespace test_paramdlg {
 namespace {
 
 constexpr UINT kTemplate = 64001;
@@ -156,3 +157,5 @@ TEST_F(ParamDialogs, NumberTextsAndRememberedValues) {
   paramdlg::WriteUserInt("DartFoldDir", 0);
   EXPECT_EQ(paramdlg::ReadUserInt("DartFoldDir", 1), 0);
 }
+
+}  // namespace test_paramdlg

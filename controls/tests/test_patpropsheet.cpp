@@ -19,6 +19,7 @@
 #include "platform/recorddc.h"
 #include "platform/settings.h"
 
+namespace test_patpropsheet {
 namespace {
 
 CString Text(CWidgetWnd& d, int id) {
@@ -274,3 +275,5 @@ TEST(TrapezoidCell, PreviewFitsTheDiagramAndFollowsTheFocusedField) {
   EXPECT_EQ(modals.unexpected, 0);
   Profile().DeleteSection("User");
 }
+
+}  // namespace test_patpropsheet

@@ -10,6 +10,7 @@
 #include "controls/tests/controlsupport.h"
 #include "platform/settings.h"
 
+namespace test_posedlg {
 namespace {
 
 class XDlg : public CPosEDlg {
@@ -113,3 +114,5 @@ TEST_F(PosDialogs, OpeningTakesTheMouseCaptureOnlyWhenAsked) {
   }
   ReleaseCapture();
 }
+
+}  // namespace test_posedlg

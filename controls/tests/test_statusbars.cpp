@@ -11,6 +11,7 @@
 #include "model/task.h"
 #include "model/units.h"
 
+namespace test_statusbars {
 namespace {
 
 class StatusFrame : public CMainFrameBase {
@@ -200,3 +201,5 @@ TEST_F(StatusBars, TheStatusDialogBarHasNoEntryFieldOfItsOwn) {
   EXPECT_EQ(bar.GetWindowTextString(), "Next point");
   EXPECT_NE(bar.GetDlgItem(300), nullptr);
 }
+
+}  // namespace test_statusbars

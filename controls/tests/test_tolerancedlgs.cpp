@@ -15,6 +15,7 @@
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 
+namespace test_tolerancedlgs {
 namespace {
 
 void Leave(CWidgetWnd& d, int id, const char* text) {
@@ -288,3 +289,5 @@ TEST_F(ToleranceDialogs, SeamPresetsInTheUsersUnit) {
   EXPECT_NEAR(widths[0], 1.0, 1e-8);
   EXPECT_EQ(boxes.shown.size(), 1u);
 }
+
+}  // namespace test_tolerancedlgs

@@ -6,6 +6,7 @@
 #include "model/units.h"
 #include "platform/settings.h"
 
+namespace test_transformdlgs {
 namespace {
 
 using controltest::Text;
@@ -202,3 +203,5 @@ TEST_F(TransformDialogs, MeasuringBarShowsDeltasDistanceAndAngle) {
   EXPECT_EQ(Text(bar, 1375), "3.000");
   EXPECT_EQ(Text(bar, 1379), std::string("180.00\xB0"));
 }
+
+}  // namespace test_transformdlgs

@@ -27,6 +27,7 @@
 #include "platform/settings.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_buttons {
 namespace {
 
 using testsupport::ExpectPt;
@@ -541,3 +542,5 @@ TEST_F(ButtonsTest, ObjectFormRoundTrip) {
 }
 
 }  // namespace
+
+}  // namespace test_buttons

@@ -17,6 +17,7 @@
 #include "platform/file.h"
 #include "platform/settings.h"
 
+namespace test_dynentity {
 namespace {
 
 // Registers classes for one test and takes them out again.
@@ -433,3 +434,5 @@ TEST_F(DynTest, ObjectFormRefusesSharedElements) {
 }
 
 }  // namespace
+
+}  // namespace test_dynentity

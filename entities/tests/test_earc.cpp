@@ -26,6 +26,7 @@
 #include "platform/settings.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_earc {
 namespace {
 
 using testsupport::AddNotch;
@@ -1035,3 +1036,5 @@ TEST(EArcDisplay, PrimitiveOfACircleThroughATransform) {
   EXPECT_NEAR(d.rec.Last(DCOp::Arc)->rect.left, 85, 1);
   EXPECT_NEAR(d.rec.Last(DCOp::Arc)->rect.top, 80, 1);
 }
+
+}  // namespace test_earc

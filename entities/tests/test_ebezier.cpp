@@ -25,6 +25,7 @@
 #include "platform/recorddc.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_ebezier {
 namespace {
 
 using testsupport::ExpectPt;
@@ -654,3 +655,5 @@ TEST(EBezier, ShowDrawsTheCurveHandlesAndSeam) {
   EXPECT_EQ(rec.Find(DCOp::LineTo)[0]->state.rop, R2_XORPEN);
   dc.FinishDC(nullptr);
 }
+
+}  // namespace test_ebezier

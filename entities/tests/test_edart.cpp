@@ -24,6 +24,7 @@
 #include "platform/settings.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_edart {
 namespace {
 
 using testsupport::ExpectPt;
@@ -452,3 +453,5 @@ TEST_F(DartTest, ShowDrawsTheFoldLinesPointsAndHandles) {
   EXPECT_EQ(rec.Count(DCOp::Ellipse), 1);    // the opening end
   dc.FinishDC(nullptr);
 }
+
+}  // namespace test_edart

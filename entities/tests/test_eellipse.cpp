@@ -26,6 +26,7 @@
 #include "platform/recorddc.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_eellipse {
 namespace {
 
 using testsupport::ExpectPt;
@@ -621,3 +622,5 @@ TEST(EEllipse, ShowPrimitiveDrawsThroughTheTransform) {
   EXPECT_EQ(e.radius1, 20.0);
   dc.FinishDC(nullptr);
 }
+
+}  // namespace test_eellipse

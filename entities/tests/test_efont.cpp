@@ -27,6 +27,7 @@
 #include "platform/recorddc.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_efont {
 namespace {
 
 using testsupport::Load;
@@ -437,3 +438,5 @@ TEST(EFont, ShowPassesPlotTypeAndSelection) {
   EXPECT_EQ(ents.GetCount(), 2 * Outlines(list) + 8);
   ents.DestroyAll();
 }
+
+}  // namespace test_efont

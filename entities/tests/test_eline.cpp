@@ -20,6 +20,7 @@
 #include "platform/recorddc.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_eline {
 namespace {
 
 using testsupport::AddNotch;
@@ -604,3 +605,5 @@ TEST(ELine, ShowDrawsLineHandlesAndSeam) {
   EXPECT_EQ(rec.Last(DCOp::LineTo)->state.pen.color, RGB(255, 255, 0));
   dc.FinishDC(nullptr);
 }
+
+}  // namespace test_eline

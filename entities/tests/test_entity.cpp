@@ -22,6 +22,7 @@
 #include "platform/file.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_entity {
 namespace {
 
 using testsupport::ExpectPt;
@@ -701,3 +702,5 @@ TEST(EntityFont, DisplayFontIsTheElementBaseStrokeFont) {
 }
 
 }  // namespace
+
+}  // namespace test_entity

@@ -20,6 +20,7 @@
 #include "platform/file.h"
 #include "platform/settings.h"
 
+namespace test_entitylist {
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -767,3 +768,5 @@ TEST(EntityListDefaults, ReadDefaultsClamps) {
 }
 
 }  // namespace
+
+}  // namespace test_entitylist

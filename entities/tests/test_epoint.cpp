@@ -24,6 +24,7 @@
 #include "platform/settings.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_epoint {
 namespace {
 
 using testsupport::Hex;
@@ -664,3 +665,5 @@ TEST_F(PointShowTest, PrimitiveAndHandles) {
 }
 
 }  // namespace
+
+}  // namespace test_epoint

@@ -24,6 +24,7 @@
 #include "platform/recorddc.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_epoly {
 namespace {
 
 using testsupport::ExpectPt;
@@ -765,3 +766,5 @@ TEST(EPoly, CompactEPolysTrimsStorage) {
   ExpectPts(p->GetCPoly(), {{0, 0}, {1, 0}, {2, 0}}, 0);
   list.DestroyAll();
 }
+
+}  // namespace test_epoly

@@ -25,6 +25,7 @@
 #include "platform/recorddc.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_erect {
 namespace {
 
 using testsupport::ExpectPt;
@@ -435,3 +436,5 @@ TEST(ERect, ShowDrawsTheOutlineAndShowSeamItsOutline) {
   EXPECT_EQ(rec.OutputCount(), 0);
   dc.FinishDC(nullptr);
 }
+
+}  // namespace test_erect

@@ -27,6 +27,7 @@
 #include "platform/tests/testsupport.h"
 #include "plotfont_res.h"
 
+namespace test_etext {
 namespace {
 
 using testsupport::ExpectPt;
@@ -600,3 +601,5 @@ TEST(EText, WidthIsMeasuredWithTheFontFiles) {
   t.SetHeight(0.72);
   EXPECT_NEAR(t.GetWidth(), 0.72 * cx / 18.0, 1e-12);
 }
+
+}  // namespace test_etext

@@ -7,6 +7,7 @@
 #include "entities/insert.h"
 #include "geometry/tfm2d.h"
 
+namespace test_group {
 namespace {
 
 // Counts its destructions, so the test sees what a group deleted.
@@ -99,3 +100,5 @@ TEST(CGroup, DestroysItsObjectsPassingOverNulls) {
   }
   EXPECT_EQ(deleted, 3);
 }
+
+}  // namespace test_group

@@ -20,6 +20,8 @@
 #include "platform/exceptions.h"
 #include "platform/file.h"
 
+namespace test_hostilelists {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -131,3 +133,5 @@ TEST(HostileLists, KeptInputsAreRefusedCleanly) {
 }
 
 }  // namespace
+
+}  // namespace test_hostilelists

@@ -18,6 +18,7 @@
 #include "platform/settings.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_notch {
 namespace {
 
 using testsupport::Store;
@@ -557,3 +558,5 @@ TEST(NotchClipboard, ClearDeletesTheList) {
 }
 
 }  // namespace
+
+}  // namespace test_notch

@@ -28,6 +28,7 @@
 #include "platform/settings.h"
 #include "plotfont_res.h"
 
+namespace test_perimeter {
 namespace {
 
 using testsupport::L;
@@ -837,3 +838,5 @@ TEST_F(CornerPick, SelectingOneKeepsItsSelectedPartner) {
 }
 
 }  // namespace
+
+}  // namespace test_perimeter

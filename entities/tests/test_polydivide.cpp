@@ -11,6 +11,7 @@
 #include "entities/seampoly.h"
 #include "geometry/cpoly.h"
 
+namespace test_polydivide {
 namespace {
 
 CPoly Pts(std::initializer_list<point2d> pts) {
@@ -316,3 +317,5 @@ TEST(PolySplit, BreakAtPoint) {
   EPoly dot(Pts({{1, 1}}));
   EXPECT_FALSE(dot.BreakAtPoint(point2d(1, 1), out));
 }
+
+}  // namespace test_polydivide

@@ -31,6 +31,7 @@
 #include "platform/settings.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_roundtrip_all {
 namespace {
 
 using testsupport::LoadInto;
@@ -167,3 +168,5 @@ INSTANTIATE_TEST_SUITE_P(Forms, RoundTripAll,
                          });
 
 }  // namespace
+
+}  // namespace test_roundtrip_all

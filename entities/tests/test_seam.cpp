@@ -11,6 +11,7 @@
 #include "geometry/cpoly.h"
 #include "geometry/tests/geomsupport.h"
 
+namespace test_seam {
 namespace {
 
 using testsupport::Dir;
@@ -415,3 +416,5 @@ TEST(SeamArcSpan, InvertedForMajorArcs) {
   EXPECT_FALSE(seam::WithinArcSpan(major, Dir(315.0), false));
   EXPECT_FALSE(seam::WithinArcSpan(major, Dir(315.0), true));
 }
+
+}  // namespace test_seam

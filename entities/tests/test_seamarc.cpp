@@ -13,6 +13,7 @@
 #include "geometry/line.h"
 #include "geometry/tfm2d.h"
 
+namespace test_seamarc {
 namespace {
 
 using testsupport::Arc;
@@ -322,3 +323,5 @@ TEST(SeamArcEntities, SeamElementsAndInterconnects) {
   EXPECT_TRUE(ring->IsClosed());
   EXPECT_NEAR(static_cast<EArc*>(ring.get())->radius, 6, 1e-12);
 }
+
+}  // namespace test_seamarc

@@ -8,6 +8,7 @@
 #include "entities/seampoly.h"
 #include "geometry/cpoly.h"
 
+namespace test_seampoly {
 namespace {
 
 CPoly Pts(std::initializer_list<point2d> pts) {
@@ -186,3 +187,5 @@ TEST(SeamPoly, SeamElementAndInterconnects) {
   EXPECT_EQ(list.GetCount(), 0);
   EXPECT_EQ(EPoly(Pts({{0, 0}, {1, 0}})).CreateSeamEntity(), nullptr);
 }
+
+}  // namespace test_seampoly

@@ -7,6 +7,8 @@
 #include "entities/etext.h"
 #include "exchange/tests/dxfsupport.h"
 
+namespace test_aama {
+
 using namespace dxftest;
 
 namespace {
@@ -233,3 +235,5 @@ TEST(Aama, OptionsFromTheProfile) {
   EXPECT_DOUBLE_EQ(o.textHeight, 0.1);
   EXPECT_DOUBLE_EQ(o.thinValue, 0.00001);
 }
+
+}  // namespace test_aama

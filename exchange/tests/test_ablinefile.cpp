@@ -15,6 +15,8 @@
 #include "exchange/tests/dxfsupport.h"
 #include "model/epattern.h"
 
+namespace test_ablinefile {
+
 using dxftest::Elements;
 using dxftest::Patterns;
 
@@ -152,3 +154,5 @@ TEST(ABLine, LongLinesAreReadInPieces) {
   EXPECT_NEAR(pts[0].y, 4.8, 1e-12);
   EXPECT_NEAR(pts[1].y, -4.8, 1e-12);
 }
+
+}  // namespace test_ablinefile

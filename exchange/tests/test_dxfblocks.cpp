@@ -4,6 +4,8 @@
 #include "exchange/dxfstrings.h"
 #include "exchange/tests/dxfsupport.h"
 
+namespace test_dxfblocks {
+
 using namespace dxftest;
 
 namespace {
@@ -145,3 +147,5 @@ TEST(DxfBlocks, AFailedReadLeavesTheCallersListAlone) {
   EXPECT_EQ(p[0], mine);
   EXPECT_TRUE(mine->GetEntList().IsEmpty());
 }
+
+}  // namespace test_dxfblocks

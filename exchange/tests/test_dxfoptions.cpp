@@ -4,6 +4,8 @@
 #include "exchange/tests/dxfsupport.h"
 #include "geometry/cpoly.h"
 
+namespace test_dxfoptions {
+
 using namespace dxftest;
 
 TEST(ImportDxfOptions, TheLastChoiceComesBack) {
@@ -90,3 +92,5 @@ TEST(ImportDxfOptions, TheReaderTakesWhatTheDialogStored) {
   EXPECT_TRUE(f.aamaOptions.fileNested);
   EXPECT_FALSE(f.explode);
 }
+
+}  // namespace test_dxfoptions

@@ -9,6 +9,8 @@
 #include "exchange/dxfstrings.h"
 #include "exchange/tests/dxfsupport.h"
 
+namespace test_dxfreader {
+
 using namespace dxftest;
 
 namespace {
@@ -276,3 +278,5 @@ TEST(DxfPolyline, FitVerticesOfCurveAndSplineFitPolylines) {
   EXPECT_TRUE(run->IsCurve());
   EXPECT_EQ(run->GetSize(), 3);
 }
+
+}  // namespace test_dxfreader

@@ -20,6 +20,8 @@
 #include "model/table.h"
 #include "samples/shirtproject.h"
 
+namespace test_dxfwriter {
+
 using namespace dxftest;
 namespace fs = std::filesystem;
 
@@ -263,3 +265,5 @@ TEST(DxfWriter, ImportIntoTheSampleAndExportTheSelection) {
   EXPECT_EQ(message, CString("data/self_insert.dxf\nA block inserts itself: the file cannot be read\non line 60"));
   project.m_Patterns.DestroyAll();
 }
+
+}  // namespace test_dxfwriter

@@ -20,6 +20,8 @@
 #include "model/epattern.h"
 #include "platform/settings.h"
 
+namespace test_gerberfile {
+
 using dxftest::Elements;
 using dxftest::Patterns;
 using dxftest::ProfileScope;
@@ -347,3 +349,5 @@ TEST(BreakGerberNotches, TheImportAsksFirst) {
   EXPECT_EQ(dialog.shown, 2);
   CGerberFile::NotchesDialog = nullptr;
 }
+
+}  // namespace test_gerberfile

@@ -15,6 +15,8 @@
 #include "exchange/tests/dxfsupport.h"
 #include "model/epattern.h"
 
+namespace test_hpglfile {
+
 using dxftest::Elements;
 using dxftest::Patterns;
 
@@ -222,3 +224,5 @@ TEST(Hpgl, MissingFileIsAnError) {
   EXPECT_EQ(message, CString("data/no_such.plt\nFile Error"));
   EXPECT_EQ(p.Count(), 0);
 }
+
+}  // namespace test_hpglfile

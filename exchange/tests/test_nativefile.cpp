@@ -24,6 +24,8 @@
 #include "model/epattern.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_nativefile {
+
 using dxftest::Elements;
 using dxftest::Patterns;
 using dxftest::ScriptedQuestion;
@@ -361,3 +363,5 @@ TEST(NativeWrite, WrittenFilesReadBackWhole) {
     want->DestroyAll();
   }
 }
+
+}  // namespace test_nativefile

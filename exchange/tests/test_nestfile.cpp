@@ -20,6 +20,8 @@
 #include "model/material.h"
 #include "model/project.h"
 
+namespace test_nestfile {
+
 using dxftest::Elements;
 
 namespace {
@@ -380,3 +382,5 @@ TEST(NestFile, CountsLargerThanTheFileAreRefusedBeforeReading) {
   EXPECT_TRUE(r.failed);
   EXPECT_EQ(r.message, CString("/m/test.nst\nUnexpected End of File"));
 }
+
+}  // namespace test_nestfile

@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "geometry/point2d.h"
+
+// Failure messages show a point as (x, y); the test macros find this through
+// point2d's namespace.
+inline void PrintTo(const point2d& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
 namespace testsupport {
 

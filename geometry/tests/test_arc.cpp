@@ -12,6 +12,7 @@
 #include "geometry/tfm2d.h"
 #include "platform/hooks.h"
 
+namespace test_arc {
 namespace {
 
 constexpr double EPS = 1e-9;
@@ -594,3 +595,5 @@ TEST(ArcPolygons, DevicePointsStepByHalfAUnitOfDeviation) {
     EXPECT_EQ(pts[c.points - 1], t.P2P(a.GetEndPt()));
   }
 }
+
+}  // namespace test_arc

@@ -15,9 +15,9 @@
 #include "platform/file.h"
 #include "platform/hooks.h"
 #include "platform/tests/testsupport.h"
+#include "geometry/tests/geomsupport.h"
 
-static void PrintTo(const point2d& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-
+namespace test_bezier {
 namespace {
 
 using testsupport::LoadInto;
@@ -688,3 +688,5 @@ TEST(CBezierMapping, MapsNodesAndKeepsHandlesRelative) {
   // Rotated a quarter turn then scaled (2, -3): (1, 0) -> (0, 1) + (1, 2) -> (2, -9).
   ExpectNear(c[0].point, point2d(2, -9), 1e-9);
 }
+
+}  // namespace test_bezier

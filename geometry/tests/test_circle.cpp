@@ -11,6 +11,7 @@
 #include "geometry/splinepoly.h"
 #include "geometry/tfm2d.h"
 
+namespace test_circle {
 namespace {
 
 // Distance from c to the segment a-b.
@@ -167,3 +168,5 @@ TEST(CircleIntersect, PlainCircleHasNoPolygonForms) {
   point2d p(5, 5);
   EXPECT_EQ(circle(k).ExtendTo(&p, 1), 1);
 }
+
+}  // namespace test_circle

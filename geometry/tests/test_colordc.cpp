@@ -15,6 +15,7 @@
 #include "platform/settings.h"
 #include "platform/wnd.h"
 
+namespace test_colordc {
 namespace {
 
 // A window that hands out recording contexts and remembers what it was asked.
@@ -709,3 +710,5 @@ TEST_F(ColorDCTest, TextWidthMeasuresInTheReferenceFont) {
   EXPECT_DOUBLE_EQ(dc->TextWidth("abcd", 0.5), 1.0);
   EXPECT_EQ(rec.GetState().font.lfHeight, -18);
 }
+
+}  // namespace test_colordc

@@ -13,10 +13,9 @@
 #include "platform/hooks.h"
 #include "platform/settings.h"
 #include "platform/tests/testsupport.h"
+#include "geometry/tests/geomsupport.h"
 
-// Found by the test macros through point2d's namespace.
-static void PrintTo(const point2d& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-
+namespace test_cpoly {
 namespace {
 
 using testsupport::LoadInto;
@@ -533,3 +532,5 @@ TEST_F(CPolyDefaults, TruncateSeamsIsClampedToOneThroughTen) {
 }
 
 }  // namespace
+
+}  // namespace test_cpoly

@@ -11,9 +11,9 @@
 #include "geometry/rectangle.h"
 #include "geometry/tests/literal_offset.h"
 #include "geometry/tests/random_outlines.h"
+#include "geometry/tests/geomsupport.h"
 
-static void PrintTo(const point2d& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-
+namespace test_cpoly_ops {
 namespace {
 
 CPoly Poly(std::initializer_list<point2d> pts) {
@@ -501,3 +501,5 @@ TEST(CPolyPtInPoly, AgreesWithCrossingRuleWhenTheRayMeetsVertices) {
 }
 
 }  // namespace
+
+}  // namespace test_cpoly_ops

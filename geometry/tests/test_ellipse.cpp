@@ -10,9 +10,9 @@
 #include "geometry/pointarray.h"
 #include "geometry/rectangle.h"
 #include "geometry/tfm2d.h"
+#include "geometry/tests/geomsupport.h"
 
-static void PrintTo(const point2d& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-
+namespace test_ellipse {
 namespace {
 
 CPoly Outline(const ellipse& e) {
@@ -348,3 +348,5 @@ TEST(EllipseIntersect, WithLinesArcsRectanglesAndEllipses) {
 }
 
 }  // namespace
+
+}  // namespace test_ellipse

@@ -11,6 +11,7 @@
 #include "geometry/tests/geomsupport.h"
 #include "platform/hooks.h"
 
+namespace test_line {
 namespace {
 
 using testsupport::ExpectPt;
@@ -315,3 +316,5 @@ TEST(LineIntersectRect, UsesTheOutline) {
 }
 
 }  // namespace
+
+}  // namespace test_line

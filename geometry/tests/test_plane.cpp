@@ -9,6 +9,7 @@
 #include "geometry/point2d.h"
 #include "geometry/tests/geomsupport.h"
 
+namespace test_plane {
 namespace {
 
 // Tighter than the shared default: these results are exact but for rounding.
@@ -389,3 +390,5 @@ TEST(TriangleAngles, RadiusThroughThreePoints) {
 }
 
 }  // namespace
+
+}  // namespace test_plane

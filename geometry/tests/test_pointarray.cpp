@@ -3,6 +3,7 @@
 
 #include "geometry/pointarray.h"
 
+namespace test_pointarray {
 namespace {
 
 CPointArray Make(std::initializer_list<CPoint> pts) {
@@ -156,3 +157,5 @@ TEST(PointArrayQuery, HitHandlePrefersTheLastPoint) {
 }
 
 }  // namespace
+
+}  // namespace test_pointarray

@@ -5,6 +5,7 @@
 
 #include "geometry/pointline.h"
 
+namespace test_pointline {
 namespace {
 
 TEST(PointLine, OrdersAndTruncates) {
@@ -61,3 +62,5 @@ TEST(PointLine, SlopedEdges) {
 }
 
 }  // namespace
+
+}  // namespace test_pointline

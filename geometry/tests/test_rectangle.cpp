@@ -6,6 +6,7 @@
 #include "geometry/rectangle.h"
 #include "geometry/tests/geomsupport.h"
 
+namespace test_rectangle {
 namespace {
 
 // Tighter than the shared default: these results are exact but for rounding.
@@ -68,3 +69,5 @@ TEST(RectangleEdit, MovesBothCorners) {
 }
 
 }  // namespace
+
+}  // namespace test_rectangle

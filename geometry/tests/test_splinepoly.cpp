@@ -8,9 +8,9 @@
 #include "geometry/cpoly.h"
 #include "geometry/line.h"
 #include "platform/settings.h"
+#include "geometry/tests/geomsupport.h"
 
-static void PrintTo(const point2d& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-
+namespace test_splinepoly {
 namespace {
 
 CPoly Poly(std::initializer_list<point2d> pts) {
@@ -371,3 +371,5 @@ TEST_F(SplineDefaults, ZeroNegativeOrUnreadableTolerancesAreHeldToAFloor) {
 }
 
 }  // namespace
+
+}  // namespace test_splinepoly

@@ -8,6 +8,7 @@
 #include "geometry/cpoly.h"
 #include "geometry/splinepoly.h"
 
+namespace test_splinewalks {
 namespace {
 
 CPoly Points(std::initializer_list<point2d> pts) {
@@ -42,3 +43,5 @@ TEST(SplineWalks, ACurveOfManyPointsPerSegmentIsStoredOnce) {
 }
 
 }  // namespace
+
+}  // namespace test_splinewalks

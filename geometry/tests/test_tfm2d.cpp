@@ -11,6 +11,7 @@
 #include "geometry/tfm2d.h"
 #include "platform/hooks.h"
 
+namespace test_tfm2d {
 namespace {
 
 void ExpectMatrix(const tfm2d& t, std::initializer_list<double> m) {
@@ -289,3 +290,5 @@ TEST(Tfm2dMeasures, LengthsAndAngles) {
   m.R2R(in, untouched);
   EXPECT_EQ(untouched.rads, -0.7);
 }
+
+}  // namespace test_tfm2d

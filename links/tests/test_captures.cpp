@@ -6,6 +6,8 @@
 #include "links/tests/peer.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_captures {
+
 using namespace peertest;
 
 namespace {
@@ -55,3 +57,5 @@ TEST(Captures, AFileThatCannotBeMadeOrIsHeldElsewhere) {
   EXPECT_EQ(testsupport::ReadAll(path), "kept\r\n");
   std::filesystem::remove(path);
 }
+
+}  // namespace test_captures

@@ -4,6 +4,8 @@
 
 #include "links/tests/peer.h"
 
+namespace test_commands {
+
 using namespace peertest;
 
 TEST(ControllerCommands, TheInterpreterFollowsTheAnswerBits) {
@@ -83,3 +85,5 @@ TEST(ControllerCommands, RebootsWaitForThePrompt) {
   EXPECT_TRUE(rig.control->RebootLoadMonitor(TRUE));
   EXPECT_EQ(Hex(rig.peer.WaitReceived(2)), "9393");
 }
+
+}  // namespace test_commands

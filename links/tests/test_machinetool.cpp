@@ -5,6 +5,8 @@
 #include "links/machinetool.h"
 #include "links/tests/peer.h"
 
+namespace test_machinetool {
+
 using namespace peertest;
 
 namespace {
@@ -75,3 +77,5 @@ TEST(MachineTools, TheChoiceListsTheLastRegisteredFirst) {
   SetConnectionChooser(nullptr);
   EXPECT_EQ(rig.control->SelectConnection(), "");
 }
+
+}  // namespace test_machinetool

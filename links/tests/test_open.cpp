@@ -10,6 +10,8 @@
 #include "links/tests/peer.h"
 #include "links/ttyline.h"
 
+namespace test_open {
+
 using namespace peertest;
 
 TEST(PortOpen, TwiceRaises1003AndAfterCloseItOpensAgain) {
@@ -138,3 +140,5 @@ TEST(PortOpen, RatesOutsideTheClassicSetReachTheLine) {
   close(fd);
   EXPECT_EQ(line.baud, 14400u);
 }
+
+}  // namespace test_open

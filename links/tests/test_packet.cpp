@@ -4,6 +4,8 @@
 
 #include "links/tests/peer.h"
 
+namespace test_packet {
+
 using namespace peertest;
 
 namespace {
@@ -119,3 +121,5 @@ TEST(PacketMode, TheDefaultLimitsEndASilentExchange) {
   EXPECT_GE(MsSince(start), 2000);
   EXPECT_LT(MsSince(start), 3500);
 }
+
+}  // namespace test_packet

@@ -7,6 +7,8 @@
 #include "links/nwccomxctrl.h"
 #include "links/tests/peer.h"
 
+namespace test_properties {
+
 using peertest::ErrorOf;
 
 // The translator's version export, as the translator library gives it; the control
@@ -139,3 +141,5 @@ TEST(ControlFactory, MakesTheControlFromItsClassIdOnly) {
   EXPECT_EQ(CreateNWCComXObject("{00000000-0000-0000-0000-000000000000}"), nullptr);
   EXPECT_EQ(CreateNWCComXObject(nullptr), nullptr);
 }
+
+}  // namespace test_properties

@@ -10,6 +10,8 @@
 #include "links/tests/peer.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_receive {
+
 using namespace peertest;
 
 namespace {
@@ -143,3 +145,5 @@ TEST(ReceiveMarks, ErrorsAreTakenOutOfTheDataAndReported) {
     }
   }
 }
+
+}  // namespace test_receive

@@ -6,6 +6,7 @@
 
 #include "links/rxlines.h"
 
+namespace test_rxlines {
 namespace {
 
 std::vector<std::string> Split(std::initializer_list<std::string_view> chunks, RxLineSplitter& s) {
@@ -90,3 +91,5 @@ TEST(PositionReply, AgreesWithTheCLibraryOnRandomReplies) {
     for (int i = 0; i < got; ++i) ASSERT_EQ(ours[i], theirs[i]) << line;
   }
 }
+
+}  // namespace test_rxlines

@@ -7,6 +7,8 @@
 
 #include "links/tests/peer.h"
 
+namespace test_status {
+
 using namespace peertest;
 
 TEST(LineStatus, GivesTheQueuesAndAnErrorWordOfZero) {
@@ -111,3 +113,5 @@ TEST(LineStatus, AWriteNeverReadsPastTheText) {
   EXPECT_EQ(rig.control->Write(nullptr, 4), 0);
   EXPECT_EQ(rig.peer.WaitReceived(2), "ab");
 }
+
+}  // namespace test_status

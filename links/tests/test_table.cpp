@@ -8,6 +8,8 @@
 #include "links/tests/peer.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_table {
+
 using namespace peertest;
 
 namespace {
@@ -85,3 +87,5 @@ TEST(CuttingTable, AutoStartAndATableThatStopsAnswering) {
   rig.Send("#GetXY");
   EXPECT_FALSE(rig.Run([&] { return rig.sink.lines.size() > 3; }, 500));
 }
+
+}  // namespace test_table

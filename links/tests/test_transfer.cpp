@@ -4,6 +4,8 @@
 
 #include "links/tests/peer.h"
 
+namespace test_transfer {
+
 using namespace peertest;
 
 TEST(Transfers, StartMethodsCheckThenRefuse) {
@@ -44,3 +46,5 @@ TEST(Transfers, TheThreadsMessagesRunOnTheControl) {
   EXPECT_TRUE(rig.timer->IsTimerRunning());
   EXPECT_EQ(c.HandleTransferMessage(9999, 1, 2), 0);
 }
+
+}  // namespace test_transfer

@@ -3,6 +3,8 @@
 
 #include "links/tests/peer.h"
 
+namespace test_wait {
+
 using namespace peertest;
 
 TEST(WaitFor, FindsTheTextAmongOtherBytesAndKeepsThemFromTheEvents) {
@@ -59,3 +61,5 @@ TEST(WaitFor, FindsTheTextAtTheEndOfALongStream) {
   rig.control->Write("?", 1);
   EXPECT_TRUE(rig.control->WaitFor("DONE", 5));
 }
+
+}  // namespace test_wait

@@ -25,6 +25,8 @@
 #include "platform/document.h"
 #include "platform/wnd.h"
 
+namespace test_combinetasks {
+
 using namespace projecttest;
 
 namespace {
@@ -688,3 +690,5 @@ TEST_F(CombineTasks, SeamsToEntitiesKeepsEveryPieceOfADartsOutline) {
 }
 
 }  // namespace
+
+}  // namespace test_combinetasks

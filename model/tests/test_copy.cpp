@@ -19,6 +19,7 @@
 #include "platform/file.h"
 #include "platform/recorddc.h"
 
+namespace test_copy {
 namespace {
 
 using testsupport::ExpectPt;
@@ -594,3 +595,5 @@ TEST(CopyListBox, ExtendsByEveryCopyOrTheSelectedOnes) {
 }
 
 }  // namespace
+
+}  // namespace test_copy

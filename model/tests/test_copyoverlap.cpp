@@ -10,6 +10,7 @@
 #include "geometry/point2d.h"
 #include "model/copyoverlap.h"
 
+namespace test_copyoverlap {
 namespace {
 
 // A closed outline through the points.
@@ -236,3 +237,5 @@ TEST(CopyOverlapRule, APointWellInsideBothOutlinesIsAlwaysFound) {
 }
 
 }  // namespace
+
+}  // namespace test_copyoverlap

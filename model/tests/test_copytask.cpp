@@ -20,6 +20,7 @@
 #include "platform/settings.h"
 #include "platform/wnd.h"
 
+namespace test_copytask {
 namespace {
 
 // A closed piece of straight lines through the points, its perimeter that polygon.
@@ -480,3 +481,5 @@ TEST_F(CopyTaskTest, DuplicatesAreRefusedOnceAnEnforcedQuotaIsMet) {
 }
 
 }  // namespace
+
+}  // namespace test_copytask

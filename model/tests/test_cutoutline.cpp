@@ -35,6 +35,7 @@
 #include "platform/settings.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_cutoutline {
 namespace {
 
 using testsupport::L;
@@ -815,3 +816,5 @@ TEST_F(PatternDerived, GoreNeedsAnAxisAProfileAndGores) {
 }
 
 }  // namespace
+
+}  // namespace test_cutoutline

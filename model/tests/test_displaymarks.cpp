@@ -16,6 +16,7 @@
 #include "platform/recorddc.h"
 #include "platform/tooltip.h"
 
+namespace test_displaymarks {
 namespace {
 
 std::unique_ptr<EPattern> Square() {
@@ -169,3 +170,5 @@ TEST_F(DisplayMarks, GradeAndAdjustmentPointsHaveTipsOfTheirOwn) {
   EXPECT_EQ(tips.HitTest(tfm.P2P(point2d(0, 0)))->text, "Dart");
   EXPECT_EQ(tips.HitTest(end)->rect, CRect(end.x - 6, end.y - 6, end.x + 7, end.y + 7));
 }
+
+}  // namespace test_displaymarks

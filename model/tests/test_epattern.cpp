@@ -23,6 +23,7 @@
 #include "platform/recorddc.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_epattern {
 namespace {
 
 using testsupport::L;
@@ -831,3 +832,5 @@ TEST(GRSizes, CopiesAndCompatibility) {
 }
 
 }  // namespace
+
+}  // namespace test_epattern

@@ -29,6 +29,7 @@
 #include "platform/settings.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_grinfo {
 namespace {
 
 int kDocument;  // only its address matters: a document is attached
@@ -980,3 +981,5 @@ TEST_F(Grading, ListLinksAndInitialisesOnlyGradedPatterns) {
 }
 
 }  // namespace
+
+}  // namespace test_grinfo

@@ -22,6 +22,8 @@
 #include "platform/file.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_grlibrary {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -537,3 +539,5 @@ TEST_F(GRLibraryTest, ADamagedArchiveRecordChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace test_grlibrary

@@ -16,6 +16,7 @@
 #include "platform/recorddc.h"
 #include "platform/settings.h"
 
+namespace test_guide {
 namespace {
 
 using testsupport::ExpectPt;
@@ -164,7 +165,8 @@ TEST_F(Guides, TangentLineGuideIsOneLineAndNoSnapPoint) {
 
 TEST_F(Guides, AngleGuideTakesTheConstructionAngle) {
   const double saved = AngleGuide::DefaultAngle;
-  EXPECT_DOUBLE_EQ(AngleGuide::DefaultAngle, 0.7853981633975);
+  // 45 degrees, as built in or as read from a profile by an earlier test.
+  EXPECT_NEAR(AngleGuide::DefaultAngle, 0.7853981633975, 1e-12);
   AngleGuide::DefaultAngle = 30 * DEG_TO_RAD;
   AngleGuide g(point2d(1, 2));
   EXPECT_DOUBLE_EQ(g.direction.rads, 30 * DEG_TO_RAD);
@@ -558,3 +560,5 @@ TEST_F(GuideShow, ArrayShowsEachGuideInOrder) {
 }
 
 }  // namespace
+
+}  // namespace test_guide

@@ -20,6 +20,8 @@
 #include "platform/file.h"
 #include "samples/shirtproject.h"
 
+namespace test_hostilefiles {
+
 namespace fs = std::filesystem;
 using namespace projecttest;
 
@@ -128,3 +130,5 @@ TEST_F(HostileFiles, CurvesOfHugeOrManyPointsLoadInBoundedTime) {
 }
 
 }  // namespace
+
+}  // namespace test_hostilefiles

@@ -17,6 +17,7 @@
 #include "platform/recorddc.h"
 #include "platform/settings.h"
 
+namespace test_material {
 namespace {
 
 // Little-endian bytes as the archive writes them, built by hand.
@@ -648,3 +649,5 @@ TEST_F(MaterialShow, NothingIsHatchedWhenTheTableFillsTheView) {
   ASSERT_EQ(material.size(), 1u);  // only the end-of-table line
   EXPECT_EQ(material[0][0].x, 40);
 }
+
+}  // namespace test_material

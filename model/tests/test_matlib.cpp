@@ -16,6 +16,8 @@
 #include "platform/file.h"
 #include "platform/settings.h"
 
+namespace test_matlib {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -320,3 +322,5 @@ TEST_F(MtlImport, NumbersAreSinglePrecisionAndColoursComeFromThePalette) {
   EXPECT_EQ(silk->GetColor(), 0u);  // past the palette: black
   EXPECT_EQ(list_.GetTail()->GetColor(), 0u);
 }
+
+}  // namespace test_matlib

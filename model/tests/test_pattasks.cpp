@@ -21,6 +21,8 @@
 #include "projectfixture.h"
 #include "viewfixture.h"
 
+namespace test_pattasks {
+
 using namespace projecttest;
 
 namespace {
@@ -657,3 +659,5 @@ TEST_F(PatTasks, RemovingGradingSwapsInAnUngradedCloneThatTakesTheCopies) {
   EXPECT_EQ(HistorySize(), 0);  // nothing graded is selected
   EXPECT_TRUE(mgr->IsCanceled());
 }
+
+}  // namespace test_pattasks

@@ -18,6 +18,7 @@
 #include "platform/file.h"
 #include "platform/recorddc.h"
 
+namespace test_patternlist {
 namespace {
 
 // Tells when it is deleted.
@@ -189,3 +190,5 @@ TEST(PatternList, RecordHoldingAnotherClassIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace test_patternlist

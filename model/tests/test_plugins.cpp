@@ -18,6 +18,7 @@
 #include "model/tests/plugins/probe.h"
 #include "platform/settings.h"
 
+namespace test_plugins {
 namespace {
 
 constexpr const char* kPat = "TvcTestPatDll.dll";
@@ -285,3 +286,5 @@ TEST_F(PlugIns, ApplicationOwnsTheChainAndThePlugIns) {
   EXPECT_FALSE(IsLoaded(File("TvcTestBarsDll.so")));
   EXPECT_FALSE(Registered("CTestPatAttached"));
 }
+
+}  // namespace test_plugins

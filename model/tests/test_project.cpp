@@ -17,6 +17,8 @@
 #include "platform/file.h"
 #include "platform/recorddc.h"
 
+namespace test_project {
+
 using namespace projecttest;
 
 namespace {
@@ -463,3 +465,5 @@ TEST_F(ProjectArchive, APatternListedTwiceIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace test_project

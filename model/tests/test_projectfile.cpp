@@ -18,6 +18,8 @@
 #include "platform/exceptions.h"
 #include "samples/shirtproject.h"
 
+namespace test_projectfile {
+
 namespace fs = std::filesystem;
 using namespace projecttest;
 
@@ -499,3 +501,5 @@ TEST_F(ProjectFileTest, TheSampleShirtIsWhatTheCodeWrites) {
 }
 
 }  // namespace
+
+}  // namespace test_projectfile

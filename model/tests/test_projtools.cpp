@@ -20,6 +20,7 @@
 #include "platform/recorddc.h"
 #include "platform/wnd.h"
 
+namespace test_projtools {
 namespace {
 
 using viewtest::FakeHost;
@@ -559,3 +560,5 @@ TEST_F(ProjToolsTest, ImportAbandonedWithTheViewLeavesNothingBehind) {
 }
 
 }  // namespace
+
+}  // namespace test_projtools

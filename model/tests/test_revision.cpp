@@ -14,6 +14,7 @@
 #include "platform/hooks.h"
 #include "platform/tests/testsupport.h"
 
+namespace test_revision {
 namespace {
 
 using testsupport::LoadInto;
@@ -178,3 +179,5 @@ TEST(GridPts, AssignmentCopiesCountAndPoints) {
 }
 
 }  // namespace
+
+}  // namespace test_revision

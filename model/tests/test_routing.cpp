@@ -21,6 +21,7 @@
 #include "platform/archive.h"
 #include "platform/document.h"
 
+namespace test_routing {
 namespace {
 
 constexpr UINT kShared = 100;   // both pattern managers and the editor manager
@@ -601,3 +602,5 @@ TEST(DocumentBase, UndoAndRedoMarkTheDocumentModified) {
   tm.Redo(&doc);
   EXPECT_TRUE(doc.IsModified());
 }
+
+}  // namespace test_routing

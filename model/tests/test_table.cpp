@@ -23,6 +23,7 @@
 #include "platform/recorddc.h"
 #include "platform/settings.h"
 
+namespace test_table {
 namespace {
 
 // A closed piece of straight lines through the points (counter-clockwise) without
@@ -719,3 +720,5 @@ TEST_F(TableTest, TableArrayHasA32BitCountAndNothingWithoutPatterns) {
 }
 
 }  // namespace
+
+}  // namespace test_table

@@ -14,6 +14,7 @@
 #include "platform/hooks.h"
 #include "platform/settings.h"
 
+namespace test_task {
 namespace {
 
 // What the tasks saw, in order ("B.Undo"), and how often each was deleted.
@@ -541,3 +542,5 @@ TEST(TaskManagerDefaults, ReadDefaultsLoadsTheClassesPreferences) {
 }
 
 }  // namespace
+
+}  // namespace test_task

@@ -6,6 +6,7 @@
 #include "model/units.h"
 #include "platform/settings.h"
 
+namespace test_units {
 namespace {
 
 CUnits Unit(int type) {
@@ -107,3 +108,5 @@ TEST_F(UnitPrefs, NoStoredUnitMeansInches) {
 }
 
 }  // namespace
+
+}  // namespace test_units

@@ -20,6 +20,7 @@
 #include "platform/recorddc.h"
 #include "platform/wnd.h"
 
+namespace test_viewbase {
 namespace {
 
 using viewtest::FakeHost;
@@ -520,3 +521,5 @@ TEST_F(ProjectToolTest, SpacePushesOnePanToolAndTheViewDeletesBoth) {
 }
 
 }  // namespace
+
+}  // namespace test_viewbase

@@ -7,6 +7,7 @@
 #include "archive_fixture.h"
 #include "platform/coblist.h"
 
+namespace test_archive {
 namespace {
 
 // A small archivable class that counts its instances, so tests see what was created.
@@ -458,3 +459,5 @@ TEST(TextFiles, LinesWithEitherBreak) {
 }
 
 }  // namespace
+
+}  // namespace test_archive

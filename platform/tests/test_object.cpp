@@ -7,6 +7,7 @@
 #include "platform/carray.h"
 #include "platform/coblist.h"
 
+namespace test_object {
 namespace {
 
 class CBase : public CObject {
@@ -160,3 +161,5 @@ TEST(Arrays, StringArrayArchive) {
 }
 
 }  // namespace
+
+}  // namespace test_object

@@ -6,6 +6,7 @@
 #include "platform/recorddc.h"
 #include "platform/wnd.h"
 
+namespace test_recorddc {
 namespace {
 
 std::vector<CPoint> Pts(std::initializer_list<CPoint> l) { return std::vector<CPoint>(l); }
@@ -217,3 +218,5 @@ TEST(Window, CaptureMovesBetweenWindowsAndDiesWithItsWindow) {
   ClipCursor(nullptr);
   EXPECT_FALSE(GetClipCursor(&got));
 }
+
+}  // namespace test_recorddc

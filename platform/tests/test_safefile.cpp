@@ -15,6 +15,8 @@
 #include "platform/safefile.h"
 #include "platform/exceptions.h"
 
+namespace test_safefile {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -171,3 +173,5 @@ TEST_F(SafeFileTest, KeepsTheOldFilesPermissionsAndFollowsALink) {
 }
 
 }  // namespace
+
+}  // namespace test_safefile

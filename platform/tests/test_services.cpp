@@ -15,6 +15,8 @@
 #include "platform/winapp.h"
 #include "platform/wnd.h"
 
+namespace test_services {
+
 TEST(MessageBoxes, DefaultButtonsFollowTheType) {
   struct Case {
     UINT type;
@@ -323,3 +325,5 @@ TEST(DocumentFrames, SaveOrDiscardAsksAndSavesWhereTheUserSays) {
   EXPECT_EQ(boxes.unexpected, 0);
   app.CloseAllDocuments();
 }
+
+}  // namespace test_services

@@ -13,6 +13,7 @@
 #include "platform/settings.h"
 #include "platform/strings.h"
 
+namespace test_settings {
 namespace {
 
 std::string TempDir() {
@@ -159,3 +160,5 @@ TEST(Hooks, ScriptedAndRestored) {
 }
 
 }  // namespace
+
+}  // namespace test_settings

@@ -6,6 +6,8 @@
 #include "platform/clipboard.h"
 #include "platform/syncevent.h"
 
+namespace test_sync {
+
 TEST(Events, ManualResetStaysSetAutoResetLetsOneThrough) {
   CEvent manual(false, true), automatic(false, false);
   manual.SetEvent();
@@ -51,3 +53,5 @@ TEST(Clipboard, FormatsByNameAndContentReplacedOnEmpty) {
   EXPECT_NE(cb.GetSequenceNumber(), seq);
   EXPECT_FALSE(cb.IsFormatAvailable(copies));
 }
+
+}  // namespace test_sync

@@ -9,6 +9,7 @@
 #include "platform/hooks.h"
 #include "platform/wnd.h"
 
+namespace test_winmsg {
 namespace {
 
 constexpr UINT WM_PING = WM_USER + 1;
@@ -211,3 +212,5 @@ TEST(Timers, TimersSetBeforeAClockMoveToIt) {
   // Without a driver the timer stays set but never falls due.
   EXPECT_TRUE(platform::HasTimer(p.GetSafeHwnd(), 3));
 }
+
+}  // namespace test_winmsg

@@ -16,11 +16,6 @@ namespace plottest {
 
 using Lines = std::vector<std::string>;
 
-// A 10-inch square piece, its origin at the centre.
-inline EPattern* SquarePiece(Job& job, const char* name = "Square", unsigned plotType = 0) {
-  return job.Add(Pattern(name, {ClosedPoly({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}, plotType)}));
-}
-
 inline Lines SplitCrLf(const std::string& text) {
   Lines out;
   size_t at = 0, end;

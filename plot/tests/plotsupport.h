@@ -236,6 +236,11 @@ struct Job {
   }
 };
 
+// A 10-inch square piece, its origin at the centre.
+inline EPattern* SquarePiece(Job& job, const char* name = "Square", unsigned plotType = 0) {
+  return job.Add(Pattern(name, {ClosedPoly({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}, plotType)}));
+}
+
 inline std::string ReadFile(const std::string& path) {
   std::string out;
   if (std::FILE* f = std::fopen(path.c_str(), "rb")) {

@@ -6,6 +6,7 @@
 #include "plot/kalixdorvan.h"
 #include "plotsupport.h"
 
+namespace test_blades {
 namespace {
 
 class Blades : public plottest::PlotTest {};
@@ -152,3 +153,5 @@ TEST_F(Blades, APlotterMadeFromAnotherTakesCopiesOfItsHeads) {
 }
 
 }  // namespace
+
+}  // namespace test_blades

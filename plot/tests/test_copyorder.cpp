@@ -7,6 +7,7 @@
 #include "model/copy.h"
 #include "plot/copyorder.h"
 
+namespace test_copyorder {
 namespace {
 
 // Copies that refer to no pattern: only their positions count here.
@@ -68,3 +69,5 @@ TEST(CopyOrder, HugeCoordinatesAreLeftToTheCopyList) {
 }
 
 }  // namespace
+
+}  // namespace test_copyorder

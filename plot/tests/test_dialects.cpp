@@ -12,6 +12,7 @@
 #include "plot/kalixdorvan.h"
 #include "plotsupport.h"
 
+namespace test_dialects {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -166,3 +167,5 @@ TEST_F(Dialects, EveryTextDialectWaitsForItsCutter) {
 }
 
 }  // namespace
+
+}  // namespace test_dialects

@@ -16,6 +16,7 @@
 #include "plot/kalixdorvan.h"
 #include "plotsupport.h"
 
+namespace test_facade {
 namespace {
 
 // A job's window that keeps what it is told; the test owns it.
@@ -305,3 +306,5 @@ TEST_F(Facade, AWindowStillOpenIsAbandonedWithTheFacade) {
 }
 
 }  // namespace
+
+}  // namespace test_facade

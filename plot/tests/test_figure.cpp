@@ -15,6 +15,7 @@
 #include "plot/kalixdorvan.h"
 #include "plotsupport.h"
 
+namespace test_figure {
 namespace {
 
 class Figures : public plottest::PlotTest {
@@ -192,3 +193,5 @@ TEST_F(Figures, NothingIsLostOrRepeated) {
 }
 
 }  // namespace
+
+}  // namespace test_figure

@@ -17,6 +17,7 @@
 #include "plot/kalixdorvan.h"
 #include "plotsupport.h"
 
+namespace test_geometry {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -256,3 +257,5 @@ TEST_F(Geometry, WithoutTheFontATextIsReportedAndSkipped) {
 }
 
 }  // namespace
+
+}  // namespace test_geometry

@@ -17,6 +17,7 @@
 #include "plot/gerbernc.h"
 #include "dialectjob.h"
 
+namespace test_gerbernc {
 namespace {
 
 using plottest::Lines;
@@ -163,3 +164,5 @@ TEST_F(Gerber, ADrillIsOneBlockTheGerberReaderTakesBack) {
 }
 
 }  // namespace
+
+}  // namespace test_gerbernc

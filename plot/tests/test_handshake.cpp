@@ -10,6 +10,7 @@
 #include "plot/plotlist.h"
 #include "plotsupport.h"
 
+namespace test_handshake {
 namespace {
 
 class Handshake : public plottest::PlotTest {};
@@ -59,3 +60,5 @@ TEST_F(Handshake, RepliesThatComeWhileTheLineIsSentAreKept) {
 }
 
 }  // namespace
+
+}  // namespace test_handshake

@@ -24,6 +24,7 @@
 
 extern char** environ;
 
+namespace test_hpgl2 {
 namespace {
 
 using plottest::Lines;
@@ -230,3 +231,5 @@ TEST_F(Hpgl, AnOutsideReaderRendersTheSampleMarker) {
 }
 
 }  // namespace
+
+}  // namespace test_hpgl2

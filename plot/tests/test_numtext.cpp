@@ -7,6 +7,7 @@
 #include "plot/numtext.h"
 #include "plotsupport.h"
 
+namespace test_numtext {
 namespace {
 
 using plottext::FormatSignificant;
@@ -72,3 +73,5 @@ TEST_F(ProfileValues, ByteFlagsKeepTheirValueWhenAbsentOrEmpty) {
 }
 
 }  // namespace
+
+}  // namespace test_numtext

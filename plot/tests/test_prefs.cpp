@@ -11,6 +11,7 @@
 #include "plot/kalixdorvan.h"
 #include "plotsupport.h"
 
+namespace test_prefs {
 namespace {
 
 using plottest::ReadFile;
@@ -271,3 +272,5 @@ TEST_F(PlotIni, AFileThatCannotBeMadeAnswersMinusOne) {
 }
 
 }  // namespace
+
+}  // namespace test_prefs

@@ -15,6 +15,7 @@
 #include "plot/replyhandler.h"
 #include "plotsupport.h"
 
+namespace test_replies {
 namespace {
 
 class Replies : public plottest::PlotTest {
@@ -283,3 +284,5 @@ TEST_F(SerialOutput, APortThatCannotOpenLeavesNothingOpen) {
 }
 
 }  // namespace
+
+}  // namespace test_replies

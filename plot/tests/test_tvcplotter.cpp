@@ -14,6 +14,7 @@
 #include "plot/kalixdorvan.h"
 #include "plotsupport.h"
 
+namespace test_tvcplotter {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -447,3 +448,5 @@ TEST_F(Language, TrimmingCutsOneEndOfTheMaterial) {
 }
 
 }  // namespace
+
+}  // namespace test_tvcplotter

@@ -16,17 +16,14 @@
 #include "plot/plotlist.h"
 #include "plotsupport.h"
 
+namespace test_worker {
 namespace {
 
 using Lines = std::vector<std::string>;
 using plottest::CountLines;
 using plottest::Job;
 using plottest::ReadFile;
-
-// A 10-inch square piece, its origin at the centre.
-EPattern* SquarePiece(Job& job, const char* name = "Square", unsigned plotType = 0) {
-  return job.Add(plottest::Pattern(name, {plottest::ClosedPoly({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}, plotType)}));
-}
+using plottest::SquarePiece;
 
 class Worker : public plottest::PlotTest {
  protected:
@@ -634,3 +631,5 @@ TEST_F(SerialWorker, DestroyingThePlotterEndsItsJob) {
 }
 
 }  // namespace
+
+}  // namespace test_worker

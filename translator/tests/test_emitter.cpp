@@ -13,6 +13,7 @@
 #include "translator/tests/tarvex_test_host.h"
 #include "translator/veltoemitter.h"
 
+namespace test_emitter {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -369,3 +370,5 @@ TEST(History, TheRingWrapsAndStepsBack) {
 }
 
 }  // namespace
+
+}  // namespace test_emitter

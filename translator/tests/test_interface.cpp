@@ -12,6 +12,7 @@
 
 #include "translator/tests/tarvex_test_host.h"
 
+namespace test_interface {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -238,3 +239,5 @@ TEST(SharedLibrary, ExportsTheFlatInterface) {
 }
 
 }  // namespace
+
+}  // namespace test_interface

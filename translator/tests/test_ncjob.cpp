@@ -10,6 +10,7 @@
 
 #include "translator/tests/tarvex_test_host.h"
 
+namespace test_ncjob {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -274,3 +275,5 @@ TEST(Steps, ABlockReadAgainRaisesItsEventsOnce) {
 }
 
 }  // namespace
+
+}  // namespace test_ncjob

@@ -14,6 +14,7 @@
 #include "translator/profilefile.h"
 #include "translator/tests/tarvex_test_host.h"
 
+namespace test_reader {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -216,3 +217,5 @@ TEST(Errors, CountedBelowTheThreshold) {
 }
 
 }  // namespace
+
+}  // namespace test_reader

@@ -15,6 +15,7 @@
 
 #include "translator/tests/tarvex_test_host.h"
 
+namespace test_restart {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -359,3 +360,5 @@ TEST(RestartFilePath, TheUsersDataFolder) {
 }
 
 }  // namespace
+
+}  // namespace test_restart

@@ -9,6 +9,7 @@
 #include "translator/tests/tarvex_test_host.h"
 #include "translator/veltoemitter.h"
 
+namespace test_spline {
 namespace {
 
 // An emitter that keeps the flattened points.
@@ -133,3 +134,5 @@ TEST(Spline, RepeatedAndHostilePointsStillEnd) {
 }
 
 }  // namespace
+
+}  // namespace test_spline

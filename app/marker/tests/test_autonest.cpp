@@ -7,6 +7,8 @@
 #include "app/marker/tcautonest.h"
 #include "app/marker/tests/markerfixture.h"
 
+namespace test_autonest {
+
 using namespace markertest;
 
 namespace {
@@ -156,3 +158,5 @@ TEST_F(NestResult, AFileThatCannotBeReadCancelsTheTask) {
 }
 
 }  // namespace
+
+}  // namespace test_autonest

@@ -21,6 +21,8 @@
 #include "app/marker/autonestrun.h"
 #include "app/marker/tests/markerfixture.h"
 
+namespace test_autonestrun {
+
 using namespace markertest;
 namespace fs = std::filesystem;
 
@@ -349,3 +351,5 @@ TEST_F(NestRun, TwoRunsAtOnceKeepToTheirOwnFiles) {
 }
 
 }  // namespace
+
+}  // namespace test_autonestrun

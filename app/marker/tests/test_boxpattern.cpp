@@ -10,6 +10,7 @@
 #include "model/epattern.h"
 #include "model/project.h"
 
+namespace test_boxpattern {
 namespace {
 
 struct SizeCase {
@@ -92,3 +93,5 @@ TEST(BoxPattern, ANamedBoxCarriesItsNameAsTextAndLandsLeftOfTheOthersAtTheirTop)
   EXPECT_NEAR(max.y - min.y, 60.0, 1e-9);
   EXPECT_EQ(project.m_Patterns.GetCount(), 1);
 }
+
+}  // namespace test_boxpattern

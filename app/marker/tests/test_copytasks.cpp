@@ -10,6 +10,8 @@
 #include "app/marker/tests/markerfixture.h"
 #include "model/tool.h"
 
+namespace test_copytasks {
+
 using namespace markertest;
 
 namespace {
@@ -383,3 +385,5 @@ TEST_F(CopyTasks, FlipTableTwiceRestoresThePositions) {
 }
 
 }  // namespace
+
+}  // namespace test_copytasks

@@ -10,6 +10,8 @@
 #include "app/marker/tests/markerfixture.h"
 #include "model/units.h"
 
+namespace test_dialogs {
+
 using namespace markertest;
 
 namespace {
@@ -212,3 +214,5 @@ TEST_F(Efficiency, TheSpinWrapsThroughTheFourUnits) {
 }
 
 }  // namespace
+
+}  // namespace test_dialogs

@@ -11,6 +11,8 @@
 #include "app/marker/nestmovetask.h"
 #include "app/marker/tests/markerfixture.h"
 
+namespace test_nestcontact {
+
 using namespace markertest;
 
 namespace {
@@ -184,3 +186,5 @@ TEST_F(MarkerTest, TheBumpLineStopIsTheNearestLineAtTheCursorsLeftInAnyOrder) {
 }
 
 }  // namespace
+
+}  // namespace test_nestcontact

@@ -16,6 +16,7 @@
 #include "model/epattern.h"
 #include "model/patternlist.h"
 
+namespace test_nestexchange {
 namespace {
 
 std::string ReadFile(const std::string& path) {
@@ -508,3 +509,5 @@ TEST_F(NestExample, PiecesFindTheirPatternsByNestNumber) {
   EXPECT_NEAR(placed[1].placement.position.x, 2.54 * kNestSessionScale + 4.0, 1e-9);
   EXPECT_NEAR(placed[1].placement.position.y, -2.54 * kNestSessionScale - 2.0, 1e-9);
 }
+
+}  // namespace test_nestexchange

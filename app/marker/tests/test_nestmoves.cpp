@@ -9,6 +9,8 @@
 #include "app/marker/tests/markerfixture.h"
 #include "model/tool.h"
 
+namespace test_nestmoves {
+
 using namespace markertest;
 
 namespace {
@@ -344,3 +346,5 @@ TEST_F(NestMoves, ADirectedPushGoesTowardTheCursorThenAlongTheAxes) {
 }
 
 }  // namespace
+
+}  // namespace test_nestmoves

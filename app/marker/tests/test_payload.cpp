@@ -12,6 +12,8 @@
 #include "model/docbase.h"
 #include "platform/clipboard.h"
 
+namespace test_payload {
+
 using namespace markertest;
 
 namespace {
@@ -294,3 +296,5 @@ TEST_F(Payloads, PatternsRoundTripAndDamageIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace test_payload

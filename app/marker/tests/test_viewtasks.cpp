@@ -9,6 +9,8 @@
 #include "app/marker/viewtasks.h"
 #include "model/docbase.h"
 
+namespace test_viewtasks {
+
 using namespace markertest;
 
 namespace {
@@ -171,3 +173,5 @@ TEST_F(ViewTasks, DroppedCopiesTurnToZeroUnlessThePatternKeepsItsAngle) {
 }
 
 }  // namespace
+
+}  // namespace test_viewtasks

@@ -28,6 +28,8 @@
 #include "platform/qt/tests/qttestsupport.h"
 #include "platform/settings.h"
 
+namespace test_autonestdlg {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -325,3 +327,5 @@ TEST_F(AutoNestDlg, DeletingTheWindowWhileTheEngineRunsEndsTheEngine) {
 }
 
 }  // namespace
+
+}  // namespace test_autonestdlg

@@ -12,6 +12,7 @@
 #include "model/task.h"
 #include "platform/qt/tests/qttestsupport.h"
 
+namespace test_duplicatecopydlg {
 namespace {
 
 using D = CDuplicateCopyDlgData;
@@ -248,3 +249,5 @@ TEST_F(DuplicateDialog, CancelLeavesTheCallersDataAsItWas) {
   EXPECT_EQ(data.rows, 1);
   EXPECT_EQ(data.xFactor, 2.0);
 }
+
+}  // namespace test_duplicatecopydlg

@@ -14,6 +14,8 @@
 #include "app/markerui/efficiencydlg.h"
 #include "platform/qt/tests/qttestsupport.h"
 
+namespace test_efficiencydlg {
+
 using namespace markertest;
 
 namespace {
@@ -158,3 +160,5 @@ TEST_F(EfficiencyDialog, AMaterialWithoutTablesShowsAnEmptyList) {
     qt::ClickButton(d, IDOK);
   });
 }
+
+}  // namespace test_efficiencydlg

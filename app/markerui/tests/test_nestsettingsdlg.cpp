@@ -13,6 +13,7 @@
 #include "platform/qt/tests/qttestsupport.h"
 #include "platform/settings.h"
 
+namespace test_nestsettingsdlg {
 namespace {
 
 using N = CNestSettingsDlg;
@@ -138,3 +139,5 @@ TEST_F(NestSettingsDialog, OpensWhereItWasLeftAndWritesItsPlaceWhenClosed) {
   Run([](CWidgetWnd& d) { EXPECT_NE(d.GetWidget()->pos(), QPoint(0, 0)); });
   EXPECT_EQ(Stored("Dialogs", "nest pos"), "0,0");
 }
+
+}  // namespace test_nestsettingsdlg

@@ -13,6 +13,7 @@
 #include "platform/qt/tests/qttestsupport.h"
 #include "platform/settings.h"
 
+namespace test_importdxfdlg {
 namespace {
 
 using O = ImportDxfOptions;
@@ -300,3 +301,5 @@ TEST_F(ImportDxfDialog, TheReadersHookTakesTheWindowsChoice) {
   CDxfFile::ImportDialog = nullptr;
   EXPECT_EQ(modals.unexpected, 0);
 }
+
+}  // namespace test_importdxfdlg

@@ -16,6 +16,7 @@
 #include "platform/qt/propsheet.h"
 #include "platform/qt/tests/qttestsupport.h"
 
+namespace test_dialogs {
 namespace {
 
 constexpr UINT kDialogId = 8100;
@@ -254,3 +255,5 @@ TEST_F(Dialogs, APropertySheetChecksTheActivePageAndAppliesThePagesShown) {
   EXPECT_EQ(applied, 2);
   EXPECT_EQ(boxes.unexpected, 0);
 }
+
+}  // namespace test_dialogs

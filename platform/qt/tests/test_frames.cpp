@@ -23,6 +23,7 @@
 #include "platform/uires.h"
 #include "platform/vkeys.h"
 
+namespace test_frames {
 namespace {
 
 // Command 6000 + k is handled by route level k and every level after it, so the
@@ -344,3 +345,5 @@ TEST_F(Frames, ASplitterFrameHoldsTwoViewsOfItsDocumentInOrder) {
   qttest::Settle();
   EXPECT_EQ(split->GetDocCount(), 0);
 }
+
+}  // namespace test_frames

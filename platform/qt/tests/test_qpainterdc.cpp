@@ -10,6 +10,7 @@
 #include "platform/qt/qpainterdc.h"
 #include "platform/qt/tests/qttestsupport.h"
 
+namespace test_qpainterdc {
 namespace {
 
 // Noise over a gradient: no two neighbours alike, so any stray pixel shows.
@@ -304,3 +305,5 @@ TEST(QPainterDCBatch, BatchedLinesPaintWhatSingleLinesPaint) {
   };
   EXPECT_EQ(paint(true), paint(false));
 }
+
+}  // namespace test_qpainterdc

@@ -11,6 +11,7 @@
 #include "platform/qt/tests/qttestsupport.h"
 #include "platform/wnd.h"
 
+namespace test_qtmessages {
 namespace {
 
 constexpr UINT WM_WORK = WM_USER + 7;
@@ -81,3 +82,5 @@ TEST(EventLoopMessages, TimersRunOnTheEventLoopUntilKilled) {
   while (t.elapsed() < 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_EQ(r.ticks, at);
 }
+
+}  // namespace test_qtmessages

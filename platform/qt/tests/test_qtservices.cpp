@@ -16,6 +16,8 @@
 #include "platform/qt/services.h"
 #include "platform/qt/tests/qttestsupport.h"
 
+namespace test_qtservices {
+
 TEST(QtSettings, SectionsAndKeysIgnoreCaseNestAndKeepTheBytes) {
   QTemporaryDir dir;
   const QString path = dir.filePath("Quillomar.ini");
@@ -104,3 +106,5 @@ TEST(Printing, AViewPrintsEachPageOntoAPdfThroughTheDrawingInterface) {
   EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 2);
   EXPECT_FALSE(qt::PrintViewToPdf(&view, (dir.path() + "/no/such/folder/x.pdf").toStdString().c_str()));
 }
+
+}  // namespace test_qtservices

@@ -18,6 +18,7 @@
 #include "platform/uires.h"
 #include "platform/winapp.h"
 
+namespace test_viewwnd {
 namespace {
 
 // A project view that keeps what its window tells it.
@@ -288,3 +289,5 @@ TEST(ViewDrawing, WhatADragDrawsOnAHeldContextIsShownAfterEachEvent) {
   EXPECT_EQ(wnd.GetBackBuffer().pixel(31, 31) & 0xFFFFFF, 0xFF0000u);
   wnd.ReleaseDC(view.held);
 }
+
+}  // namespace test_viewwnd

@@ -22,6 +22,7 @@
 #include "plot/tests/plotsupport.h"
 #include "plotqtsupport.h"
 
+namespace test_endtoend {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -204,3 +205,5 @@ TEST_F(EndToEnd, APortThatCannotOpenSaysSoAndTheWindowStaysToBeClosed) {
 }
 
 }  // namespace
+
+}  // namespace test_endtoend

@@ -14,6 +14,7 @@
 #include "plot/hpgl2.h"
 #include "plot/qt/setupmodel.h"
 
+namespace test_setupmodel {
 namespace {
 
 using namespace plotsetup;
@@ -173,3 +174,5 @@ TEST(SetupTableSize, ALongerWorkingLengthFramesTheTable) {
 }
 
 }  // namespace
+
+}  // namespace test_setupmodel

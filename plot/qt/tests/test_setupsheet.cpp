@@ -33,6 +33,7 @@
 #include "plot/qt/setupsheet.h"
 #include "plotqtsupport.h"
 
+namespace test_setupsheet {
 namespace {
 
 using controltest::Click;
@@ -610,3 +611,5 @@ TEST_F(SetupSheet, FieldsLeftUntouchedKeepTheirInchesExactly) {
 }
 
 }  // namespace
+
+}  // namespace test_setupsheet

@@ -14,6 +14,7 @@
 #include "plot/replyhandler.h"
 #include "plotqtsupport.h"
 
+namespace test_statusdlg {
 namespace {
 
 class StatusWindow : public plotqt::PlotWindowTest {
@@ -217,3 +218,5 @@ TEST_F(StatusWindow, TheCloseBoxIsStored) {
 }
 
 }  // namespace
+
+}  // namespace test_statusdlg

@@ -22,6 +22,7 @@
 #include "tools/tessrun/nfp.h"
 #include "tools/tessrun/problem.h"
 
+namespace test_tessrun {
 namespace {
 
 CPoly Poly(std::initializer_list<point2d> pts) {
@@ -363,3 +364,5 @@ TEST(TessRun, BadInputsGiveTheirStatus) {
     EXPECT_FALSE(dir.Has(kNestSessionFileName));
   }
 }
+
+}  // namespace test_tessrun
