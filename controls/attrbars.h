@@ -4,6 +4,7 @@
 // only caller; the bars change the element directly and make no undo step.
 #pragma once
 
+#include "controls/angles.h"
 #include "controls/numedit.h"
 #include "controls/posedlg.h"
 #include "geometry/arc.h"
@@ -12,7 +13,6 @@
 #include "geometry/line.h"
 #include "geometry/point2d.h"
 #include "platform/cstring.h"
-#include "controls/angles.h"
 
 class CPatternView;
 class ColorDC;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/angles.h"
 #include "model/units.h"
 #include "platform/cformat.h"
 #include "platform/qt/ddx.h"
-#include "controls/angles.h"
 
 using namespace paramdlg;
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/angles.h"
 #include "controls/notchdlgs.h"
 #include "entities/buttons.h"
 #include "entities/edart.h"
@@ -14,10 +15,9 @@
 #include "entities/notch.h"
 #include "geometry/colordc.h"
 #include "model/units.h"
-#include "platform/msgbox.h"
 #include "platform/document.h"
+#include "platform/msgbox.h"
 #include "platform/qt/ddx.h"
-#include "controls/angles.h"
 
 using namespace paramdlg;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "controls/angles.h"
 #include "controls/stattoolbar.h"
 #include "geometry/geomdefs.h"
 #include "model/task.h"
@@ -12,7 +13,6 @@
 #include "platform/document.h"
 #include "platform/vkeys.h"
 #include "platform/winapp.h"
-#include "controls/angles.h"
 
 IMPLEMENT_DYNAMIC(CNumEdit, CEdit)
 IMPLEMENT_DYNCREATE(CPt2dEdit, CNumEdit)

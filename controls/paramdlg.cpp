@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "controls/angles.h"
 #include "model/task.h"
 #include "model/units.h"
 #include "platform/cformat.h"
@@ -10,7 +11,6 @@
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "res/tvccore_res.h"
-#include "controls/angles.h"
 
 IMPLEMENT_DYNAMIC(CParamDlg, CPosEDlg)
 

@@ -9,13 +9,13 @@
 
 #include "geometry/cpoly.h"
 #include "geometry/splinepoly.h"
+#include "geometry/tests/geomsupport.h"
 #include "geometry/tfm2d.h"
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
 #include "platform/hooks.h"
 #include "platform/tests/testsupport.h"
-#include "geometry/tests/geomsupport.h"
 
 namespace test_bezier {
 namespace {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "geometry/line.h"
+#include "geometry/tests/geomsupport.h"
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
 #include "platform/hooks.h"
 #include "platform/settings.h"
 #include "platform/tests/testsupport.h"
-#include "geometry/tests/geomsupport.h"
 
 namespace test_cpoly {
 namespace {

@@ -9,9 +9,9 @@
 #include "geometry/cpoly.h"
 #include "geometry/line.h"
 #include "geometry/rectangle.h"
+#include "geometry/tests/geomsupport.h"
 #include "geometry/tests/literal_offset.h"
 #include "geometry/tests/random_outlines.h"
-#include "geometry/tests/geomsupport.h"
 
 namespace test_cpoly_ops {
 namespace {

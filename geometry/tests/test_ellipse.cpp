@@ -9,8 +9,8 @@
 #include "geometry/line.h"
 #include "geometry/pointarray.h"
 #include "geometry/rectangle.h"
-#include "geometry/tfm2d.h"
 #include "geometry/tests/geomsupport.h"
+#include "geometry/tfm2d.h"
 
 namespace test_ellipse {
 namespace {

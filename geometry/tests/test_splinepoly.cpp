@@ -7,8 +7,8 @@
 
 #include "geometry/cpoly.h"
 #include "geometry/line.h"
-#include "platform/settings.h"
 #include "geometry/tests/geomsupport.h"
+#include "platform/settings.h"
 
 namespace test_splinepoly {
 namespace {
