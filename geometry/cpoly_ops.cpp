@@ -126,7 +126,10 @@ class OffsetOutline {
     const CutKind kind = CutAtCross(out_, hit, x, remove_);
     const point2d* pts = out_.GetData();
     if (kind == kStartTrimmed) {
-      if (remove_) {
+      // Only a removal shifts the segments; a trim at the first segment removes nothing
+      // and, like a trim that keeps the points, changes segments in place. A full rebuild
+      // each time made an end that keeps trimming the start quadratic.
+      if (remove_ && hit > 1) {
         index_.Build(pts, out_.GetSize());
       } else {
         for (int k = 0; k < hit; ++k) index_.Replace(k, pts[k], pts[k + 1]);

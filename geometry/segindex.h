@@ -40,8 +40,12 @@ class SegBoxIndex {
   }
 
   // Segment k runs from pts[k] to pts[k + 1].
+  // The storage of the segment level is kept for the new run.
   void Build(const point2d* pts, int npts) {
-    Clear();
+    if (!levels_.empty()) {
+      levels_.resize(1);
+      levels_[0].clear();
+    }
     for (int k = 0; k + 1 < npts; ++k) Push(pts[k], pts[k + 1]);
   }
 
