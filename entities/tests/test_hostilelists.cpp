@@ -28,6 +28,18 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 
+// Writes the object's record and reads it back into another.
+void StoreAndReadBack(CObject& stored, CObject& back) {
+  CMemFile mem;
+  {
+    CArchive ar(&mem, CArchive::store);
+    stored.Serialize(ar);
+  }
+  CMemFile in(mem.Detach());
+  CArchive ar(&in, CArchive::load);
+  back.Serialize(ar);
+}
+
 // A list record whose one entry is the given object, written by the archive itself.
 Bytes ListHolding(const CObject* entry) {
   CMemFile mem;
@@ -73,19 +85,12 @@ TEST(HostileLists, AListWhereAnElementBelongsIsRefusedBeforeItFills) {
 TEST(HostileLists, AButtonRowOfMoreThanAThousandHolesIsRefused) {
   for (int count : {1000, 1001}) {
     EButtons row(count, nullptr);
-    CMemFile mem;
-    {
-      CArchive ar(&mem, CArchive::store);
-      row.Serialize(ar);
-    }
     EButtons back;
-    CMemFile in(mem.Detach());
-    CArchive ar(&in, CArchive::load);
     if (count <= EButtons::MAX_BUTTONS) {
-      back.Serialize(ar);
+      StoreAndReadBack(row, back);
       EXPECT_EQ(back.GetNumButtons(), count);
     } else {
-      EXPECT_THROW(back.Serialize(ar), CArchiveException);
+      EXPECT_THROW(StoreAndReadBack(row, back), CArchiveException);
     }
   }
 }
@@ -95,19 +100,12 @@ TEST(HostileLists, AnArcOfMoreThanAFullTurnIsRefused) {
   for (double rads : {GEOM_2PI, 2.8e25, -7.0, std::nan("")}) {
     EArc a(point2d(0, 0), 1.0, 0.0, 1.0);
     a.sweep.rads = rads;
-    CMemFile mem;
-    {
-      CArchive ar(&mem, CArchive::store);
-      a.Serialize(ar);
-    }
     EArc back;
-    CMemFile in(mem.Detach());
-    CArchive ar(&in, CArchive::load);
     if (rads == GEOM_2PI) {
-      back.Serialize(ar);
+      StoreAndReadBack(a, back);
       EXPECT_DOUBLE_EQ(back.sweep.rads, GEOM_2PI);
     } else {
-      EXPECT_THROW(back.Serialize(ar), CArchiveException) << rads;
+      EXPECT_THROW(StoreAndReadBack(a, back), CArchiveException) << rads;
     }
   }
 }
