@@ -49,6 +49,9 @@ function(qm_desktop_pch target)
     # Eight files to a unit: at -O0 most of a file's time is the Qt and standard
     # templates it instantiates, which a batch shares.
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # The warning assumes a source file is compiled as its own unit; in a batch every
+    # file's local types look as if they came from a header.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
   target_precompile_headers(${target} REUSE_FROM qm_qt_pch)
 endfunction()
@@ -92,6 +95,7 @@ function(qm_tests dir)
   # templates it instantiates, which the files of a batch share. Each file keeps its
   # code in a namespace named after it, so helpers of one name never meet.
   set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
   target_precompile_headers(${exe} REUSE_FROM ${pch})
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR})
   add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/${dir}/tests)
