@@ -20,6 +20,7 @@
 #include "app/views/materialview.h"
 #include "app/views/stripids.h"
 #include "app/views/tablemenus.h"
+#include "controls/angles.h"
 #include "controls/copydupdlg.h"
 #include "controls/framebases.h"
 #include "controls/transformdlgs.h"
@@ -116,8 +117,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr double kDegrees = 57.29577951308;
-constexpr double kRadians = 0.017453292519944003;
+using angles::kDegToRad;
+using angles::kRadToDeg;
 
 // The stored turns of the fixed rotation commands, -45 to 180 degrees.
 double FixedTurn(UINT id) {
@@ -446,14 +447,14 @@ void MaterialView::OnRotate(UINT id) {
     rads = before;
     if (m_bShowRotateDlg) {
       CRotateDlg dlg(GetViewWnd());
-      dlg.m_dDegrees = m_dIncAngle * kDegrees;
+      dlg.m_dDegrees = m_dIncAngle * kRadToDeg;
       dlg.m_bShowPreset = m_bShowRotateDlg ? 1 : 0;
       if (dlg.DoModal() != IDOK) return;
       m_bShowRotateDlg = dlg.m_bShowPreset != 0;
       WriteProfileInt(LoadStringRes(IDS_SECTION_USER), LoadStringRes(IDS_KEY_SHOW_ROT_DLG), dlg.m_bShowPreset);
       if (CMainFrame* main = Main()) main->m_bShowIncRotateDlg = m_bShowRotateDlg;
-      const double chosen = dlg.m_dDegrees * kRadians;
-      if (std::fabs(dlg.m_dDegrees - before * kDegrees) > 1e-9) {
+      const double chosen = dlg.m_dDegrees * kDegToRad;
+      if (std::fabs(dlg.m_dDegrees - before * kRadToDeg) > 1e-9) {
         m_dIncAngle = chosen;
         WriteIncAngle();
       }
