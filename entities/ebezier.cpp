@@ -557,14 +557,10 @@ void EBezier::MinMaxPts(point2d& min, point2d& max) const {
   }
   if (SeamBez* s = GetSeamBez()) {
     s->Validate();
-    CPoly curve;
-    {
-      const CSplinePoly spline(&s->GetCPoly(), m_bClosed, 0.05);
-      spline.GenCurve(curve);
-    }
-    if (curve.GetSize()) {
-      point2d lo, hi;
-      curve.MinMaxPts(lo, hi);
+    // The seam outline is already flattened, often to thousands of points: only the
+    // box of its curve is wanted, not the curve.
+    point2d lo, hi;
+    if (CSplinePoly(&s->GetCPoly(), m_bClosed, 0.05).CurveMinMax(lo, hi)) {
       Extend(min, max, lo);
       Extend(min, max, hi);
     }

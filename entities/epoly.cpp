@@ -482,19 +482,17 @@ int EPoly::Intersect(entity const* other, int mode, CPoly& out) const {
 }
 
 void EPoly::MinMaxPts(point2d& min, point2d& max) const {
-  if (AsCurve()) {
-    CPoly curve;
-    CurvePoints(curve, kExtentDeviation);
-    curve.MinMaxPts(min, max);
-  } else {
+  // Only the boxes of the curves are wanted, not the curves.
+  if (!AsCurve() || !CSplinePoly(&m_Poly, m_bClosed, kExtentDeviation).CurveMinMax(min, max))
     m_Poly.MinMaxPts(min, max);
-  }
   if (m_bSeam && m_pSeam) {
     const CPoly& outline = GetSeamPoly()->GetCPoly();
+    point2d lo, hi;
     if (m_bCurve) {
-      CPoly curve;
-      Curve(outline, m_bClosed, kExtentDeviation, curve);
-      Tally(curve, min, max);
+      if (CSplinePoly(&outline, m_bClosed, kExtentDeviation).CurveMinMax(lo, hi)) {
+        lo.MinMaxPts(min, max);
+        hi.MinMaxPts(min, max);
+      }
     } else {
       Tally(outline, min, max);
     }

@@ -48,6 +48,38 @@ void AddGrowing(CPoly& out, const point2d& p) {
   out.Add(p);
 }
 
+// Where in (0, 1) a segment's cubic in B = u / h turns, with a and b the second
+// derivatives at its ends and g = 6 rise / h^2: the roots of its derivative times
+// 6 / h^2, 3 (b - a) B^2 + 6 a B + g - 2 a - b. Writes at most two; -1 when the
+// coefficients are beyond reckoning.
+int CubicTurns(double a, double b, double g, double* out) {
+  if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(g)) return -1;
+  double qa = 3.0 * (b - a);
+  double qb = 6.0 * a;
+  double qc = g - 2.0 * a - b;
+  const double scale = std::max({std::fabs(qa), std::fabs(qb), std::fabs(qc)});
+  if (scale == 0.0) return 0;
+  if (!std::isfinite(scale)) return -1;
+  qa /= scale;
+  qb /= scale;
+  qc /= scale;
+  int k = 0;
+  auto keep = [&](double r) {
+    if (r > 0.0 && r < 1.0) out[k++] = r;
+  };
+  if (qa == 0.0) {
+    if (qb != 0.0) keep(-qc / qb);
+    return k;
+  }
+  const double disc = qb * qb - 4.0 * qa * qc;
+  if (disc < 0.0) return 0;
+  // The stable pair of roots: no difference of near-equal terms.
+  const double t = -0.5 * (qb + std::copysign(std::sqrt(disc), qb));
+  keep(t / qa);
+  if (t != 0.0) keep(qc / t);
+  return k;
+}
+
 double DistanceFromChord(const point2d& p, const point2d& a, const point2d& b) {
   return std::fabs(p.DistanceTo(a, b));
 }
@@ -261,6 +293,59 @@ double CSplinePoly::SegmentDivisions(int i) const {
   return Interval(i) / (2.0 * std::acos(k) * r);
 }
 
+int CSplinePoly::CurveSteps(int i) const {
+  const double m = SegmentDivisions(i);
+  return !(m >= 2.0) ? 1 : m >= kMaxSegmentPoints ? kMaxSegmentPoints : static_cast<int>(m);
+}
+
+bool CSplinePoly::CurveMinMax(point2d& min, point2d& max) const {
+  const int n = Count();
+  if (n == 0) return false;
+  polygon->MinMaxPts(min, max);
+  if (n < 4 || n > kMaxCurvePoints) return true;  // GenCurve gives the knots themselves
+  // As CPoly::MinMaxPts: a coordinate that is not a number widens nothing, and a box
+  // that starts with one keeps it.
+  auto take = [&](const point2d& p) {
+    min.x = std::min(min.x, p.x);
+    min.y = std::min(min.y, p.y);
+    max.x = std::max(max.x, p.x);
+    max.y = std::max(max.y, p.y);
+  };
+  for (int i = 0; i + 1 < n; ++i) {
+    const int steps = CurveSteps(i);
+    const double h = Interval(i);
+    // An interval that is not a number or infinite makes every inner point NaN.
+    if (steps < 2 || !std::isfinite(h)) continue;
+    // Between two turning points a coordinate's cubic is monotone, so its extreme
+    // samples are the knots or the samples beside a turning point.
+    double turns[4];
+    int found = 0;
+    bool known = true;
+    for (int axis = 0; axis < 2 && known; ++axis) {
+      const std::vector<double>& c2 = axis ? x2 : y2;
+      // A second derivative that is not a number makes this coordinate NaN inside.
+      if (std::isnan(c2[i]) || std::isnan(c2[i + 1])) continue;
+      const double rise = axis ? Knot(i + 1).x - Knot(i).x : Knot(i + 1).y - Knot(i).y;
+      const int k = CubicTurns(c2[i], c2[i + 1], 6.0 * rise / (h * h), turns + found);
+      if (k < 0)
+        known = false;
+      else
+        found += k;
+    }
+    if (!known) {
+      for (int j = 1; j < steps; ++j) take(Splint(i, j * h / steps));
+      continue;
+    }
+    take(Splint(i, h / steps));
+    take(Splint(i, (steps - 1) * h / steps));
+    for (int t = 0; t < found; ++t) {
+      const int at = static_cast<int>(turns[t] * steps);
+      for (int j = std::max(at - 1, 2); j <= std::min(at + 2, steps - 2); ++j) take(Splint(i, j * h / steps));
+    }
+  }
+  return true;
+}
+
 void CSplinePoly::GenCurve(CPoly& out) const {
   const int n = Count();
   if (n == 0) return;
@@ -279,8 +364,7 @@ void CSplinePoly::GenCurve(CPoly& out) const {
   std::vector<int> divisions(static_cast<size_t>(n - 1));
   long long total = n;
   for (int i = 0; i + 1 < n; ++i) {
-    const double m = SegmentDivisions(i);
-    const int steps = !(m >= 2.0) ? 1 : m >= kMaxSegmentPoints ? kMaxSegmentPoints : static_cast<int>(m);
+    const int steps = CurveSteps(i);
     divisions[static_cast<size_t>(i)] = steps;
     total += steps - 1;
   }

@@ -48,6 +48,9 @@ class CSplinePoly {
   double Length() const;
 
   void GenCurve(CPoly& out) const;
+  // The box of GenCurve's points without making them, so the extent of a long,
+  // finely flattened outline costs a few points a segment; false with no points.
+  bool CurveMinMax(point2d& min, point2d& max) const;
   void GenEvenCurve(CPoly& out) const;
   // Encloses the curve on its right-hand side within CURV_DEV_PERIM.
   void GenOutsidePoly(CPoly& out) const;
@@ -78,6 +81,8 @@ class CSplinePoly {
   int SegmentAt(double t) const;
   // Points per segment so that chords stay within the deviation.
   double SegmentDivisions(int i) const;
+  // GenCurve's steps on segment i: at least 1, at most kMaxSegmentPoints.
+  int CurveSteps(int i) const;
 
   const CPoly* polygon;
   int closed;

@@ -8,6 +8,7 @@
 #include "geometry/cpoly.h"
 #include "geometry/line.h"
 #include "geometry/tests/geomsupport.h"
+#include "geometry/tests/random_outlines.h"
 #include "platform/settings.h"
 
 namespace test_splinepoly {
@@ -223,6 +224,57 @@ TEST(SplineCurves, OutsidePolygonOfTooFewOrTooManyPointsIsACopy) {
     ASSERT_EQ(out.GetSize(), n);
     for (int i = 0; i < n; ++i) EXPECT_EQ(out[i], knots[i]);
   }
+}
+
+// The extent of a spline's curve is read without making the curve; it must be the box
+// of the very points GenCurve makes, overshoots between knots and capped segments too.
+TEST(SplineCurves, CurveBoxIsTheBoxOfTheGeneratedPoints) {
+  std::mt19937 g(7);
+  CPoly zigzag, far, huge, repeated;
+  for (int i = 0; i < 40; ++i) zigzag.Add(point2d(i * (1 + 3 * outlines::Uniform(g)), (i % 2 ? 8 : -8) * outlines::Uniform(g)));
+  // Points this far apart take the most points a segment, as in a damaged file; past
+  // the distance limit the spline's second derivatives are not numbers.
+  for (int i = 0; i < 60; ++i) far.Add(point2d(outlines::Uniform(g) * 1e30, outlines::Uniform(g) * 3e29));
+  for (int i = 0; i < 60; ++i) huge.Add(point2d((outlines::Uniform(g) - 0.5) * 1e150, (outlines::Uniform(g) - 0.5) * 3e149));
+  for (point2d p : {point2d(0, 0), point2d(1, 2), point2d(1, 2), point2d(3, -1), point2d(4, 4), point2d(4, 4)})
+    repeated.Add(p);
+  const CPoly nan = Poly({{0, 0}, {1, 2}, {NAN, 1}, {3, -1}, {4, 4}});
+  const struct {
+    const char* name;
+    CPoly knots;
+    int closed;
+    double dev;
+  } cases[] = {
+      {"star", outlines::Star(200, 3), 1, 0.05},
+      {"wiggly", outlines::Opened(outlines::Wiggly(400, 5)), 0, 0.001},
+      {"circle", ClosedCircle(point2d(2, -1), 10), 1, 0.05},
+      {"zigzag", zigzag, 0, 0.05},
+      {"far", far, 0, 0.05},
+      {"huge", huge, 1, 0.05},
+      {"repeated knots", repeated, 0, 0.01},
+      {"three knots", Poly({{0, 0}, {5, 9}, {10, 0}}), 0, 0.05},
+      {"a knot not a number", nan, 0, 0.05},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CSplinePoly spline(&c.knots, c.closed, c.dev);
+    CPoly curve;
+    spline.GenCurve(curve);
+    point2d lo, hi, min, max;
+    curve.MinMaxPts(lo, hi);
+    ASSERT_TRUE(spline.CurveMinMax(min, max));
+    EXPECT_EQ(min, lo);
+    EXPECT_EQ(max, hi);
+  }
+  // The zigzag's curve swings beyond its knots, so the knots' box alone is not enough.
+  const CSplinePoly swing(&zigzag, 0, 0.05);
+  point2d kmin, kmax, min, max;
+  zigzag.MinMaxPts(kmin, kmax);
+  swing.CurveMinMax(min, max);
+  EXPECT_TRUE(min.y < kmin.y || max.y > kmax.y);
+
+  const CPoly none;
+  EXPECT_FALSE(CSplinePoly(&none, 0, 0.05).CurveMinMax(min, max));
 }
 
 TEST(SplineQueries, PointAtDistance) {
