@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "geometry/cpoly.h"
 #include "geometry/splinepoly.h"
@@ -372,17 +373,33 @@ void CBezier::GetSection(int seg, CPoly& poly, double tol) const {
   for (int k = 1; k <= n - 2; ++k) poly.Add(PointOnCurve(seg, static_cast<double>(k) / (n - 1)));
 }
 
-void CBezier::GetPoly(CPoly& poly) const {
+void CBezier::Flatten(CPoly& poly, double tol) const {
   if (count_ == 0) return;
-  for (int i = 0; i + 1 < count_; ++i) GetSection(i, poly, CSplinePoly::CURV_DEV_CVT);
-  poly.Add(nodes_[count_ - 1].point);
+  // Counted first and written into one block, as GetSection would append them: a
+  // section's growth step of its own point count would copy the whole polygon again
+  // for every segment.
+  std::vector<int> counts(static_cast<size_t>(count_ - 1));
+  long long total = 1;
+  for (int i = 0; i + 1 < count_; ++i) total += (counts[static_cast<size_t>(i)] = NumBezPoints(i, i + 1, tol)) - 1;
+  const int start = poly.GetSize();
+  if (total > INT_MAX - start) throw std::bad_alloc();
+  poly.SetSize(start + static_cast<int>(total));
+  int at = start;
+  for (int i = 0; i + 1 < count_; ++i) {
+    const int n = counts[static_cast<size_t>(i)];
+    poly[at++] = nodes_[i].point;
+    for (int k = 1; k <= n - 2; ++k) poly[at++] = PointOnCurve(i, static_cast<double>(k) / (n - 1));
+  }
+  poly[at] = nodes_[count_ - 1].point;
+  if (count_ > 1) poly.SetSize(poly.GetSize(), counts.back() + 1);
 }
+
+void CBezier::GetPoly(CPoly& poly) const { Flatten(poly, CSplinePoly::CURV_DEV_CVT); }
 
 void CBezier::GenOutsidePoly(CPoly& out) const {
   if (count_ == 0) return;
   CPoly flat;
-  for (int i = 0; i + 1 < count_; ++i) GetSection(i, flat, CSplinePoly::CURV_DEV_PERIM);
-  flat.Add(nodes_[count_ - 1].point);
+  Flatten(flat, CSplinePoly::CURV_DEV_PERIM);
   CSplinePoly spline(&flat, 0, CSplinePoly::CURV_DEV_PERIM);
   spline.GenOutsidePoly(out);
 }

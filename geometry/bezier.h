@@ -111,6 +111,8 @@ class CBezier : public CObject {
   // Segment seg flattened within tol, without its end point.
   void GetSection(int seg, CPoly& poly, double tol) const;
   void GetPoly(CPoly& poly) const;
+  // Every segment as GetSection flattens it, then the last node, appended to poly.
+  void Flatten(CPoly& poly, double tol) const;
   // Encloses the curve on its right-hand side, for seam outlines.
   void GenOutsidePoly(CPoly& out) const;
   int NumBezPoints(int a, int b, double tol) const;

@@ -39,10 +39,7 @@ long FeedSteps(double rate, double spi) {
 // tolerance, without changing that process-wide value).
 void BezierPoly(const CBezier& curve, double tol, CPoly& poly) {
   poly.SetEmpty();
-  const int n = curve.GetSize();
-  if (n == 0) return;
-  for (int i = 0; i + 1 < n; ++i) curve.GetSection(i, poly, tol);
-  poly.Add(curve[n - 1].point);
+  curve.Flatten(poly, tol);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -299,6 +301,37 @@ TEST(CBezierFlatten, TighterBendsAndTolerancesGetMorePoints) {
     const point2d mid = (p[i] + p[i + 1]) * 0.5;
     EXPECT_LT(1.0 - mid.DistanceToOrigin(), 0.0015) << "chord " << i;
   }
+}
+
+// A curve of many nodes, as a damaged or digitised file may hold, is flattened into one
+// block: a growth step of one section's points made it copy the polygon once a node.
+TEST(CBezierFlatten, ManyNodesFlattenIntoOneBlockAsTheirSectionsDo) {
+  CBezier c;
+  c.SetSize(301);
+  c[0] = bezpoint(point2d(-1000, 0), point2d(0, -100), point2d(0, 100));  // a long leg: many points a node
+  for (int i = 1; i <= 300; ++i) {
+    const double a = 2.0 * i;
+    c[i] = bezpoint(point2d(1e-4 * (i % 7), 1e-4 * (i % 5)), point2d(1e-4 * std::cos(a), 1e-4 * std::sin(a)),
+                    point2d(-1e-4 * std::cos(a + 3), -1e-4 * std::sin(a + 3)));
+  }
+  c.ComputeLength();
+  CPoly sections, one;
+  for (int i = 0; i + 1 < c.GetSize(); ++i) {
+    one.SetEmpty();
+    c.GetSection(i, one, CSplinePoly::CURV_DEV_CVT);
+    sections.Append(one);
+  }
+  sections.Add(c[c.GetUpperBound()].point);
+  ASSERT_GT(sections.GetSize(), 30000);
+
+  CPoly flat;
+  flat.Add(point2d(7, 7));  // appended after what is there
+  c.GetPoly(flat);
+  ASSERT_EQ(flat.GetSize(), sections.GetSize() + 1);
+  EXPECT_EQ(flat[0], point2d(7, 7));
+  EXPECT_TRUE(std::equal(sections.GetData(), sections.GetData() + sections.GetSize(), flat.GetData() + 1));
+  EXPECT_EQ(flat.GetAllocated(), flat.GetSize());
+  EXPECT_EQ(flat.GetGrowBy(), one.GetGrowBy());  // the last section's step, as before
 }
 
 TEST(CBezierFlatten, PointOnCurveIsTheCubicBernsteinPoint) {
