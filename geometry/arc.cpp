@@ -25,6 +25,17 @@ point2d Polar(double r, double rads) { return point2d(std::cos(rads), std::sin(r
 
 constexpr double END_TOL = 1e-5;  // where an arc's ends count as reached
 
+// More chords than any sweep of a full turn needs at the finest step.
+constexpr int kMaxChords = 1 << 24;
+
+// Chords of at most step radians over the sweep. A sweep or step that is not a number
+// (an arc computed from damaged points) walks no chord instead of converting NaN.
+int Chords(double sweep, double step) {
+  const double n = std::ceil(std::fabs(sweep) / step);
+  if (!(n >= 0.0)) return 0;
+  return n < kMaxChords ? static_cast<int>(n) : kMaxChords;
+}
+
 // Whether direction d lies on the counter-clockwise run from e to b.
 bool OnRun(double d, double e, double b) {
   auto rel = [e](double x) {
@@ -610,7 +621,7 @@ int arc::Intersect(const CPoly* poly, int mode, CPoly& out) const {
 
 void arc::GetPoly(CPoly& poly) const {
   const double c = HalfStepCosine(radius, CSplinePoly::CURV_DEV_CVT, false);
-  const int n = static_cast<int>(std::ceil(std::fabs(sweep.rads) / (2.0 * std::acos(c))));
+  const int n = Chords(sweep.rads, 2.0 * std::acos(c));
   const double step = sweep.rads / n;
   poly.SetEmpty(n + 1);
   poly.Add(GetStartPt());
@@ -620,7 +631,7 @@ void arc::GetPoly(CPoly& poly) const {
 
 void arc::GenOutsidePoly(CPoly& poly) const {
   const double c = HalfStepCosine(radius, CSplinePoly::CURV_DEV_PERIM, true);
-  int n = static_cast<int>(std::ceil(std::fabs(sweep.rads) / (2.0 * std::acos(c))));
+  int n = Chords(sweep.rads, 2.0 * std::acos(c));
   if (n < 4) n = 4;
   const double step = sweep.rads / n;
   const point2d reach = startVect / std::cos(step / 2.0);
@@ -635,7 +646,7 @@ void arc::GetiPoly(CPointArray& pts, const tfm2d& t) const {
   t.D2D(radius, R);
   // Chords within half a device unit of the curve.
   const double step = R <= 0.5 ? GEOM_PI / 2 : 2.0 * std::acos(std::min(1.0 - 0.5 / R, 0.999999999999));
-  const int n = static_cast<int>(std::ceil(std::fabs(sweep.rads) / step));
+  const int n = Chords(sweep.rads, step);
   const double turn = n ? sweep.rads / n : 0.0;
   pts.SetSize(0, n + 1);
   pts.Add(t.P2P(GetStartPt()));

@@ -1,5 +1,6 @@
 #include "geometry/circle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/cpoly.h"
@@ -76,6 +77,8 @@ point2d circle::PointAtFrac(double t) const {
 
 double circle::HalfStepCosine(double r, double dev, bool atMost) {
   const double c = (atMost ? r <= dev : r == dev) ? 0.001 : 1.0 - dev / r;
+  // A radius that is not a number (damaged points) takes the coarsest step.
+  if (std::isnan(c)) return 1e-10;
   return ClampDouble(c, 1e-10, 0.9999999999);
 }
 
@@ -84,7 +87,9 @@ void circle::GetPoly(CPoly& poly) const {
   if (d < 0.2) d = 0.2;
   int n = 3;
   // Below a radius of 0.2 the deviation allows no chord at all: a triangle.
-  if (d < radius) n = static_cast<int>(std::floor(GEOM_2PI / (2.0 * std::acos(d / radius))));
+  // The step's cosine is held below 1, as HalfStepCosine holds it: a huge radius would
+  // ask for more chords than an int holds.
+  if (d < radius) n = static_cast<int>(std::floor(GEOM_2PI / (2.0 * std::acos(std::min(d / radius, 0.9999999999)))));
   if (n < 3) n = 3;
   const double step = GEOM_2PI / n;
   poly.SetEmpty(n + 1);

@@ -596,4 +596,33 @@ TEST(ArcPolygons, DevicePointsStepByHalfAUnitOfDeviation) {
   }
 }
 
+// Arcs computed from damaged points may carry a radius or sweep that is not a number,
+// or a huge radius: their polygons stay small, and no NaN is converted to a count.
+TEST(ArcPolygons, DamagedRadiusOrSweepKeepsThePolygonsBounded) {
+  const struct {
+    double r, sweep;
+  } cases[] = {{NAN, GEOM_PI}, {1.0, NAN}, {NAN, NAN}, {1e300, GEOM_2PI}, {INFINITY, GEOM_PI}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.r << " " << c.sweep);
+    arc a(point2d(2, 3), 1.0);
+    a.radius = c.r;
+    a.SetSweep(c.sweep);
+    CPoly in, out;
+    a.GetPoly(in);
+    a.GenOutsidePoly(out);
+    tfm2d t;
+    t.SetRTS(0.0, 0.0, 0.0, 100.0, -100.0);
+    CPointArray pts;
+    a.GetiPoly(pts, t);
+    EXPECT_GE(in.GetSize(), 2);
+    EXPECT_LE(in.GetSize(), 300000);
+    EXPECT_LE(out.GetSize(), 300000);
+    EXPECT_LE(pts.GetSize(), 3000000);
+  }
+  circle huge(point2d(0, 0), 1e20);
+  CPoly ring;
+  huge.GetPoly(ring);
+  EXPECT_LE(ring.GetSize(), 300000);
+}
+
 }  // namespace test_arc
