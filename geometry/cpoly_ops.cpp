@@ -5,6 +5,7 @@
 
 #include "geometry/arc.h"
 #include "geometry/cpoly.h"
+#include "geometry/geomdefs.h"
 #include "geometry/line.h"
 #include "geometry/rectangle.h"
 #include "geometry/segindex.h"
@@ -97,19 +98,21 @@ int TakeBack(int code, int mode, CPoly& out) {
 // The first crossing found, and so the outline, is the one the full scan would find.
 class OffsetOutline {
  public:
-  OffsetOutline(CPoly& out, bool remove, int expected) : out_(out), remove_(remove), index_(kCrossMargin) {
-    index_.Reserve(expected);
+  // clip false: no end crossing is looked for (an outline beyond the geometry's range).
+  OffsetOutline(CPoly& out, bool remove, int expected, bool clip)
+      : out_(out), remove_(remove), clip_(clip), index_(kCrossMargin) {
+    if (clip_) index_.Reserve(expected);
   }
 
   void Add(const point2d& p) {
     out_.Add(p);
     const int n = out_.GetSize();
-    if (n >= 2) index_.Push(out_[n - 2], out_[n - 1]);
+    if (clip_ && n >= 2) index_.Push(out_[n - 2], out_[n - 1]);
   }
 
   void ClipEndCross() {
     const int n = out_.GetSize();
-    if (n < 4) return;
+    if (!clip_ || n < 4) return;
     const point2d a = out_[n - 2];
     const point2d b = out_[n - 1];
     int hit = -1;
@@ -144,6 +147,7 @@ class OffsetOutline {
  private:
   CPoly& out_;
   bool remove_;
+  bool clip_;
   SegBoxIndex index_;
 };
 
@@ -196,7 +200,13 @@ void CPoly::Expand(CPoly& out, double dist, int extendStart, int extendEnd, bool
       line(pts[k], pts[k + 1]).Expand(q, dist, atStart, atEnd);
       return q;
     };
-    OffsetOutline outline(out, remove, n);
+    // Beyond GEOM_HUGE the geometry no longer measures distances and crossing points
+    // overflow, so loops clipped there would be noise; and their search, with every
+    // box meeting every other, tests all earlier segments for each point: a damaged
+    // file of a few kilobytes took seconds.
+    double reach = std::fabs(dist);
+    for (int k = 0; k < n; ++k) reach = std::max({reach, std::fabs(pts[k].x), std::fabs(pts[k].y)});
+    OffsetOutline outline(out, remove, n, reach + std::fabs(dist) < GEOM_HUGE);
     line s = closed ? offset(n - 2, 0, 1) : offset(0, extendStart, 1);
     if (!closed) outline.Add(s.start);
     line q = s;

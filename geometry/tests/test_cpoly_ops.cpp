@@ -131,6 +131,29 @@ TEST(CPolyExpand, OffsetClosesANarrowSlot) {
   for (int i = 3; i <= 6; ++i) EXPECT_EQ(out[i].y, 4.3) << i;
 }
 
+// Beyond GEOM_HUGE no crossing is looked for, so no loop is cut: removing cut points
+// or not gives the same outline there, while in range the slot's walls are cut.
+TEST(CPolyExpand, OutlineBeyondTheGeometrysRangeIsNotClipped) {
+  const CPoly slot = Poly({{0, 0}, {4, 0}, {4, 4}, {2.1, 4}, {2.1, 1}, {1.9, 1}, {1.9, 4}, {0, 4}, {0, 0}});
+  CPoly far(slot);
+  far.Scale(1e300, 1e300);
+  const struct {
+    const char* name;
+    const CPoly& poly;
+    double dist;
+    bool clipped;
+  } cases[] = {{"in range", slot, 0.3, true}, {"far out", far, 0.3e300, false}, {"wide offset", slot, 1e39, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPoly removed, kept;
+    c.poly.Expand(removed, c.dist, 0, 0, true);
+    c.poly.Expand(kept, c.dist, 0, 0, false);
+    const bool same = removed.GetSize() == kept.GetSize() &&
+                      std::equal(removed.GetData(), removed.GetData() + removed.GetSize(), kept.GetData());
+    EXPECT_EQ(same, !c.clipped);
+  }
+}
+
 // ---- end crossing ----
 
 struct EndCrossCase {
