@@ -204,7 +204,7 @@ void CPoly::Expand(CPoly& out, double dist, int extendStart, int extendEnd, bool
     // overflow, so loops clipped there would be noise; and their search, with every
     // box meeting every other, tests all earlier segments for each point: a damaged
     // file of a few kilobytes took seconds.
-    double reach = std::fabs(dist);
+    double reach = 0.0;
     for (int k = 0; k < n; ++k) reach = std::max({reach, std::fabs(pts[k].x), std::fabs(pts[k].y)});
     OffsetOutline outline(out, remove, n, reach + std::fabs(dist) < GEOM_HUGE);
     line s = closed ? offset(n - 2, 0, 1) : offset(0, extendStart, 1);
