@@ -27,6 +27,10 @@ constexpr double kNoSegment = 1000.0;
 // Bound of the nearest-parameter walk (steps of at most 0.25 in t).
 constexpr int kMaxWalk = 1 << 20;
 
+// How much longer than a segment's control polygon the radius estimate of its
+// flattening may be (see NumBezPoints).
+constexpr double kMaxReachPerOwnLength = 1000.0;
+
 // Bytes of one archived node: six doubles and the 16-bit type.
 constexpr std::uint64_t kNodeBytes = 6 * 8 + 2;
 
@@ -355,7 +359,19 @@ double CBezier::IncludedAngle(int a, int b) const {
 int CBezier::NumBezPoints(int a, int b, double tol) const {
   const double theta = IncludedAngle(a, b);
   if (!(theta > 0.0)) return 5;
-  double r = length_ / theta;
+  // The whole curve's length over the turning is the radius, but never more than a
+  // thousand times the segment's own control polygon can bend to: a tiny segment of a
+  // very long curve took as many points as the curve's longest, up to 1,400, and a
+  // damaged curve of a few thousand nodes a million.
+  double reach = length_;
+  if (a >= 0 && b >= 0 && a < count_ && b < count_) {
+    const bezpoint& na = nodes_[a];
+    const bezpoint& nb = nodes_[b];
+    const double own = na.V1.DistanceToOrigin() + na.GetVectorPt(1).DistanceTo(nb.GetVectorPt(0)) +
+                       nb.V0.DistanceToOrigin();
+    if (kMaxReachPerOwnLength * own < reach) reach = kMaxReachPerOwnLength * own;
+  }
+  double r = reach / theta;
   if (r < tol) r = tol;
   const double k = ClampDouble(1.0 - tol / r, -0.99999, 0.99999);
   const double alpha = std::acos(k);

@@ -311,8 +311,7 @@ TEST(CBezierFlatten, ManyNodesFlattenIntoOneBlockAsTheirSectionsDo) {
   c[0] = bezpoint(point2d(-1000, 0), point2d(0, -100), point2d(0, 100));  // a long leg: many points a node
   for (int i = 1; i <= 300; ++i) {
     const double a = 2.0 * i;
-    c[i] = bezpoint(point2d(1e-4 * (i % 7), 1e-4 * (i % 5)), point2d(1e-4 * std::cos(a), 1e-4 * std::sin(a)),
-                    point2d(-1e-4 * std::cos(a + 3), -1e-4 * std::sin(a + 3)));
+    c[i] = bezpoint(point2d(i % 7, i % 5), point2d(std::cos(a), std::sin(a)), point2d(-std::cos(a + 3), -std::sin(a + 3)));
   }
   c.ComputeLength();
   CPoly sections, one;
@@ -332,6 +331,22 @@ TEST(CBezierFlatten, ManyNodesFlattenIntoOneBlockAsTheirSectionsDo) {
   EXPECT_TRUE(std::equal(sections.GetData(), sections.GetData() + sections.GetSize(), flat.GetData() + 1));
   EXPECT_EQ(flat.GetAllocated(), flat.GetSize());
   EXPECT_EQ(flat.GetGrowBy(), one.GetGrowBy());  // the last section's step, as before
+}
+
+// The point count follows the whole curve's length, but a segment far shorter than the
+// curve is held to what a thousand times its own size would ask: a tiny loop on a long
+// curve took as many points as the long leg.
+TEST(CBezierFlatten, ATinySegmentOfALongCurveTakesFewPoints) {
+  CBezier c;
+  c.Add(bezpoint(point2d(-1000, 0), point2d(0, -100), point2d(0, 100)));
+  c.Add(bezpoint(point2d(0, 0), point2d(1e-4, 0), point2d(0, 1e-4)));
+  c.Add(bezpoint(point2d(1e-4, 0), point2d(0, 1e-4), point2d(1e-4, 0)));
+  c.ComputeLength();
+  EXPECT_GT(c.IncludedAngle(1, 2), 3.0);
+  // The curve's length alone would give it about 640.
+  EXPECT_LE(c.NumBezPoints(1, 2, CSplinePoly::CURV_DEV_PERIM), 20);
+  // The long leg keeps the count its length asks for.
+  EXPECT_GT(c.NumBezPoints(0, 1, CSplinePoly::CURV_DEV_PERIM), 100);
 }
 
 TEST(CBezierFlatten, PointOnCurveIsTheCubicBernsteinPoint) {
