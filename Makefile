@@ -51,8 +51,11 @@ clean:
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES := clang libclang-rt-dev
 FUZZ_DIR := $(BUILD_DIR)/fuzz
-FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer \
-  -fsanitize-coverage-ignorelist=$(CURDIR)/fuzz/coverage-ignore.txt
+# No dynamic-type checks here: their cache is indexed by the vtable's address, so
+# whether a check misses (an edge of its own) changes with the load address and the
+# inputs run before, and every run found "new" coverage. The test build keeps them.
+FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined \
+  -fno-omit-frame-pointer -fsanitize-coverage-ignorelist=$(CURDIR)/fuzz/coverage-ignore.txt
 FUZZ_TARGETS := $(sort $(patsubst fuzz/%/CMakeLists.txt,%,$(wildcard fuzz/*/CMakeLists.txt)))
 
 .PHONY: fuzz
