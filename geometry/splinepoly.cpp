@@ -513,11 +513,14 @@ point2d CSplinePoly::GetPointAtDistance(double d, int* seg) const {
   }
   point2d prev = Knot(0);
   double walked = 0.0;
-  for (int i = 0; i + 1 < n; ++i) {
+  // Once the distance or the length walked is not a number no step can reach it, and
+  // the answer is the end: walking on took a damaged curve of a few thousand knots
+  // millions of points for every notch on it.
+  for (int i = 0; i + 1 < n && !std::isnan(walked) && !std::isnan(d); ++i) {
     const double h = Interval(i);
     const double m = SegmentDivisions(i);
     const int steps = !(m >= 1.0) ? 1 : m >= kMaxWalkPoints ? static_cast<int>(kMaxWalkPoints) : static_cast<int>(m);
-    for (int j = 1; j <= steps; ++j) {
+    for (int j = 1; j <= steps && !std::isnan(walked); ++j) {
       const point2d next = j < steps ? Splint(i, j * h / steps) : Knot(i + 1);
       const double len = prev.DistanceTo(next);
       if (walked + len >= d) {

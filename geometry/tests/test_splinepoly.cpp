@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -310,6 +311,27 @@ TEST(SplineQueries, PointAtDistance) {
   const CPoly lone = Poly({{2, 3}});
   EXPECT_EQ(CSplinePoly(&lone, 0, 0.01).GetPointAtDistance(5.0, &seg), point2d(2, 3));
   EXPECT_EQ(seg, 0);
+}
+
+// A last knot of x not a number but y beyond the geometry's range (as a damaged file
+// has it) still measures a length, so the curve is built, but every x on it is not a
+// number while its y still asks for the finest steps: no distance can be reached on
+// it, and the walk must say so at once instead of stepping through every segment.
+TEST(SplineQueries, PointAtDistanceOnACurveOfNoLengthEndsAtOnce) {
+  CPoly damaged;
+  const int n = 40000;
+  for (int i = 0; i + 1 < n; ++i) damaged.Add(point2d(i * 1e6, i % 2 ? 1e6 : -1e6));
+  damaged.Add(point2d(std::nan(""), 1e39));
+  const CSplinePoly spline(&damaged, 0, 0.01);
+  const auto started = std::chrono::steady_clock::now();
+  for (double d : {0.1, -0.1, std::nan("")}) {
+    int seg = -1;
+    const point2d end = spline.GetPointAtDistance(d, &seg);
+    EXPECT_TRUE(std::isnan(end.x) && end.y == 1e39) << d;
+    EXPECT_EQ(seg, n - 2) << d;
+  }
+  // Stepping through took tens of millions of points, many seconds.
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 2.0);
 }
 
 TEST(SplineQueries, TangentsAndOffset) {
