@@ -363,15 +363,12 @@ int CBezier::NumBezPoints(int a, int b, double tol) const {
   // thousand times the segment's own control polygon can bend to: a tiny segment of a
   // very long curve took as many points as the curve's longest, up to 1,400, and a
   // damaged curve of a few thousand nodes a million.
-  double reach = length_;
-  if (a >= 0 && b >= 0 && a < count_ && b < count_) {
-    const bezpoint& na = nodes_[a];
-    const bezpoint& nb = nodes_[b];
-    const double own = na.V1.DistanceToOrigin() + na.GetVectorPt(1).DistanceTo(nb.GetVectorPt(0)) +
-                       nb.V0.DistanceToOrigin();
-    if (kMaxReachPerOwnLength * own < reach) reach = kMaxReachPerOwnLength * own;
-  }
-  double r = reach / theta;
+  // A turning above zero means IncludedAngle found both nodes.
+  const bezpoint& na = nodes_[a];
+  const bezpoint& nb = nodes_[b];
+  const double own = na.V1.DistanceToOrigin() + na.GetVectorPt(1).DistanceTo(nb.GetVectorPt(0)) +
+                     nb.V0.DistanceToOrigin();
+  double r = std::min(length_, kMaxReachPerOwnLength * own) / theta;
   if (r < tol) r = tol;
   const double k = ClampDouble(1.0 - tol / r, -0.99999, 0.99999);
   const double alpha = std::acos(k);
