@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "geometry/angle.h"
 #include "geometry/geomdefs.h"
@@ -78,6 +79,18 @@ TEST(Point2dConstruct, PointAtDistance) {
   ExpectPt(point2d(1, 1).PointAtDistance(point2d(1, 5), 3), 1, 4);
   ExpectPt(point2d(1, 1).PointAtDistance(point2d(1, 1), 3), 1, 1);
   ExpectPt(point2d(1, 1).PointAtDistance(point2d(4, 5), 0), 1, 1);
+}
+
+// A vector too short for its squared length to be a normal double still points
+// somewhere: a step along it keeps that direction instead of becoming NaN.
+TEST(Point2dConstruct, PointAtDistanceAlongAVectorWhoseLengthUnderflows) {
+  const double tiniest = std::numeric_limits<double>::denorm_min();
+  ExpectPt(point2d(0, -7 * tiniest).PointAtDistance(1e-6), 0, -1e-6);
+  ExpectPt(point2d(3e-170, -4e-170).PointAtDistance(10), 6, -8);
+  ExpectPt(point2d(-1e-200, 0).PointAtDistance(2), -2, 0);
+  const point2d far(-5.1868944611012412e+179, 0);
+  ExpectPt(far.PointAtDistance(point2d(far.x, 7 * tiniest), 1e-6) - far, 0, 1e-6);
+  ExpectPt(point2d(0, 0).PointAtDistance(point2d(1e-170, 0), 3), 3, 0);
 }
 
 TEST(Point2dConstruct, MovesAndMirrors) {
