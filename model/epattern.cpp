@@ -318,10 +318,13 @@ int EPattern::UpdateSeamClosures() {
       for (int end = 0; end < 2; ++end) {
         point2d t;
         toAxis.P2P(ends[end], t);
-        if (std::fabs(t.y) > kSymSnapTol) continue;
+        // Written so that a NaN is never near: a line or end that is not a number
+        // would hand its NaN to every end it snapped.
+        if (!(std::fabs(t.y) <= kSymSnapTol)) continue;
         t.y = 0.0;
         point2d back;
         fromAxis.P2P(t, back);
+        if (!std::isfinite(back.x) || !std::isfinite(back.y)) continue;
         e->ExtendTo(&back, end);
         snapped.Add(back);
       }

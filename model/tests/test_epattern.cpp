@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "entities/earc.h"
 #include "entities/eline.h"
 #include "entities/entitylist.h"
 #include "entities/tests/elementsupport.h"
@@ -182,6 +184,31 @@ TEST_F(EPatternSymmetry, LineKeepsItsEndsWhenNothingReachesIt) {
   EXPECT_TRUE(sym->end == point2d(0, 5));
   auto* other = static_cast<ELine*>(pattern->GetEntList().GetTailEntity());
   EXPECT_TRUE(other->start == point2d(0.06, 0));
+}
+
+// A damaged file can hold a symmetry line that is not a number: no end snaps onto
+// it, so nothing takes its NaN.
+TEST_F(EPatternSymmetry, LineThatIsNotANumberSnapsNothing) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const point2d bad : {point2d(0, nan), point2d(nan, nan)}) {
+    SCOPED_TRACE(bad.x);
+    pattern->GetEntList().DestroyAll();
+    sym = L(0, -1, 0, 5);
+    sym->start = bad;
+    sym->MakeSymLine(true);
+    pattern->GetEntList().AddTail(sym);
+    // Beyond the geometry's range, where every distance measures huge, so the arc
+    // itself would take any end it was given.
+    auto* a = new EArc();
+    a->center.Set(-1e39, 0.0);
+    a->SetRadius(0.5);
+    a->SetSweep(GEOM_PI / 2);
+    const point2d start = a->GetStartPt();
+    pattern->GetEntList().AddTail(a);
+    pattern->UpdateSeamClosures();
+    EXPECT_TRUE(a->GetStartPt() == start);
+    EXPECT_DOUBLE_EQ(a->sweep.rads, GEOM_PI / 2);
+  }
 }
 
 TEST_F(EPatternSymmetry, BoxIncludesTheMirrorImage) {
