@@ -10,8 +10,7 @@ namespace {
 bool IsHuge(double v) { return v >= GEOM_HUGE || v <= -GEOM_HUGE; }
 
 // A vector whose squared length is below the smallest normal double has lost that
-// length to underflow (to nothing, a step from the centre): dividing by it gives
-// infinities and NaN.
+// length to underflow: dividing by it gives infinities and NaN.
 bool IsUnderflowing(const point2d& v) {
   return v.DistanceSquared() < std::numeric_limits<double>::min();
 }
