@@ -11,8 +11,8 @@ bool IsHuge(double v) { return v >= GEOM_HUGE || v <= -GEOM_HUGE; }
 
 // A vector whose squared length is below the smallest normal double has lost that
 // length to underflow: dividing by it gives infinities and NaN.
-bool IsUnderflowing(const point2d& v) {
-  return v.DistanceSquared() < std::numeric_limits<double>::min();
+bool IsUnderflowing(double squaredLength) {
+  return squaredLength < std::numeric_limits<double>::min();
 }
 
 }  // namespace
@@ -152,19 +152,20 @@ point2d point2d::PointAtFrac(const point2d& p, double t) const { return *this + 
 point2d point2d::PointAtDistance(const point2d& p, double d) const {
   if (d == 0.0 || p == *this) return *this;
   const point2d v = p - *this;
-  if (IsUnderflowing(v)) return *this + v.PointAtDistance(d);
+  if (IsUnderflowing(v.DistanceSquared())) return *this + v.PointAtDistance(d);
   return PointAtFrac(p, d / p.DistanceTo(*this));
 }
 
 point2d point2d::PointAtDistance(double d) const {
   if (d == 0.0) return point2d();
   if (IsNull()) return point2d(d, 0.0);
-  if (IsUnderflowing(*this)) {
+  const double squared = DistanceSquared();
+  if (IsUnderflowing(squared)) {
     // Still a direction: scaled up, its length can be measured.
     const double m = std::max(std::fabs(x), std::fabs(y));
     return point2d(x / m, y / m).PointAtDistance(d);
   }
-  return *this * (d / DistanceToOrigin());
+  return *this * (d / std::sqrt(squared));
 }
 
 point2d point2d::Perpendicular(const point2d& a, const point2d& b) const {
