@@ -9,13 +9,15 @@ void RxLineSplitter::Append(std::string_view text) {
 }
 
 bool RxLineSplitter::Next(std::string& line) {
+  // A line feed ends a line only within the limit: one that arrives after a long run
+  // of text would otherwise make a line of any length.
   std::size_t end = pending_.find('\n');
-  if (end == std::string::npos) {
+  if (end == std::string::npos || end >= kMaxPending) {
     if (pending_.size() < kMaxPending) return false;
     end = kMaxPending;
   } else {
     ++end;
-    if (end < pending_.size() && pending_[end] == '\r') ++end;
+    if (end < pending_.size() && end < kMaxPending && pending_[end] == '\r') ++end;
   }
   line.assign(pending_, 0, end);
   pending_.erase(0, end);

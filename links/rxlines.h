@@ -9,7 +9,7 @@
 
 // Lines end at a line feed; a carriage return right after the line feed belongs to the
 // line as well. A text that grows past kMaxPending without a line feed is handed on as
-// a line of its own, so nothing is held without limit.
+// a line of its own, so nothing is held without limit and no line is longer.
 class RxLineSplitter {
  public:
   static constexpr std::size_t kMaxPending = 4096;

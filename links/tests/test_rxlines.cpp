@@ -39,6 +39,13 @@ TEST(ReplyLines, TextWithoutALineFeedIsHeldOnlyUpToTheLimit) {
   EXPECT_EQ(lines[0], std::string(RxLineSplitter::kMaxPending, 'x'));
   EXPECT_EQ(lines[1], std::string(904, 'x') + "y\n");
   EXPECT_EQ(lines[2], "OK\n");
+  // A line feed that comes after the limit is reached does not make the line longer.
+  RxLineSplitter t;
+  const std::string nearly(RxLineSplitter::kMaxPending - 2, 'x');
+  EXPECT_EQ(Split({nearly, "xxxxx\r\n"}, t), (std::vector<std::string>{nearly + "xx", "xxx\r\n"}));
+  RxLineSplitter u;
+  const std::string full(RxLineSplitter::kMaxPending - 1, 'x');
+  EXPECT_EQ(Split({full, "\n\rOK\n"}, u), (std::vector<std::string>{full + "\n", "\rOK\n"}));
 }
 
 TEST(PositionReply, NumbersAreReadAsTheScannerReadsThemAndNeverOverflow) {
