@@ -47,7 +47,9 @@ clean:
 
 # make fuzz: the libFuzzer targets of fuzz/, built with Debian's clang in their own
 # build folder (every library instrumented for coverage), each run FUZZ_SECONDS on a
-# corpus of its own in that folder, started from its seeds and regression inputs.
+# corpus of its own in that folder, started from its seeds, regression inputs and the
+# corpus kept in fuzz/corpus/ (make fuzz-corpus), so that long runs go on where the
+# last one stopped on any machine.
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES := clang libclang-rt-dev
 FUZZ_DIR := $(BUILD_DIR)/fuzz
@@ -73,10 +75,24 @@ fuzz: deps
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	@failed=""; for t in $(FUZZ_TARGETS); do \
 	  corpus=$(FUZZ_DIR)/corpus/$$t; art=$(FUZZ_DIR)/artifacts/$$t; mkdir -p $$corpus $$art; \
-	  for d in fuzz/$$t/seeds fuzz/regress/$$t; do [ -d $$d ] && cp -n $$d/* $$corpus/ 2>/dev/null; done; \
+	  for d in fuzz/$$t/seeds fuzz/regress/$$t fuzz/corpus/$$t; do [ -d $$d ] && cp -n $$d/* $$corpus/ 2>/dev/null; done; \
 	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
 	  QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp \
 	    $(FUZZ_DIR)/bin/fuzz_$$t $$corpus -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$$art/ \
 	    -print_final_stats=1 || failed="$$failed $$t"; \
 	done; \
 	if [ -n "$$failed" ]; then echo "Faults found by:$$failed (inputs in $(FUZZ_DIR)/artifacts)"; exit 1; fi
+
+# make fuzz-corpus FUZZ_TARGETS="...": keeps what the runs in build/fuzz grew, merged
+# to the fewest inputs that reach the same coverage, in fuzz/corpus/<target>/.
+.PHONY: fuzz-corpus
+fuzz-corpus:
+	@for t in $(FUZZ_TARGETS); do \
+	  [ -d $(FUZZ_DIR)/corpus/$$t ] || continue; \
+	  kept=$(FUZZ_DIR)/kept/$$t; rm -rf $$kept; mkdir -p $$kept; \
+	  QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp \
+	    $(FUZZ_DIR)/bin/fuzz_$$t -merge=1 $$kept $(FUZZ_DIR)/corpus/$$t $$( [ -d fuzz/corpus/$$t ] && echo fuzz/corpus/$$t ) \
+	    > $(FUZZ_DIR)/kept/$$t.log 2>&1 || { echo "merging $$t failed: $(FUZZ_DIR)/kept/$$t.log"; exit 1; }; \
+	  rm -rf fuzz/corpus/$$t; mkdir -p fuzz/corpus; mv $$kept fuzz/corpus/$$t; \
+	  echo "fuzz/corpus/$$t: $$(ls fuzz/corpus/$$t | wc -l) inputs"; \
+	done
