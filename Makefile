@@ -58,6 +58,7 @@ FUZZ_DIR := $(BUILD_DIR)/fuzz
 # inputs run before, and every run found "new" coverage. The test build keeps them.
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined \
   -fno-omit-frame-pointer -fsanitize-coverage-ignorelist=$(CURDIR)/fuzz/coverage-ignore.txt
+FUZZ_ENV := QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp
 FUZZ_TARGETS := $(sort $(patsubst fuzz/%/CMakeLists.txt,%,$(wildcard fuzz/*/CMakeLists.txt)))
 
 .PHONY: fuzz
@@ -77,7 +78,7 @@ fuzz: deps
 	  corpus=$(FUZZ_DIR)/corpus/$$t; art=$(FUZZ_DIR)/artifacts/$$t; mkdir -p $$corpus $$art; \
 	  for d in fuzz/$$t/seeds fuzz/regress/$$t fuzz/corpus/$$t; do [ -d $$d ] && cp -n $$d/* $$corpus/ 2>/dev/null; done; \
 	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
-	  QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp \
+	  $(FUZZ_ENV) \
 	    $(FUZZ_DIR)/bin/fuzz_$$t $$corpus -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$$art/ \
 	    -print_final_stats=1 || failed="$$failed $$t"; \
 	done; \
@@ -90,7 +91,7 @@ fuzz-corpus:
 	@for t in $(FUZZ_TARGETS); do \
 	  [ -d $(FUZZ_DIR)/corpus/$$t ] || continue; \
 	  kept=$(FUZZ_DIR)/kept/$$t; rm -rf $$kept; mkdir -p $$kept; \
-	  QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp \
+	  $(FUZZ_ENV) \
 	    $(FUZZ_DIR)/bin/fuzz_$$t -merge=1 $$kept $(FUZZ_DIR)/corpus/$$t $$( [ -d fuzz/corpus/$$t ] && echo fuzz/corpus/$$t ) \
 	    > $(FUZZ_DIR)/kept/$$t.log 2>&1 || { echo "merging $$t failed: $(FUZZ_DIR)/kept/$$t.log"; exit 1; }; \
 	  rm -rf fuzz/corpus/$$t; mkdir -p fuzz/corpus; mv $$kept fuzz/corpus/$$t; \
