@@ -121,6 +121,12 @@ void EArc::Serialize(CArchive& ar) {
   // outline built from it walk without end.
   if (!(std::fabs(rads) <= GEOM_2PI + CLOSED_TOL))
     ar.ThrowArchive(CArchiveException::badFormat, "an arc turns more than a full circle");
+  // The ends, the outline and a later sweep are all worked out from these: one that
+  // is not a finite number gives a NaN sweep, and a save that no open accepts.
+  for (double v : {cx, cy, r, vx, vy, cosine, sine})
+    if (!std::isfinite(v))
+      ar.ThrowArchive(CArchiveException::badFormat,
+                      "an arc's centre, radius or direction is not a finite number");
   center.Set(cx, cy);
   SetRadius(r);
   startVect.Set(vx, vy);

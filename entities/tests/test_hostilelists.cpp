@@ -110,6 +110,37 @@ TEST(HostileLists, AnArcOfMoreThanAFullTurnIsRefused) {
   }
 }
 
+TEST(HostileLists, AnArcOfAnyValueNotFiniteIsRefused) {
+  // A NaN radius once loaded, took a NaN sweep from the perimeter, and the saved
+  // project could not be opened again.
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  struct Case {
+    const char* what;
+    void (*spoil)(EArc&, double);
+  };
+  const Case cases[] = {
+      {"centre x", [](EArc& a, double v) { a.center.x = v; }},
+      {"centre y", [](EArc& a, double v) { a.center.y = v; }},
+      {"radius", [](EArc& a, double v) { a.radius = v; }},
+      {"start x", [](EArc& a, double v) { a.startVect.x = v; }},
+      {"start y", [](EArc& a, double v) { a.startVect.y = v; }},
+      {"cosine", [](EArc& a, double v) { a.sweep.cosine = v; }},
+      {"sine", [](EArc& a, double v) { a.sweep.sine = v; }},
+  };
+  for (const Case& c : cases)
+    for (double v : {nan, inf, -inf}) {
+      EArc a(point2d(0, 0), 1.0, 0.0, 1.0);
+      c.spoil(a, v);
+      EArc back;
+      EXPECT_THROW(StoreAndReadBack(a, back), CArchiveException) << c.what << " " << v;
+    }
+  // Huge but finite is still an arc.
+  EArc a(point2d(1e300, -1e300), 1e300, 0.0, 1.0);
+  EArc back;
+  StoreAndReadBack(a, back);
+  EXPECT_EQ(back.radius, 1e300);
+}
+
 TEST(HostileLists, KeptInputsAreRefusedCleanly) {
   // Each kept input starts with the fuzz target's mode byte: bit 0 a document, bit 1
   // the old layout.
