@@ -51,6 +51,21 @@ bool HitBox(const tfm2d& tfm, const point2d& p, tagPOINT point) {
   return CRect(q.x - 2, q.y - 2, q.x + 3, q.y + 3).PtInRect(point) != 0;
 }
 
+// Far wider than the rounding of any save, far narrower than any damage that matters.
+constexpr double kConsistentTol = 1e-9;
+
+// The start vector as a save writes it, as long as the radius. A file's own is kept
+// when it is; another is scaled to the radius along its direction, measured without
+// overflow or underflow (a null one points along x).
+point2d StartVectOfLength(const point2d& v, double radius) {
+  const double m = std::max(std::fabs(v.x), std::fabs(v.y));
+  if (m == 0.0) return point2d(radius, 0.0);
+  const point2d u(v.x / m, v.y / m);
+  const double h = std::hypot(u.x, u.y);
+  if (std::fabs(h * m - radius) <= kConsistentTol * radius) return v;
+  return point2d(u.x / h * radius, u.y / h * radius);
+}
+
 }  // namespace
 
 EArc::EArc() { m_nEntType = TYPE_ARC; }
@@ -121,18 +136,24 @@ void EArc::Serialize(CArchive& ar) {
   // outline built from it walk without end.
   if (!(std::fabs(rads) <= GEOM_2PI + CLOSED_TOL))
     ar.ThrowArchive(CArchiveException::badFormat, "an arc turns more than a full circle");
-  // The ends, the outline and a later sweep are all worked out from these: one that
-  // is not a finite number gives a NaN sweep, and a save that no open accepts.
-  for (double v : {cx, cy, r, vx, vy, cosine, sine})
-    if (!std::isfinite(v))
-      ar.ThrowArchive(CArchiveException::badFormat,
-                      "an arc's centre, radius or direction is not a finite number");
+  // The ends, the outline and a later sweep are all worked out from these, and the
+  // geometry measures nothing beyond GEOM_HUGE: a value out of range gives a NaN or
+  // infinite end, and a save that no open accepts.
+  const auto within = [](double v) { return std::fabs(v) < GEOM_HUGE; };
+  if (!within(cx) || !within(cy) || !within(r) || !std::isfinite(vx) || !std::isfinite(vy) ||
+      !std::isfinite(cosine) || !std::isfinite(sine))
+    ar.ThrowArchive(CArchiveException::badFormat,
+                    "an arc's centre, radius or direction is out of range");
   center.Set(cx, cy);
   SetRadius(r);
-  startVect.Set(vx, vy);
+  startVect = StartVectOfLength(point2d(vx, vy), radius);
   sweep.rads = rads;
-  sweep.cosine = cosine;
-  sweep.sine = sine;
+  // A save writes the cosine and sine of the sweep; others would turn every end
+  // vector worked out from the start by more than the sweep, or stretch it to overflow.
+  const bool turns = std::fabs(cosine - std::cos(rads)) <= kConsistentTol &&
+                     std::fabs(sine - std::sin(rads)) <= kConsistentTol;
+  sweep.cosine = turns ? cosine : std::cos(rads);
+  sweep.sine = turns ? sine : std::sin(rads);
   if (std::fabs(sweep.rads - GEOM_2PI) <= CLOSED_TOL) m_bClosed = true;
   if (m_bSeam) {
     double width = m_dSeamWidth;

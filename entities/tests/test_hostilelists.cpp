@@ -110,35 +110,77 @@ TEST(HostileLists, AnArcOfMoreThanAFullTurnIsRefused) {
   }
 }
 
-TEST(HostileLists, AnArcOfAnyValueNotFiniteIsRefused) {
-  // A NaN radius once loaded, took a NaN sweep from the perimeter, and the saved
+TEST(HostileLists, AnArcOfAValueOutOfRangeIsRefused) {
+  // A NaN radius once loaded, took a NaN sweep from the outline, and the saved
   // project could not be opened again.
   const double nan = std::nan(""), inf = HUGE_VAL;
   struct Case {
     const char* what;
     void (*spoil)(EArc&, double);
+    bool anyFinite;  // huge finite values are in range
   };
   const Case cases[] = {
-      {"centre x", [](EArc& a, double v) { a.center.x = v; }},
-      {"centre y", [](EArc& a, double v) { a.center.y = v; }},
-      {"radius", [](EArc& a, double v) { a.radius = v; }},
-      {"start x", [](EArc& a, double v) { a.startVect.x = v; }},
-      {"start y", [](EArc& a, double v) { a.startVect.y = v; }},
-      {"cosine", [](EArc& a, double v) { a.sweep.cosine = v; }},
-      {"sine", [](EArc& a, double v) { a.sweep.sine = v; }},
+      {"centre x", [](EArc& a, double v) { a.center.x = v; }, false},
+      {"centre y", [](EArc& a, double v) { a.center.y = v; }, false},
+      {"radius", [](EArc& a, double v) { a.radius = v; }, false},
+      {"start x", [](EArc& a, double v) { a.startVect.x = v; }, true},
+      {"start y", [](EArc& a, double v) { a.startVect.y = v; }, true},
+      {"cosine", [](EArc& a, double v) { a.sweep.cosine = v; }, true},
+      {"sine", [](EArc& a, double v) { a.sweep.sine = v; }, true},
   };
   for (const Case& c : cases)
-    for (double v : {nan, inf, -inf}) {
+    for (double v : {nan, inf, -inf, GEOM_HUGE, -1e300, 1e37}) {
       EArc a(point2d(0, 0), 1.0, 0.0, 1.0);
       c.spoil(a, v);
       EArc back;
-      EXPECT_THROW(StoreAndReadBack(a, back), CArchiveException) << c.what << " " << v;
+      if (std::fabs(v) < GEOM_HUGE || (c.anyFinite && std::isfinite(v)))
+        EXPECT_NO_THROW(StoreAndReadBack(a, back)) << c.what << " " << v;
+      else
+        EXPECT_THROW(StoreAndReadBack(a, back), CArchiveException) << c.what << " " << v;
     }
-  // Huge but finite is still an arc.
-  EArc a(point2d(1e300, -1e300), 1e300, 0.0, 1.0);
+}
+
+TEST(HostileLists, AnArcWhoseFieldsDisagreeLoadsAsItsRadiusAndSweepDescribe) {
+  // Fields of damaged ".put" files: a start vector of another length than the radius
+  // and a cosine and sine far from the sweep's once had the outline reverse the arc
+  // to an infinite start, and the saved project could not be opened again.
+  struct Case {
+    double r, vx, vy, rads, cosine, sine;
+  };
+  const Case cases[] = {
+      {1.3906711615670009e-309, 2.0860279623084109e-309, 6.0173114218512689e+175,
+       7.2902321122404597e-304, 7.3552161451186174e+223, 2.1222079905753962e-310},
+      {-2.2289659827385186e+30, -3.5880873091260044e-158, 1.4137153207569665e+308,
+       -4.5780624981170866e-133, 1.673093890597079e-97, -8.8784274712740188e+97},
+      {2.0, 0.0, 0.0, 1.0, std::cos(1.0), std::sin(1.0)},
+      {1.0, 1e308, -1e308, -2.0, std::cos(-2.0), std::sin(-2.0)},
+  };
+  for (const Case& c : cases) {
+    EArc a(point2d(0, 0), 1.0, 0.0, 1.0);
+    a.radius = c.r;
+    a.startVect.Set(c.vx, c.vy);
+    a.sweep.rads = c.rads;
+    a.sweep.cosine = c.cosine;
+    a.sweep.sine = c.sine;
+    EArc back;
+    StoreAndReadBack(a, back);
+    const double r = back.radius;
+    EXPECT_NEAR(std::hypot(back.startVect.x, back.startVect.y) / r, 1.0, 1e-12) << c.vy;
+    EXPECT_DOUBLE_EQ(back.sweep.cosine, std::cos(c.rads)) << c.vy;
+    EXPECT_DOUBLE_EQ(back.sweep.sine, std::sin(c.rads)) << c.vy;
+    back.Reverse();
+    EArc again;
+    StoreAndReadBack(back, again);
+    EXPECT_TRUE(std::isfinite(again.GetStartPt().x) && std::isfinite(again.GetStartPt().y));
+  }
+  // What a save wrote is kept to the bit.
+  EArc a(point2d(1, 0.75), 1.25, 0.3, 2.1);
   EArc back;
   StoreAndReadBack(a, back);
-  EXPECT_EQ(back.radius, 1e300);
+  EXPECT_EQ(back.startVect.x, a.startVect.x);
+  EXPECT_EQ(back.startVect.y, a.startVect.y);
+  EXPECT_EQ(back.sweep.cosine, a.sweep.cosine);
+  EXPECT_EQ(back.sweep.sine, a.sweep.sine);
 }
 
 TEST(HostileLists, KeptInputsAreRefusedCleanly) {
