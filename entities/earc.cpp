@@ -54,18 +54,6 @@ bool HitBox(const tfm2d& tfm, const point2d& p, tagPOINT point) {
 // Far wider than the rounding of any save, far narrower than any damage that matters.
 constexpr double kConsistentTol = 1e-9;
 
-// The start vector as a save writes it, as long as the radius. A file's own is kept
-// when it is; another is scaled to the radius along its direction, measured without
-// overflow or underflow (a null one points along x).
-point2d StartVectOfLength(const point2d& v, double radius) {
-  const double m = std::max(std::fabs(v.x), std::fabs(v.y));
-  if (m == 0.0) return point2d(radius, 0.0);
-  const point2d u(v.x / m, v.y / m);
-  const double h = std::hypot(u.x, u.y);
-  if (std::fabs(h * m - radius) <= kConsistentTol * radius) return v;
-  return point2d(u.x / h * radius, u.y / h * radius);
-}
-
 }  // namespace
 
 EArc::EArc() { m_nEntType = TYPE_ARC; }
@@ -146,10 +134,14 @@ void EArc::Serialize(CArchive& ar) {
                     "an arc's centre, radius or direction is out of range");
   center.Set(cx, cy);
   SetRadius(r);
-  startVect = StartVectOfLength(point2d(vx, vy), radius);
+  // A save writes a start vector as long as the radius and the cosine and sine of the
+  // sweep, kept here to the bit; others would put the start off the circle, or turn
+  // every end vector worked out from it by more than the sweep and stretch it to overflow.
+  if (std::fabs(std::hypot(vx, vy) - radius) <= kConsistentTol * radius)
+    startVect.Set(vx, vy);
+  else
+    SetStartVect(point2d(vx, vy));
   sweep.rads = rads;
-  // A save writes the cosine and sine of the sweep; others would turn every end
-  // vector worked out from the start by more than the sweep, or stretch it to overflow.
   const bool turns = std::fabs(cosine - std::cos(rads)) <= kConsistentTol &&
                      std::fabs(sine - std::sin(rads)) <= kConsistentTol;
   sweep.cosine = turns ? cosine : std::cos(rads);

@@ -160,8 +160,9 @@ point2d point2d::PointAtDistance(double d) const {
   if (d == 0.0) return point2d();
   if (IsNull()) return point2d(d, 0.0);
   const double squared = DistanceSquared();
-  if (IsUnderflowing(squared)) {
-    // Still a direction: scaled up, its length can be measured.
+  if (IsUnderflowing(squared) || squared >= GEOM_HUGE) {
+    // Still a direction (a huge one is measured as GEOM_HUGE): scaled to unit size,
+    // its length can be measured.
     const double m = std::max(std::fabs(x), std::fabs(y));
     return point2d(x / m, y / m).PointAtDistance(d);
   }

@@ -91,6 +91,8 @@ TEST(Point2dConstruct, PointAtDistanceAlongAVectorWhoseLengthUnderflows) {
   const point2d far(-5.1868944611012412e+179, 0);
   ExpectPt(far.PointAtDistance(point2d(far.x, 7 * tiniest), 1e-6) - far, 0, 1e-6);
   ExpectPt(point2d(0, 0).PointAtDistance(point2d(1e-170, 0), 3), 3, 0);
+  // And one too long for it.
+  ExpectPt(point2d(3e300, -4e300).PointAtDistance(10), 6, -8);
 }
 
 TEST(Point2dConstruct, MovesAndMirrors) {
