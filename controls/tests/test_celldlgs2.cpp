@@ -102,7 +102,9 @@ TEST_F(CellDialogs, TriangleCellLabelsAndTheStoredBaseLength) {
   };
   for (const Case& c : cases) {
     CTriTriDlg dlg(nullptr, c.base, c.curve, nullptr);
-    if (c.base < 0) EXPECT_EQ(dlg.m_BaseLength, -1);
+    if (c.base < 0) {
+      EXPECT_EQ(dlg.m_BaseLength, -1);
+    }
     modals.Then([&](CWidgetWnd& d) {
       CString title;
       d.GetWindowText(title);

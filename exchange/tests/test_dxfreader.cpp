@@ -204,7 +204,9 @@ TEST(DxfPolyline, LongRunsSplitAt1001PointsSharingTheirEnds) {
     auto* e = AsPoly(els[i]);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->GetSize(), sizes[i]);
-    if (i > 0) EXPECT_EQ(e->GetStartPt(), AsPoly(els[i - 1])->GetEndPt());
+    if (i > 0) {
+      EXPECT_EQ(e->GetStartPt(), AsPoly(els[i - 1])->GetEndPt());
+    }
   }
   EXPECT_EQ(AsPoly(els[2])->GetEndPt() + p[0]->GetPosition(), point2d(pts.back().first, pts.back().second));
 }
