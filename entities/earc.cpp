@@ -142,10 +142,11 @@ void EArc::Serialize(CArchive& ar) {
   else
     SetStartVect(point2d(vx, vy));
   sweep.rads = rads;
-  const bool turns = std::fabs(cosine - std::cos(rads)) <= kConsistentTol &&
-                     std::fabs(sine - std::sin(rads)) <= kConsistentTol;
-  sweep.cosine = turns ? cosine : std::cos(rads);
-  sweep.sine = turns ? sine : std::sin(rads);
+  // Not angle::Set: it would fold a clockwise sweep into [0, 2pi).
+  const double c = std::cos(rads), s = std::sin(rads);
+  const bool turns = std::fabs(cosine - c) <= kConsistentTol && std::fabs(sine - s) <= kConsistentTol;
+  sweep.cosine = turns ? cosine : c;
+  sweep.sine = turns ? sine : s;
   if (std::fabs(sweep.rads - GEOM_2PI) <= CLOSED_TOL) m_bClosed = true;
   if (m_bSeam) {
     double width = m_dSeamWidth;
