@@ -1,5 +1,6 @@
-# make test: install what is missing, build everything under the sanitizers, run every test.
-# make run:  build and start the program.
+# make test: install what is missing, build everything under the sanitizers and as users
+#            run it, run every test in both.
+# make run:  build the program with all it starts and start it.
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
@@ -9,7 +10,10 @@ PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev loc
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: test run deps bench clean screenshot
+.PHONY: test test-sanitize test-release run deps bench clean screenshot
+
+# The build users run (make run), which the tests check as well.
+RUN_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_SANITIZE=OFF
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -20,16 +24,25 @@ deps:
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
-test: deps
+# Every test twice: under the sanitizers, and in the optimised build the program is run
+# from, so that nothing the optimiser changes goes unseen.
+test: test-sanitize test-release
+
+test-sanitize: deps
 	cmake -S . -B $(BUILD_DIR)/test -G Ninja -DQM_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR)/test -j $(JOBS)
 	cd $(BUILD_DIR)/test && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# The program in an optimised build without sanitizers, started on the sample marker
-# from the samples folder (the file tree lists what is there).
+test-release: deps
+	cmake -S . -B $(BUILD_DIR)/run $(RUN_CONFIG)
+	cmake --build $(BUILD_DIR)/run -j $(JOBS)
+	cd $(BUILD_DIR)/run && ctest --output-on-failure -j $(JOBS)
+
+# The program, with everything it starts (the nesting engine beside it), started on the
+# sample marker from the samples folder (the file tree lists what is there).
 run: deps
-	cmake -S . -B $(BUILD_DIR)/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=OFF -DQM_BUILD_TESTS=OFF
+	cmake -S . -B $(BUILD_DIR)/run $(RUN_CONFIG)
 	cmake --build $(BUILD_DIR)/run -j $(JOBS) --target quillomar samples
 	cd $(BUILD_DIR)/run/samples && ../bin/quillomar shirt.pat
 

@@ -54,7 +54,67 @@ QIcon FileIcon() {
 
 CString Section() { return LoadStringRes(IDS_FILETREE_SECTION); }
 
+constexpr UINT kTreeId = 40000;
+// The image list's order: group, open or selected group, file.
+constexpr int kGroupImage = 0, kOpenGroupImage = 1, kFileImage = 2;
+
 }  // namespace
+
+// The tree
+
+CFileTreeCtrl::CFileTreeCtrl() = default;
+CFileTreeCtrl::~CFileTreeCtrl() = default;
+
+BOOL CFileTreeCtrl::Create(CWidgetWnd* frame) {
+  QWidget* w = frame ? frame->GetWidget() : nullptr;
+  if (!w) return FALSE;
+  const QRect client = w->rect();
+  if (!CTreeCtrl::Create(0, CRect(0, 0, client.width(), client.height()), frame, kTreeId)) return FALSE;
+  QTreeWidget* tree = GetTree();
+  // The tree's area follows the window's size.
+  auto* layout = new QVBoxLayout(w);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(tree->parentWidget());
+  tree->setRootIsDecorated(true);
+  tree->setDragDropMode(QAbstractItemView::NoDragDrop);
+  tree->setIconSize(QSize(16, 16));
+  m_ImageList.Add(3);
+  SetImageList(&m_ImageList, 0);
+  Fill();
+  return TRUE;
+}
+
+void CFileTreeCtrl::AddGroup(const char* label, const char* extension) {
+  const CString dirKey = LoadStringRes(extension[1] == 'p' ? IDS_FILETREE_PATDIR : IDS_FILETREE_NESTDIR);
+  const CString prefix = GetProfileString(Section(), dirKey, "");
+  HTREEITEM group = InsertItem(prefix + label, kGroupImage, kOpenGroupImage);
+  group->setIcon(0, FolderIcon(false));
+  const QDir dir = QDir::current();
+  QStringList names = dir.entryList(QStringList(QString("*") + extension), QDir::Files, QDir::Name);
+  // The pattern matches without regard to case, as the platform's file search did.
+  for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+    if (name.endsWith(extension, Qt::CaseInsensitive) && !names.contains(name)) names << name;
+  names.sort(Qt::CaseInsensitive);
+  for (const QString& name : names) {
+    HTREEITEM file = InsertItem(name.toLocal8Bit().constData(), kFileImage, kFileImage, group);
+    file->setText(0, name);
+    file->setIcon(0, FileIcon());
+  }
+  group->setExpanded(true);
+}
+
+void CFileTreeCtrl::Fill() {
+  DeleteAllItems();
+  AddGroup("Patterns", ".pat");
+  AddGroup("Nest Files", ".nst");
+}
+
+void CFileTreeCtrl::OnItemDoubleClicked(HTREEITEM item) {
+  if (!item || !GetParentItem(item)) return;
+  if (CWinApp* app = AfxGetApp()) app->OpenDocumentFile(item->text(0).toLocal8Bit().constData());
+}
+
+// The window
 
 CTreeFrame::CTreeFrame() = default;
 
@@ -66,6 +126,7 @@ CTreeFrame::~CTreeFrame() {
                 g.top() + g.height());
     WriteProfileString(Section(), LoadStringRes(IDS_FILETREE_WINDOWPOS), text);
   }
+  m_pTree.reset();
 }
 
 void CTreeFrame::ReadWindowPos(const char* text, int& visible, CRect& rect) {
@@ -90,49 +151,12 @@ BOOL CTreeFrame::Create(CWnd* parent) {
   const int width = rect.right > rect.left ? static_cast<int>(rect.right - rect.left) : 192;
   const int height = rect.bottom > rect.top ? static_cast<int>(rect.bottom - rect.top) : 300;
   w->setGeometry(static_cast<int>(rect.left), static_cast<int>(rect.top), width, height);
-  auto* layout = new QVBoxLayout(w);
-  layout->setContentsMargins(0, 0, 0, 0);
-  tree_ = new QTreeWidget(w);
-  tree_->setObjectName("40000");
-  tree_->setHeaderHidden(true);
-  tree_->setRootIsDecorated(true);
-  tree_->setDragDropMode(QAbstractItemView::NoDragDrop);
-  tree_->setIconSize(QSize(16, 16));
-  layout->addWidget(tree_);
   AttachWidget(w, true);
-  QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, tree_,
-                   [this](QTreeWidgetItem* item, int) { OnItemDoubleClicked(item); });
-  Fill();
+  m_pTree = std::make_unique<CFileTreeCtrl>();
+  if (!m_pTree->Create(this)) {
+    m_pTree.reset();
+    return FALSE;
+  }
   if (visible) w->show();
   return TRUE;
-}
-
-void CTreeFrame::AddGroup(const char* label, const char* extension) {
-  const CString dirKey = LoadStringRes(extension[1] == 'p' ? IDS_FILETREE_PATDIR : IDS_FILETREE_NESTDIR);
-  const CString prefix = GetProfileString(Section(), dirKey, "");
-  auto* group = new QTreeWidgetItem(tree_, QStringList(QString::fromLocal8Bit((prefix + label).c_str())));
-  group->setIcon(0, FolderIcon(false));
-  const QDir dir = QDir::current();
-  QStringList names = dir.entryList(QStringList(QString("*") + extension), QDir::Files, QDir::Name);
-  // The pattern matches without regard to case, as the platform's file search did.
-  for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
-    if (name.endsWith(extension, Qt::CaseInsensitive) && !names.contains(name)) names << name;
-  names.sort(Qt::CaseInsensitive);
-  for (const QString& name : names) {
-    auto* file = new QTreeWidgetItem(group, QStringList(name));
-    file->setIcon(0, FileIcon());
-  }
-  group->setExpanded(true);
-}
-
-void CTreeFrame::Fill() {
-  if (!tree_) return;
-  tree_->clear();
-  AddGroup("Patterns", ".pat");
-  AddGroup("Nest Files", ".nst");
-}
-
-void CTreeFrame::OnItemDoubleClicked(QTreeWidgetItem* item) {
-  if (!item || !item->parent()) return;
-  if (CWinApp* app = AfxGetApp()) app->OpenDocumentFile(item->text(0).toLocal8Bit().constData());
 }

@@ -3,10 +3,32 @@
 // file as a document. Names are shown and opened as they are on disk.
 #pragma once
 
+#include <memory>
+
+#include "controls/treelistctrl.h"
 #include "platform/qt/widgetwnd.h"
 
-class QTreeWidget;
-class QTreeWidgetItem;
+// The tree filling the window: the two groups with their files, and the three images
+// (group, open group, file) drawn for them.
+class CFileTreeCtrl : public CTreeCtrl {
+ public:
+  CFileTreeCtrl();
+  ~CFileTreeCtrl() override;
+
+  // A child of the frame filling its client area, id 40000.
+  BOOL Create(CWidgetWnd* frame);
+  // Empties the tree and lists the two groups again.
+  void Fill();
+  // A file item opens through the application; a group does nothing.
+  void OnItemDoubleClicked(HTREEITEM item) override;
+
+ private:
+  // The group item, then a sorted item for every file the extension finds in the
+  // current folder.
+  void AddGroup(const char* label, const char* extension);
+
+  CImageList m_ImageList;
+};
 
 class CTreeFrame : public CWidgetWnd {
  public:
@@ -16,11 +38,8 @@ class CTreeFrame : public CWidgetWnd {
 
   // Hidden at first unless "FileTree"/"WindowPos" says otherwise; false on failure.
   BOOL Create(CWnd* parent);
-  // Empties the tree and lists the two groups again.
-  void Fill();
-  // A double click: a file item opens; a group does nothing.
-  void OnItemDoubleClicked(QTreeWidgetItem* item);
-  QTreeWidget* GetTree() const { return tree_; }
+  CFileTreeCtrl* GetTreeCtrl() const { return m_pTree.get(); }
+  QTreeWidget* GetTree() const { return m_pTree ? m_pTree->GetTree() : nullptr; }
 
   // "%d, %d, %d, %d, %d": the visibility flag and left, top, right, bottom; numbers that
   // cannot be read keep the defaults (hidden, (0, 100)-(192, 400)).
@@ -30,6 +49,5 @@ class CTreeFrame : public CWidgetWnd {
   bool m_bVisibleAtClose = false;
 
  private:
-  void AddGroup(const char* label, const char* extension);
-  QTreeWidget* tree_ = nullptr;
+  std::unique_ptr<CFileTreeCtrl> m_pTree;
 };

@@ -20,6 +20,7 @@
 #include "platform/qt/pictures.h"
 #include "platform/qt/qtplatform.h"
 #include "platform/qt/widgetwnd.h"
+#include "platform/winmsg.h"
 
 namespace {
 
@@ -59,6 +60,10 @@ int main(int argc, char** argv) {
   }
 
   CQtPlatform platform;
+  // The program ends when its main window goes (File Exit, the window's close box).
+  platform::SetQuitFn([&qapp](int code) {
+    QMetaObject::invokeMethod(&qapp, [code] { QApplication::exit(code); }, Qt::QueuedConnection);
+  });
   QApplication::setWindowIcon(qt::LoadIcon(IDR_MAINFRAME));
   CQuillomarApp app;
   JoinNeighbours();
@@ -90,6 +95,7 @@ int main(int argc, char** argv) {
     });
   }
   const int rc = QApplication::exec();
+  platform::SetQuitFn(nullptr);
   LeaveNeighbours();
   return status ? status : rc;
 }

@@ -18,10 +18,10 @@ namespace {
 
 // The picture: a marker table with a few laid-out pieces under the program's name.
 QPixmap SplashPicture() {
-  QPixmap pm(CSplash::kWidth, CSplash::kHeight);
+  QPixmap pm(CSplashWnd::kWidth, CSplashWnd::kHeight);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient sky(0, 0, 0, CSplash::kHeight);
+  QLinearGradient sky(0, 0, 0, CSplashWnd::kHeight);
   sky.setColorAt(0, QColor(24, 52, 92));
   sky.setColorAt(1, QColor(10, 22, 44));
   p.fillRect(pm.rect(), sky);
@@ -46,12 +46,12 @@ QPixmap SplashPicture() {
   p.setPen(QColor(250, 250, 250));
   QFont title("DejaVu Sans", 22, QFont::Bold);
   p.setFont(title);
-  p.drawText(QRectF(0, 30, CSplash::kWidth, 40), Qt::AlignHCenter, "Quillomar 2000");
+  p.drawText(QRectF(0, 30, CSplashWnd::kWidth, 40), Qt::AlignHCenter, "Quillomar 2000");
   QFont sub("DejaVu Sans", 10);
   p.setFont(sub);
   p.setPen(QColor(190, 210, 235));
-  p.drawText(QRectF(0, 76, CSplash::kWidth, 20), Qt::AlignHCenter, "Marker making for the cutting room");
-  p.drawText(QRectF(0, 94, CSplash::kWidth, 20), Qt::AlignHCenter, "Tavelcor");
+  p.drawText(QRectF(0, 76, CSplashWnd::kWidth, 20), Qt::AlignHCenter, "Marker making for the cutting room");
+  p.drawText(QRectF(0, 94, CSplashWnd::kWidth, 20), Qt::AlignHCenter, "Tavelcor");
   return pm;
 }
 
@@ -66,12 +66,12 @@ bool MainWindowExists() {
 // Key and button presses anywhere in the program while the splash is up.
 class SplashInput : public QObject {
  public:
-  explicit SplashInput(CSplash* splash) : QObject(splash->window_), splash_(splash) {}
+  explicit SplashInput(CSplashWnd* wnd) : QObject(wnd->GetWidget()), wnd_(wnd) {}
   bool eventFilter(QObject*, QEvent* e) override {
     switch (e->type()) {
       case QEvent::KeyPress:
       case QEvent::MouseButtonPress:
-        QTimer::singleShot(0, splash_->window_, [s = splash_] { s->Close(); });
+        wnd_->CloseLater();
         return true;
       default:
         return false;
@@ -79,10 +79,64 @@ class SplashInput : public QObject {
   }
 
  private:
-  CSplash* splash_;
+  CSplashWnd* wnd_;
 };
 
-CSplash* CSplash::Start(UINT /*bitmapId*/, int minimumMs, unsigned flags, const std::vector<CString>& args,
+// The window
+
+CSplashWnd::CSplashWnd(CSplash* owner) : m_pOwner(owner) {}
+
+CSplashWnd::~CSplashWnd() = default;
+
+BOOL CSplashWnd::Create(UINT /*bitmapId*/, int minimumMs, unsigned flags) {
+  if (!qApp) return FALSE;
+  const QPixmap picture = SplashPicture();
+  if (picture.isNull()) return FALSE;
+  m_nMinimumMs = minimumMs;
+  m_nFlags = flags;
+  auto* label = new QLabel(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  label->setObjectName("splash");
+  label->setPixmap(picture);
+  label->setFixedSize(kWidth, kHeight);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    label->move(area.center() - QPoint(kWidth / 2, kHeight / 2));
+  }
+  AttachWidget(label, true);
+  label->show();
+  label->raise();
+  if (m_nFlags & CSplash::CloseOnInput) qApp->installEventFilter(new SplashInput(this));
+  if (m_nMinimumMs != -1) SetTimer(1, static_cast<UINT>(m_nMinimumMs));
+  return TRUE;
+}
+
+void CSplashWnd::OnTimer(UINT_PTR id) {
+  if (id != 1) return;
+  KillTimer(1);
+  if (!(m_nFlags & CSplash::CloseAtFirstTick) && !MainWindowExists()) {
+    SetTimer(1, 100);
+    return;
+  }
+  CloseLater();
+}
+
+void CSplashWnd::CloseLater() {
+  if (QWidget* w = GetWidget()) QTimer::singleShot(0, w, [this] { DestroyWindow(); });
+}
+
+void CSplashWnd::PostNcDestroy() {
+  KillTimer(1);
+  if (QWidget* main = CWidgetWnd::WidgetOf(AfxGetMainWnd())) {
+    main->raise();
+    main->activateWindow();
+  }
+  // The splash ends with its window.
+  delete m_pOwner;
+}
+
+// The splash
+
+CSplash* CSplash::Start(UINT bitmapId, int minimumMs, unsigned flags, const std::vector<CString>& args,
                         CSplash** creator) {
   if (!(flags & IgnoreCommandLine)) {
     CFlagCommandLineInfo info;
@@ -92,50 +146,28 @@ CSplash* CSplash::Start(UINT /*bitmapId*/, int minimumMs, unsigned flags, const 
     if (info.m_bRunAutomated || info.m_bRunEmbedded) return nullptr;
   }
   if (!qApp) return nullptr;
-  return new CSplash(minimumMs, flags, creator);
+  auto* splash = new CSplash(bitmapId, minimumMs, flags, creator);
+  splash->m_pMainWnd = new CSplashWnd(splash);
+  if (!splash->m_pMainWnd->Create(bitmapId, minimumMs, flags)) {
+    delete splash;
+    return nullptr;
+  }
+  return splash;
 }
 
-CSplash::CSplash(int minimumMs, unsigned flags, CSplash** creator) : flags_(flags), creator_(creator) {
-  auto* label = new QLabel(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-  label->setObjectName("splash");
-  label->setPixmap(SplashPicture());
-  label->setFixedSize(kWidth, kHeight);
-  window_ = label;
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    label->move(area.center() - QPoint(kWidth / 2, kHeight / 2));
-  }
-  label->show();
-  label->raise();
-  if (flags_ & CloseOnInput) qApp->installEventFilter(new SplashInput(this));
-  if (minimumMs != -1) {
-    timer_ = new QTimer(label);
-    timer_->setSingleShot(true);
-    QObject::connect(timer_, &QTimer::timeout, label, [this] { OnTimer(); });
-    timer_->start(minimumMs);
-  }
-}
+CSplash::CSplash(UINT bitmapId, int minimumMs, unsigned flags, CSplash** creator)
+    : m_nBitmapId(bitmapId), m_nMinimumMs(minimumMs), m_nFlags(flags), m_ppCreator(creator) {}
 
 CSplash::~CSplash() {
-  if (creator_ && *creator_ == this) *creator_ = nullptr;
-  delete window_;
-}
-
-void CSplash::OnTimer() {
-  if (!(flags_ & CloseAtFirstTick) && !MainWindowExists()) {
-    timer_->start(100);
-    return;
+  if (m_ppCreator && *m_ppCreator == this) *m_ppCreator = nullptr;
+  CSplashWnd* wnd = m_pMainWnd;
+  m_pMainWnd = nullptr;
+  if (wnd) {
+    // Deleting the splash from its window's end must not end it twice.
+    wnd->m_pOwner = nullptr;
+    if (wnd->GetWidget()) wnd->DestroyWindow();
+    delete wnd;
   }
-  // Not from inside the timer's own signal: the timer goes with the window.
-  QTimer::singleShot(0, window_, [this] { Close(); });
-}
-
-void CSplash::Close() {
-  if (QWidget* main = CWidgetWnd::WidgetOf(AfxGetMainWnd())) {
-    main->raise();
-    main->activateWindow();
-  }
-  delete this;
 }
 
 void CSplash::Abandon() { delete this; }

@@ -78,7 +78,7 @@ class MtlScanner {
       }
     }
     const std::string token(text_.data() + pos_, p - pos_);
-    out = static_cast<float>(cformat::ToDouble(token.c_str()));
+    out = cformat::ToFloat(token.c_str());
     pos_ = p;
     return true;
   }

@@ -63,6 +63,17 @@ double ToDouble(const char* text, const char** end) {
   return v;
 }
 
+float ToFloat(const char* text, const char** end) {
+  if (!text) {
+    if (end) *end = nullptr;
+    return 0.0F;
+  }
+  char* e = nullptr;
+  const float v = strtof_l(text, &e, CLocale());
+  if (end) *end = e;
+  return v;
+}
+
 double Atof(const char* text) { return ToDouble(text, nullptr); }
 
 bool ScanFinite(const char*& p, double& out) {

@@ -11,6 +11,8 @@ std::string FormatV(const char* fmt, va_list args);
 
 // strtod in the C locale; end (optional) receives the first unparsed character.
 double ToDouble(const char* text, const char** end = nullptr);
+// strtof in the C locale: rounded once to single precision, as "%f" reads.
+float ToFloat(const char* text, const char** end = nullptr);
 // "%lg" in the C locale on p, moving p past the number: leading blanks skipped; false
 // (p unmoved) when no finite number starts there.
 bool ScanFinite(const char*& p, double& out);

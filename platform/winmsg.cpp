@@ -38,6 +38,7 @@ struct Registry {
   std::uintptr_t next = 1;
   std::deque<Posted> queue;
   std::function<void()> wake;
+  std::function<void(int)> quit;
   bool wakePending = false;
   std::map<std::pair<HWND, UINT_PTR>, UINT> timers;
   TimerDriver* driver = nullptr;
@@ -153,6 +154,22 @@ int PendingPostedMessages() {
   Registry& r = Reg();
   std::lock_guard g(r.m);
   return static_cast<int>(r.queue.size());
+}
+
+void PostQuitMessage(int code) {
+  std::function<void(int)> quit;
+  {
+    Registry& r = Reg();
+    std::lock_guard g(r.m);
+    quit = r.quit;
+  }
+  if (quit) quit(code);
+}
+
+void SetQuitFn(std::function<void(int)> quit) {
+  Registry& r = Reg();
+  std::lock_guard g(r.m);
+  r.quit = std::move(quit);
 }
 
 void SetPostWakeFn(std::function<void()> wake) {

@@ -85,6 +85,11 @@ int PendingPostedMessages();
 // Called from the posting thread when the queue needs the event loop; the event loop
 // installs it. Null: nobody is woken (tests dispatch by hand).
 void SetPostWakeFn(std::function<void()> wake);
+// Ends the message loop with the code once the messages before it are handled, as the
+// main window's end does. Whoever runs the loop installs what ends it; without one
+// (tests that run no loop) nothing happens.
+void PostQuitMessage(int code);
+void SetQuitFn(std::function<void(int)> quit);
 
 // What schedules timers: the event loop's real timers, or a ManualClock in tests. When
 // a timer falls due the driver calls FireTimer on the UI thread.

@@ -23,7 +23,7 @@ if [ -n "$missing" ]; then
 fi
 
 if [ ! -x "$build/bin/quillomar" ] || [ ! -f "$build/samples/shirt.pat" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=OFF -DQM_BUILD_TESTS=OFF
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_SANITIZE=OFF
   cmake --build "$build" -j "${JOBS:-3}" --target quillomar samples
 fi
 

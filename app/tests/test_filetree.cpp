@@ -35,6 +35,11 @@ TEST_F(FileTree, FirstStartIsHiddenAtTheDefaultPlaceWithTheTwoGroups) {
   EXPECT_EQ(Group(0)->text(0), "Patterns");
   EXPECT_EQ(Group(1)->text(0), "Nest Files");
   EXPECT_EQ(Tree()->GetTree()->objectName(), "40000");
+  // Group, open group and file images.
+  EXPECT_EQ(Tree()->GetTreeCtrl()->GetImageList(0)->GetImageCount(), 3);
+  int image = -1, selected = -1;
+  Tree()->GetTreeCtrl()->GetItemImage(Group(0), image, selected);
+  EXPECT_EQ(std::make_pair(image, selected), std::make_pair(0, 1));
 }
 
 TEST_F(FileTree, AStoredPlaceShowsTheWindowThereAtOnce) {
@@ -69,9 +74,9 @@ TEST_F(FileTree, NamesAreListedAsOnDiskAndADoubleClickOpensThem) {
   ASSERT_EQ(Group(1)->childCount(), 1);
   EXPECT_EQ(Group(1)->child(0)->text(0), "cut.nst");
 
-  Tree()->OnItemDoubleClicked(Group(0));
+  Tree()->GetTreeCtrl()->OnItemDoubleClicked(Group(0));
   EXPECT_EQ(Documents().size(), before);
-  Tree()->OnItemDoubleClicked(Group(0)->child(0));
+  Tree()->GetTreeCtrl()->OnItemDoubleClicked(Group(0)->child(0));
   ASSERT_EQ(Documents().size(), before + 1);
   EXPECT_EQ(Main()->GetActiveKestromDoc()->GetPathName(), Path("Shirt.PAT").c_str());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "app/splash.h"
@@ -64,6 +66,34 @@ TEST_F(Program, StartUpWithoutNologoShowsTheSplashUntilTheMainWindowIsUp) {
   ASSERT_TRUE(Start({}));
   ASSERT_NE(app->m_pSplash, nullptr);
   EXPECT_TRUE(app->m_pSplash->GetWindow()->isVisible());
+}
+
+// Its own window ends the splash: at the first tick after the minimum time once the
+// main window is up, and at a key press only when flag 1 asks for it.
+TEST_F(Program, TheSplashEndsWithItsWindowAfterItsTimeOrAtAPress) {
+  settings->WriteInt("User", "OpenLastFile", 0);
+  ASSERT_TRUE(Start({"-nologo"}));
+  auto runFor = [](int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  };
+  CSplash* splash = CSplash::Start(IDB_SPLASH, 40, CSplash::IgnoreCommandLine, {}, &splash);
+  ASSERT_NE(splash, nullptr);
+  ASSERT_NE(splash->GetMainWnd(), nullptr);
+  EXPECT_EQ(splash->GetWindow()->size(), QSize(CSplashWnd::kWidth, CSplashWnd::kHeight));
+  runFor(300);
+  EXPECT_EQ(splash, nullptr);
+
+  for (const unsigned flags : {0u, unsigned{CSplash::CloseOnInput}}) {
+    splash = CSplash::Start(IDB_SPLASH, -1, CSplash::IgnoreCommandLine | flags, {}, &splash);
+    ASSERT_NE(splash, nullptr);
+    qttest::Key(splash->GetWindow(), Qt::Key_A);
+    runFor(50);
+    EXPECT_EQ(splash == nullptr, flags != 0) << flags;
+    if (splash) splash->Abandon();
+    EXPECT_EQ(splash, nullptr);
+  }
 }
 
 TEST_F(Program, NologoAloneMakesOneNewUntitledDocument) {

@@ -310,11 +310,11 @@ TEST(EEllipse, ReverseRebuildsTheSeamWithItsWidth) {
   EEllipse e(point2d(0, 0), 4, 2, 0, 0);
   e.CreateSeam(0.5, seam::SEAM_CURVE);
   e.GetSeam()->SetConnects(0);
-  const seam* old = e.GetSeam();
+  ASSERT_TRUE(e.GetSeam()->IsCurve());
   e.Reverse();
   EXPECT_EQ(e.clockwise, 1);
+  // Rebuilt, not kept: the curve flag the old seam carried is gone, the width stays.
   ASSERT_NE(e.GetSeamEllipse(), nullptr);
-  EXPECT_NE(e.GetSeam(), old);
   EXPECT_EQ(e.GetSeam()->GetWidth(), 0.5);
   EXPECT_EQ(e.GetSeamFlags(), 0);
   EXPECT_FALSE(e.GetSeam()->IsCurve());

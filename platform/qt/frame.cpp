@@ -20,6 +20,7 @@
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "platform/vkeys.h"
+#include "platform/winmsg.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWidgetWnd)
 IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
@@ -290,8 +291,12 @@ BOOL CFrameWnd::DestroyWindow() {
   std::vector<CView*> views;
   views.swap(views_);
   for (CView* v : views) delete v;
-  if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
-  return CWidgetWnd::DestroyWindow();
+  // The program ends with its main window.
+  const bool main = AfxGetApp() && AfxGetApp()->m_pMainWnd == this;
+  if (main) AfxGetApp()->m_pMainWnd = nullptr;
+  const BOOL done = CWidgetWnd::DestroyWindow();
+  if (main) platform::PostQuitMessage(0);
+  return done;
 }
 
 void CFrameWnd::PostNcDestroy() { delete this; }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "links/tests/peer.h"
@@ -179,7 +180,11 @@ TEST_F(EndToEnd, ACutterThatStopsAnsweringIsCancelledWithinALimit) {
   EXPECT_FALSE(p->WorkerRunningEvent().IsSet());
   EXPECT_FALSE(p->HasStatusDlg());
   EXPECT_EQ(plottest::ReadFile(dir + "/FromPlot.log"), "PLOT\r\n");
-  const std::string wire = peer.WaitReceived(1, 1000);
+  // The peer records what it reads a little after the job wrote it.
+  std::string wire = peer.Received();
+  for (const auto asked = std::chrono::steady_clock::now();
+       wire.find("#Cancel\r\n\n") == std::string::npos && peertest::MsSince(asked) < 2000; wire = peer.Received())
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_NE(wire.find("#Cancel\r\n\n"), std::string::npos);
   EXPECT_EQ(wire.find("` Polyline"), std::string::npos);
 }
