@@ -26,16 +26,29 @@ CMenu::TrackHook& Hook() {
 
 constexpr UINT kNotFound = static_cast<UINT>(-1);
 
+// The pop-up whose items are being updated before it shows.
+QPointer<QMenu>& OpeningMenu() {
+  static QPointer<QMenu> menu;
+  return menu;
+}
+
 // A pop-up's items are made again from its menu each time it opens, after onOpen.
 void FillWhenOpened(QMenu* sub, HMENU handle, CWnd* target, const std::function<void(CMenu*, int)>& onOpen,
                     int index) {
   QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, handle, target, onOpen, index] {
     CMenu* m = CMenu::FromHandle(handle);
     if (!m) return;
+    QPointer<QMenu> before = OpeningMenu();
+    OpeningMenu() = sub;
     if (onOpen) onOpen(m, index);
+    OpeningMenu() = before;
     if ((m = CMenu::FromHandle(handle))) m->FillQMenu(sub, target, onOpen);
   });
 }
+
+// What the bar was last filled from.
+const char* const kBarLayout = "qmBarLayout";
+const char* const kBarTarget = "qmBarTarget";
 
 }  // namespace
 
@@ -306,6 +319,31 @@ void CMenu::FillQMenu(QMenu* menu, CWnd* target, const std::function<void(CMenu*
 }
 
 void CMenu::FillMenuBar(QMenuBar* bar, CWnd* target, const std::function<void(CMenu*, int)>& onOpen) const {
+  // While the bar's own items stay as they are its pop-ups stay too: an update handler
+  // that rebuilds a pop-up as it opens redraws the bar, and clearing it then closed the
+  // menu the user was opening. The closed pop-ups take their items again.
+  QString layout;
+  for (const Item& it : items_)
+    layout += QString("%1\t%2\t%3\t%4\n")
+                  .arg(FromCp1252(it.text))
+                  .arg(it.id)
+                  .arg(it.flags)
+                  .arg(reinterpret_cast<quintptr>(it.popup ? it.popup->GetSafeHmenu() : nullptr));
+  if (bar->property(kBarLayout).toString() == layout && bar->property(kBarTarget).value<void*>() == target) {
+    // Each pop-up of the bar has its menu by handle.
+    for (QAction* a : bar->actions()) {
+      QMenu* sub = a->menu();
+      if (!sub || sub->isVisible() || sub == OpeningMenu()) continue;
+      for (const Item& it : items_)
+        if (it.popup && FromCp1252(it.text) == a->text()) {
+          it.popup->FillQMenu(sub, target, onOpen);
+          break;
+        }
+    }
+    return;
+  }
+  bar->setProperty(kBarLayout, layout);
+  bar->setProperty(kBarTarget, QVariant::fromValue<void*>(target));
   // The pop-ups of the bar before go with it (later: one of them may be opening now).
   for (QAction* a : bar->actions())
     if (QMenu* m = a->menu()) m->deleteLater();

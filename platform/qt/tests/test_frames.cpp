@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QSplitter>
 #include <QToolBar>
@@ -344,6 +345,50 @@ TEST_F(Frames, ASplitterFrameHoldsTwoViewsOfItsDocumentInOrder) {
   frame->SendMessage(WM_CLOSE);
   qttest::Settle();
   EXPECT_EQ(split->GetDocCount(), 0);
+}
+
+}  // namespace test_frames
+
+namespace test_frames {
+
+// An update handler that rebuilds its pop-up as it opens and redraws the bar (the
+// table and material lists do) once cleared the bar under the opening menu, which
+// closed before the user saw it.
+TEST(MenuBarPopUps, APopUpRebuiltAsItOpensStaysOpenWithItsNewItems) {
+  CMenu bar;
+  bar.CreateMenu();
+  CMenu tables;
+  tables.CreatePopupMenu();
+  tables.AppendMenu(MF_STRING, 401, "Table &1");
+  bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(tables.GetSafeHmenu()), "T&able");
+  QMenuBar qbar;
+  int opened = 0;
+  std::function<void(CMenu*, int)> onOpen = [&](CMenu* popup, int) {
+    ++opened;
+    popup->AppendMenu(MF_STRING, 401 + static_cast<UINT>(popup->GetMenuItemCount()), "Table &n");
+    bar.FillMenuBar(&qbar, nullptr, onOpen);
+  };
+  bar.FillMenuBar(&qbar, nullptr, onOpen);
+  ASSERT_EQ(qbar.actions().size(), 1);
+  QPointer<QMenu> sub = qbar.actions().at(0)->menu();
+  ASSERT_FALSE(sub.isNull());
+  // Opened from the bar, as a click on its title does.
+  qbar.show();
+  qbar.setActiveAction(qbar.actions().at(0));
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(sub.isNull());
+  EXPECT_TRUE(sub->isVisible());
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(sub->actions().size(), 2);
+  sub->hide();
+
+  // A new item on the bar itself does make the bar again.
+  CMenu help;
+  help.CreatePopupMenu();
+  bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(help.GetSafeHmenu()), "&Help");
+  bar.FillMenuBar(&qbar, nullptr, onOpen);
+  EXPECT_EQ(qbar.actions().size(), 2);
 }
 
 }  // namespace test_frames
