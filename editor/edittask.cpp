@@ -35,7 +35,7 @@ namespace {
 constexpr double kFarthestSnap2 = 100000.0;
 
 // Offers best the points of a snap set, in their order.
-void ScanSet(const CPoly& set, const point2d& p, double limit2, unsigned kind, SnapCandidate& best) {
+void ScanSnapSet(const CPoly& set, const point2d& p, double limit2, unsigned kind, SnapCandidate& best) {
   for (int i = 0; i < set.GetSize(); ++i) {
     const double d2 = p.DistanceToSquared(set[i]);
     if (d2 < limit2) best.Offer(set[i], d2, kind, CSnapPtIndex::Order(0, i));
@@ -256,15 +256,15 @@ void EditTask::FindBestSnapTo() {
   // the search. Inside a stage the nearest point wins, the earlier on equal distances.
   SnapCandidate best;
   FindElementSnap(limit2, best);
-  if (!best.found && (mask & SNAP_PERPENDICULAR)) ScanSet(PerpPts, m_CurPt, limit2, SNAP_PERPENDICULAR, best);
-  if (!best.found && (mask & SNAP_TANGENT)) ScanSet(TangentPts, m_CurPt, limit2, SNAP_TANGENT, best);
-  if (!best.found && (mask & SNAP_ATTACHED)) ScanSet(DynEntPts, m_CurPt, limit2, SNAP_ATTACHED, best);
+  if (!best.found && (mask & SNAP_PERPENDICULAR)) ScanSnapSet(PerpPts, m_CurPt, limit2, SNAP_PERPENDICULAR, best);
+  if (!best.found && (mask & SNAP_TANGENT)) ScanSnapSet(TangentPts, m_CurPt, limit2, SNAP_TANGENT, best);
+  if (!best.found && (mask & SNAP_ATTACHED)) ScanSnapSet(DynEntPts, m_CurPt, limit2, SNAP_ATTACHED, best);
   // The guides' own points and crossings come before the guide lines they lie on,
   // which would otherwise always be as near.
   if (mask & SNAP_GUIDES) {
-    if (!best.found && (mask & SNAP_CENTER)) ScanSet(GuideCenterPts, m_CurPt, limit2, SNAP_CENTER, best);
-    if (!best.found && (mask & SNAP_INTERSECT)) ScanSet(GuideEntPts, m_CurPt, limit2, SNAP_INTERSECT, best);
-    if (!best.found && (mask & SNAP_INTERSECT)) ScanSet(GuideGuidePts, m_CurPt, limit2, SNAP_INTERSECT, best);
+    if (!best.found && (mask & SNAP_CENTER)) ScanSnapSet(GuideCenterPts, m_CurPt, limit2, SNAP_CENTER, best);
+    if (!best.found && (mask & SNAP_INTERSECT)) ScanSnapSet(GuideEntPts, m_CurPt, limit2, SNAP_INTERSECT, best);
+    if (!best.found && (mask & SNAP_INTERSECT)) ScanSnapSet(GuideGuidePts, m_CurPt, limit2, SNAP_INTERSECT, best);
     if (!best.found && (mask & (SNAP_MID | SNAP_END | SNAP_START))) {
       CGuideArray& guides = EditTaskManager::Guides;
       for (int i = 0; i < guides.GetSize(); ++i) {

@@ -7,20 +7,11 @@
 #include "geometry/colordc.h"
 #include "model/epattern.h"
 #include "platform/cmdtarget.h"
+#include "platform/hooks.h"
 #include "platform/vkeys.h"
 #include "platform/winapp.h"
 
 IMPLEMENT_DYNAMIC(TENew, EditTask)
-
-namespace {
-
-constexpr int kNewPolyline = 32839;
-constexpr int kDigitizePolyline = 32843;
-constexpr int kNewCircle = 32841;
-constexpr int kNewEllipse = 32845;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-
-}  // namespace
 
 TENew::TENew(ColorDC* dc, UINT mode, EPattern* pattern) : EditTask(dc, mode, pattern) {
   m_bReCenterAtEnd = false;
@@ -93,6 +84,34 @@ void TENew::AppendCreated() {
   m_bOwnsNew = false;
 }
 
+void TENew::EraseNew() {
+  if (!m_pDC || !m_pCurEnt) return;
+  m_pDC->Erasing();
+  m_pCurEnt->Show(*m_pDC, true);
+}
+
+void TENew::DrawNew() {
+  if (m_pDC && m_pCurEnt) {
+    m_pDC->Drawing();
+    m_pCurEnt->Show(*m_pDC, true);
+  }
+  ReportEventStatus(this, m_bSnapped, nullptr);
+}
+
+bool TENew::RefuseTyped() {
+  MessageBeep(-1);
+  return false;
+}
+
+entity* TENew::PickAttachOwner(const CPoint& point, double& distance) {
+  distance = -1.0;
+  if (!m_pPattern || !m_pDC || !m_pDC->GetTfm()) return nullptr;
+  entity* e = m_pPattern->MouseDown(point, *m_pDC->GetTfm());
+  if (!e || !e->CanHaveSeam() || !e->IsSelected()) return nullptr;
+  e->GetDistanceFromStart(m_SnapPt, distance);
+  return distance >= 0.0 ? e : nullptr;
+}
+
 void TENew::DropNewElement() {
   if (m_bOwnsNew) {
     delete m_pCurEnt;
@@ -141,17 +160,17 @@ bool TENew::EnterFP(point2d value, int kind) {
     if (m_pCurEnt) {
       // A polyline's last point follows the mouse: the one before it is the last fixed.
       auto* poly = dynamic_cast<EPoly*>(m_pCurEnt);
-      if ((id == kNewPolyline || id == kDigitizePolyline) && poly && poly->GetCPoly().GetSize() >= 2)
+      if ((id == ID_POLYLINE || id == ID_DIGITIZED_POLYLINE) && poly && poly->GetCPoly().GetSize() >= 2)
         base = poly->GetCPoly()[poly->GetCPoly().GetSize() - 2];
       else
         base = m_pCurEnt->GetStartPt();
     }
-    const double length = units.InchesFrom(value.x), rads = value.y * kRadiansPerDegree;
+    const double length = units.InchesFrom(value.x), rads = value.y * RADIANS_PER_DEGREE;
     m_TypedTarget = base + point2d(length * std::cos(rads), length * std::sin(rads));
   } else {
     m_TypedAbs = point2d(units.InchesFrom(value.x), units.InchesFrom(value.y));
     const int id = GetTaskID();
-    if (id != kNewCircle && id != kNewEllipse && m_pDC)
+    if (id != ID_CIRCLE && id != ID_ELLIPSE && m_pDC)
       m_TypedAbs = point2d(m_pDC->GetInchX(m_TypedAbs.x), m_pDC->GetInchY(m_TypedAbs.y));
     m_TypedTarget = m_TypedAbs;
   }

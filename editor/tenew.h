@@ -18,6 +18,9 @@ class TENew : public EditTask {
   // The typed point kinds of the point entry ('A' and anything else is absolute).
   static constexpr int ENTRY_DELTA = 'D';
   static constexpr int ENTRY_POLAR = 'P';
+  // The size of an element just begun, before the mouse drew it out.
+  static constexpr double UNDRAWN = 0.00001;
+  static constexpr double RADIANS_PER_DEGREE = 0.017453292519943295;
 
   TENew(ColorDC* dc, UINT mode, EPattern* pattern);
   // Frees the element it holds after an undo.
@@ -60,6 +63,16 @@ class TENew : public EditTask {
   void AppendCreated();
   // The element being drawn is given up and freed (a dialog was cancelled).
   void DropNewElement();
+  // The element drawn out: taken off the screen before a change, drawn after it with
+  // the status line (" - Snap On" when the step snapped).
+  void EraseNew();
+  void DrawNew();
+  // A typed point that would make a zero-length piece: refused with the default beep.
+  static bool RefuseTyped();
+  // For tasks that attach to an element: the element under the device point (relative
+  // to the origin) when it can carry a seam, is selected and the snap point lies on it,
+  // with the snap point's distance along it; else null.
+  entity* PickAttachOwner(const CPoint& point, double& distance);
   // The square around a device point in which a start device point counts as not yet
   // moved (right and bottom edges excluded).
   bool StartDevNear(const point2d& p) const;
@@ -70,4 +83,12 @@ class TENew : public EditTask {
   point2d m_TypedTarget;
   bool m_bHeld = false;
   bool m_bOwnsNew = false;  // m_pCurEnt is the unfinished element
+
+ private:
+  // The tasks whose typed polar points measure from the last fixed point, and those
+  // that take an absolute pair as it is (radius, radii).
+  static constexpr int ID_POLYLINE = 32839;
+  static constexpr int ID_DIGITIZED_POLYLINE = 32843;
+  static constexpr int ID_CIRCLE = 32841;
+  static constexpr int ID_ELLIPSE = 32845;
 };
