@@ -184,16 +184,39 @@ void EditTask::LoadSnapPts() {
   GuideCenterPts.SetSize(0);
   GuideEntPts.SetSize(0);
   GuideGuidePts.SetSize(0);
-  PerpPts.SetSize(0);
-  TangentPts.SetSize(0);
   DynEntPts.SetSize(0);
   ElementPts.Clear();
   LiveElements.clear();
   for (int i = 0; i < count; ++i) GuideCenterPts.Add(guides.GetGuide(i)->GetPoint());
-  if (!m_pPattern) return;
+  if (!m_pPattern) {
+    LoadCurrentElementPts();
+    return;
+  }
   CEntityList& list = m_pPattern->GetEntList();
-  for (int i = 0; i < count; ++i)
-    for (POSITION pos = list.GetHeadPosition(); pos;) guides.GetGuide(i)->ISectGuideEnt(list.GetNextEntity(pos), GuideEntPts);
+  // Only guides that reach an element's box are asked for its crossings, each into a
+  // scratch set first: the intersections tidy the whole set they append to, which over
+  // every element would take time by the square of its size.
+  struct Extent {
+    entity* e;
+    point2d min, max;
+  };
+  std::vector<Extent> extents;
+  if (count > 0)
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+      if (entity* e = list.GetNextEntity(pos)) {
+        extents.push_back({e, {}, {}});
+        e->MinMaxPts(extents.back().min, extents.back().max);
+      }
+  CPoly crossings;
+  for (int i = 0; i < count; ++i) {
+    guide* g = guides.GetGuide(i);
+    for (const Extent& x : extents) {
+      if (!g->MayCross(x.min, x.max)) continue;
+      crossings.SetSize(0);
+      g->ISectGuideEnt(x.e, crossings);
+      for (int k = 0; k < crossings.GetSize(); ++k) GuideEntPts.Add(crossings[k]);
+    }
+  }
   for (int i = 0; i < count; ++i)
     for (int j = i + 1; j < count; ++j) guides.GetGuide(i)->ISectGuide(guides.GetGuide(j), GuideGuidePts);
 
@@ -206,11 +229,7 @@ void EditTask::LoadSnapPts() {
     const POSITION at = pos;
     entity* e = list.GetNextEntity(pos);
     if (!e) continue;
-    if (m_pCurEnt && e != m_pCurEnt) {
-      e->GetDynEntList().GetSnapPts(&DynEntPts);
-      e->GetPerpPts(m_pCurEnt, &PerpPts);
-      e->GetTangentPts(m_pCurEnt, &TangentPts);
-    }
+    if (m_pCurEnt && e != m_pCurEnt) e->GetDynEntList().GetSnapPts(&DynEntPts);
     if (nodes.count(at)) {
       if (!m_pCurEnt) LiveElements.push_back({e, order});
     } else if (!m_bLiteralSnap) {
@@ -218,6 +237,21 @@ void EditTask::LoadSnapPts() {
     }
   }
   ElementPts.Build();
+  LoadCurrentElementPts();
+}
+
+void EditTask::LoadCurrentElementPts() {
+  m_bCurrentPtsLoaded = true;
+  PerpPts.SetSize(0);
+  TangentPts.SetSize(0);
+  if (!m_pPattern || !m_pCurEnt) return;
+  CEntityList& list = m_pPattern->GetEntList();
+  for (POSITION pos = list.GetHeadPosition(); pos;) {
+    entity* e = list.GetNextEntity(pos);
+    if (!e || e == m_pCurEnt) continue;
+    e->GetPerpPts(m_pCurEnt, &PerpPts);
+    e->GetTangentPts(m_pCurEnt, &TangentPts);
+  }
 }
 
 double EditTask::SnapLimit2() const {
@@ -244,7 +278,10 @@ void EditTask::FindElementSnap(double limit2, SnapCandidate& best) {
 }
 
 void EditTask::FindBestSnapTo() {
-  if (!m_bSnapPtsLoaded || ElementPtsOwner != this) LoadSnapPts();
+  if (!m_bSnapPtsLoaded || ElementPtsOwner != this)
+    LoadSnapPts();
+  else if (!m_bCurrentPtsLoaded)
+    LoadCurrentElementPts();
   m_SnapPt = m_CurPt;
   m_bSnapped = false;
   m_nSnapKind = 0;

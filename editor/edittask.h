@@ -102,6 +102,9 @@ class EditTask : public CTask {
   void LoadSnapPts();
   // The snap sets are read again at the next search (after the pattern changed).
   void SnapPtsChanged() { m_bSnapPtsLoaded = false; }
+  // Only the current element changed (a vertex was added to it): its perpendicular
+  // feet and tangent points are found again at the next search.
+  void CurrentElementChanged() { m_bCurrentPtsLoaded = false; }
   bool SnapPtsLoaded() const { return m_bSnapPtsLoaded; }
   void FindBestSnapTo();
   // The offset of one mouse step: to the snap point with Ctrl in flags, else to the
@@ -159,6 +162,8 @@ class EditTask : public CTask {
   double SnapLimit2() const;
   // The element stage of the search: the nearest element point within the window.
   void FindElementSnap(double limit2, SnapCandidate& best);
+  // The sets that depend on the current element: perpendicular feet and tangents.
+  void LoadCurrentElementPts();
 
   point2d m_StartPt;
   CPoint m_StartDevPt;
@@ -176,6 +181,7 @@ class EditTask : public CTask {
   bool m_bOwnRemoved = false;
   bool m_bReCenterAtEnd = true;
   bool m_bSnapPtsLoaded = false;
+  bool m_bCurrentPtsLoaded = false;
   point2d m_SnapPt;
   bool m_bSnapped = false;
   unsigned m_nSnapKind = 0;

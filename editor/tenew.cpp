@@ -5,6 +5,7 @@
 #include "entities/entitylist.h"
 #include "entities/epoly.h"
 #include "geometry/colordc.h"
+#include "geometry/geomdefs.h"
 #include "model/epattern.h"
 #include "platform/cmdtarget.h"
 #include "platform/hooks.h"
@@ -165,7 +166,7 @@ bool TENew::EnterFP(point2d value, int kind) {
       else
         base = m_pCurEnt->GetStartPt();
     }
-    const double length = units.InchesFrom(value.x), rads = value.y * RADIANS_PER_DEGREE;
+    const double length = units.InchesFrom(value.x), rads = value.y * DEG_TO_RAD;
     m_TypedTarget = base + point2d(length * std::cos(rads), length * std::sin(rads));
   } else {
     m_TypedAbs = point2d(units.InchesFrom(value.x), units.InchesFrom(value.y));

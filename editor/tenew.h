@@ -20,7 +20,9 @@ class TENew : public EditTask {
   static constexpr int ENTRY_POLAR = 'P';
   // The size of an element just begun, before the mouse drew it out.
   static constexpr double UNDRAWN = 0.00001;
-  static constexpr double RADIANS_PER_DEGREE = 0.017453292519943295;
+  // A typed point this close to the one before it is the same point (a line of no
+  // length, the polyline's end).
+  static constexpr double SAME_TYPED_POINT = 0.001;
 
   TENew(ColorDC* dc, UINT mode, EPattern* pattern);
   // Frees the element it holds after an undo.

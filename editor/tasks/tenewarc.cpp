@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "entities/earc.h"
+#include "geometry/geomdefs.h"
 #include "model/epattern.h"
 #include "model/units.h"
 
@@ -33,7 +34,7 @@ void TENewArc::Begin(CPoint& point) {
   if (m_CurPt.y == 0.0) m_CurPt.y = UNDRAWN;
   EArc* arc;
   if (ByCenter()) {
-    arc = new EArc(m_SnapPt, UNDRAWN, 0.0, HALF_TURN);
+    arc = new EArc(m_SnapPt, UNDRAWN, 0.0, GEOM_PI);
     arc->SetHitCode(HIT_START);
     SetCreationPrompt("Start Pt");
   } else {
@@ -52,10 +53,10 @@ void TENewArc::Begin(CPoint& point) {
 void TENewArc::SweepTo(const point2d& p) {
   const point2d v = p - Arc()->center, s = Arc()->startVect;
   double a = std::atan2(s.x * v.y - s.y * v.x, s.x * v.x + s.y * v.y);
-  if (a < 0) a += 2 * HALF_TURN;
+  if (a < 0) a += GEOM_2PI;
   // On the start ray the sweep stays as it was.
   if (a == 0.0) return;
-  Arc()->SetSweep(std::min(a, MAX_SWEEP_DEGREES * RADIANS_PER_DEGREE));
+  Arc()->SetSweep(std::min(a, MAX_SWEEP_DEGREES * DEG_TO_RAD));
 }
 
 bool TENewArc::Track(UINT flags) {
@@ -118,7 +119,7 @@ bool TENewArc::EnterFP(point2d value, int kind) {
   } else {
     EraseNew();
     if (ByCenter()) {
-      arc->SetSweep(std::min(value.x, MAX_SWEEP_DEGREES) * RADIANS_PER_DEGREE);
+      arc->SetSweep(std::min(value.x, MAX_SWEEP_DEGREES) * DEG_TO_RAD);
       complete = true;
     } else if (hit == HIT_HEIGHT) {
       const point2d s = arc->arc::GetStartPt(), e = arc->arc::GetEndPt();

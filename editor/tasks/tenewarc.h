@@ -35,7 +35,6 @@ class TENewArc : public TENew {
   static constexpr int HIT_END = 2;
   // Nearly flat and a little clockwise.
   static constexpr double START_BULGE = -0.001;
-  static constexpr double HALF_TURN = 3.14159265359;
 
   EArc* Arc() const;
   bool ByCenter() const { return m_nArcType != THREE_POINTS && m_nArcType != HEIGHT; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "entities/earc.h"
+#include "geometry/geomdefs.h"
 #include "model/epattern.h"
 #include "model/units.h"
 
@@ -35,7 +36,7 @@ bool TENewCircle::EnterFP(point2d value, int kind) {
   if (!(radius > 0.0)) return RefuseTyped();
   EraseNew();
   Circle()->SetArcRadius(radius);
-  Circle()->SetSweep(FULL_TURN);
+  Circle()->SetSweep(GEOM_2PI);
   DrawNew();
   return true;
 }

@@ -22,7 +22,5 @@ class TENewCircle : public TENew {
   bool InMode() override;
 
  private:
-  static constexpr double FULL_TURN = 6.28318530718;
-
   EArc* Circle() const;
 };

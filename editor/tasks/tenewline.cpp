@@ -31,7 +31,7 @@ bool TENewLine::EnterFP(point2d value, int kind) {
   TENew::EnterFP(value, kind);
   const point2d target = m_TypedTarget;
   bool taken = false;
-  if (m_pCurEnt->GetStartPt().DistanceTo(target) <= MIN_TYPED_LENGTH) {
+  if (m_pCurEnt->GetStartPt().DistanceTo(target) <= SAME_TYPED_POINT) {
     RefuseTyped();
   } else {
     EraseNew();

@@ -8,8 +8,6 @@ class TENewLine : public TENew {
   DECLARE_DYNAMIC(TENewLine)
  public:
   static constexpr int ID = 32838;
-  // A typed end this close to the start makes no line.
-  static constexpr double MIN_TYPED_LENGTH = 0.001;
 
   TENewLine(ColorDC* dc, UINT mode, EPattern* pattern) : TENew(dc, mode, pattern) {}
 

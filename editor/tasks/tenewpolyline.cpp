@@ -33,8 +33,8 @@ void TENewPolyline::FixVertex(const point2d& p) {
   Poly()->Invalidate();
   m_pCurEnt->SetHitCode(pts.GetUpperBound());
   m_StartPt = p;
-  // The new vertex is a snap point for the perpendicular and tangent sets.
-  SnapPtsChanged();
+  // The new vertex counts for the perpendicular and tangent points.
+  CurrentElementChanged();
 }
 
 bool TENewPolyline::Continue(UINT flags, CPoint& point) {
@@ -56,7 +56,7 @@ bool TENewPolyline::EnterFP(point2d value, int kind) {
   TENew::EnterFP(value, kind);
   const point2d target = m_TypedTarget;
   const int fixed = Poly()->GetCPoly().GetSize() - 1;
-  if (LastFixed().DistanceTo(target) > SAME_POINT) {
+  if (LastFixed().DistanceTo(target) > SAME_TYPED_POINT) {
     EraseNew();
     FixVertex(target);
     m_nSavedHitCode = m_pCurEnt->GetHitCode();

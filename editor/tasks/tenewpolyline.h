@@ -10,8 +10,6 @@ class TENewPolyline : public TENew {
   DECLARE_DYNAMIC(TENewPolyline)
  public:
   static constexpr int ID = 32839;
-  // A typed point this close to the last fixed one ends the polyline.
-  static constexpr double SAME_POINT = 0.001;
 
   TENewPolyline(ColorDC* dc, UINT mode, EPattern* pattern) : TENew(dc, mode, pattern) {}
 

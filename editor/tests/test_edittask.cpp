@@ -7,6 +7,7 @@
 #include "editor/tests/editorsupport.h"
 #include "entities/eline.h"
 #include "model/docbase.h"
+#include "platform/uires.h"
 #include "platform/vkeys.h"
 
 namespace test_edittask {
@@ -204,6 +205,16 @@ TEST_F(EditTasks, ACancelledDragPutsTheElementsBackAndLeavesNoStep) {
   EXPECT_TRUE(mgr_->CancelTask());
   EXPECT_TRUE(Near(line->GetStartPt(), point2d(0.0, 0.0)));
   EXPECT_FALSE(mgr_->CanUndo());
+}
+
+TEST_F(EditTasks, EveryCursorTheTasksShowIsAPictureOfTheLibrary) {
+  std::vector<int> ids = {EditTask::CURSOR_SNAP_ON, EditTask::CURSOR_CREATE, 157, 158, 159, 185, 224, 2168};
+  for (unsigned kind = 1; kind <= 512; kind <<= 1) ids.push_back(EditTask::SnapCursor(kind));
+  for (int id : ids) EXPECT_NE(FindPictureRes(PictureKind::cursor, static_cast<UINT>(id)), nullptr) << id;
+  EXPECT_EQ(EditTask::SnapCursor(EditTask::SNAP_START), 136);
+  EXPECT_EQ(EditTask::SnapCursor(EditTask::SNAP_GUIDES), 137);
+  EXPECT_EQ(EditTask::SnapCursor(EditTask::SNAP_PERPENDICULAR), 450);
+  EXPECT_EQ(EditTask::SnapCursor(1024), 452);
 }
 
 TEST_F(EditTasks, TheBaseTaskHasNoDescriptionOfItsOwn) {

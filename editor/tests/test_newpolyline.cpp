@@ -5,6 +5,7 @@
 #include "editor/tasks/tenewpolyline.h"
 #include "editor/tasks/tenewrectangle.h"
 #include "editor/tests/editorsupport.h"
+#include "entities/eline.h"
 #include "entities/epoly.h"
 #include "platform/vkeys.h"
 
@@ -88,6 +89,18 @@ TEST_F(NewPolyline, OffsetsPolarPointsAndShiftMeasureFromTheLastVertex) {
   EXPECT_TRUE(Near(v[2], point2d(2.0, 0.0)));
   EXPECT_TRUE(Near(v[3], point2d(2.0, 1.0), 1e-12));
   EXPECT_TRUE(Near(v[4], point2d(2.0, 3.0), 1e-12)) << "kept on the vertical through the last vertex";
+}
+
+TEST_F(NewPolyline, ANewVertexCountsForThePerpendicularsAtOnce) {
+  Add(new ELine(point2d(3.0, -5.0), point2d(3.0, 5.0)));
+  auto* t = new TENewPolyline(dc_.get(), 0, &pattern_);
+  Press(t, point2d(0.0, 0.0));
+  MoveTo(point2d(2.0, -3.0), MK_CONTROL);  // the snap sets are read here
+  Click(point2d(1.0, 1.0));
+  MoveTo(point2d(3.05, 1.05), MK_CONTROL);
+  ASSERT_TRUE(t->IsSnapped());
+  EXPECT_EQ(t->GetSnapKind(), EditTask::SNAP_PERPENDICULAR);
+  EXPECT_TRUE(Near(t->GetSnapPt(), point2d(3.0, 1.0)));
 }
 
 class NewRectangle : public NewPolyline {};

@@ -222,6 +222,32 @@ TEST_F(Snapping, TheSetsAreReadOnceForATaskUntilTheyAreMarkedChanged) {
   EXPECT_TRUE(t.IsSnapped());
 }
 
+TEST_F(Snapping, GuidesCrossingElementsAreFoundWhereverTheyCross) {
+  // Each guide is asked for the crossings of every element; the guides' box test may
+  // leave only elements out that give none.
+  std::mt19937 rng(77);
+  for (int round = 0; round < 4; ++round) {
+    mgr_->EndTask();  // the last round's probe, before its elements go
+    probe_ = nullptr;
+    List().DestroyAll();
+    EditTaskManager::Guides.DestroyAll();
+    editortest::RandomPattern(pattern_, rng, 80, 12.0);
+    editortest::RandomGuides(EditTaskManager::Guides, rng, 6, 12.0);
+    Grip();
+    SearchAt(point2d(0.0, 0.0));
+    CPoly all;
+    for (int i = 0; i < EditTaskManager::Guides.GetSize(); ++i)
+      for (entity* e : editortest::Elements(List())) {
+        CPoly one;
+        EditTaskManager::Guides.GetGuide(i)->ISectGuideEnt(e, one);
+        for (int k = 0; k < one.GetSize(); ++k) all.Add(one[k]);
+      }
+    ASSERT_GT(all.GetSize(), 10) << round;
+    ASSERT_EQ(EditTask::GuideEntPts.GetSize(), all.GetSize()) << round;
+    for (int k = 0; k < all.GetSize(); ++k) ASSERT_EQ(EditTask::GuideEntPts[k], all[k]) << round << " " << k;
+  }
+}
+
 // The index against the search over every element, on random patterns and guides.
 TEST_F(Snapping, TheIndexFindsWhatTheScanOfEveryElementFinds) {
   std::mt19937 rng(4242);
