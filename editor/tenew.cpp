@@ -113,6 +113,22 @@ entity* TENew::PickAttachOwner(const CPoint& point, double& distance) {
   return distance >= 0.0 ? e : nullptr;
 }
 
+bool TENew::ShowPlaceCursor(entity* e, int hitCode, int noElement, int onEdge, unsigned ownKind) {
+  int cursor = 0;
+  if (!e)
+    cursor = noElement;
+  else if (!e->IsSelected())
+    return false;
+  else if (e->CanHaveSeam())
+    cursor = onEdge;
+  else if ((e->GetEntType() & 0xF) == ownKind && hitCode == 0)
+    cursor = CURSOR_CREATE;
+  else
+    return false;
+  ShowCursor(cursor);
+  return true;
+}
+
 void TENew::DropNewElement() {
   if (m_bOwnsNew) {
     delete m_pCurEnt;

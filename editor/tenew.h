@@ -75,6 +75,11 @@ class TENew : public EditTask {
   // to the origin) when it can carry a seam, is selected and the snap point lies on it,
   // with the snap point's distance along it; else null.
   entity* PickAttachOwner(const CPoint& point, double& distance);
+  // The cursor of a tool that places an element (a text, a point) before its task
+  // runs: noElement over nothing, onEdge over a selected element that can carry a
+  // seam, the creation cursor over handle 0 of a selected element of kind ownKind.
+  // False, and no cursor, over anything else.
+  static bool ShowPlaceCursor(entity* e, int hitCode, int noElement, int onEdge, unsigned ownKind);
   // The square around a device point in which a start device point counts as not yet
   // moved (right and bottom edges excluded).
   bool StartDevNear(const point2d& p) const;

@@ -5,9 +5,8 @@
 #include "geometry/colordc.h"
 #include "model/epattern.h"
 #include "platform/msgbox.h"
-#include "platform/vkeys.h"
 
-IMPLEMENT_DYNAMIC(TECreateButtons, TENew)
+IMPLEMENT_DYNAMIC(TECreateButtons, TEAttach)
 
 namespace {
 
@@ -33,39 +32,16 @@ TECreateButtons::~TECreateButtons() {
 }
 
 void TECreateButtons::Begin(CPoint& point) {
-  BeginFromView(point);
-  double distance = -1.0;
-  m_pCurEnt = PickAttachOwner(point - (m_pDC ? m_pDC->GetOrigin() : CPoint()), distance);
-  if (!m_pCurEnt) {
-    m_bCancel = true;
-    return;
-  }
-  m_bHeld = false;
+  TEAttach::Begin(point);
+  if (!m_pCurEnt) return;
   EButtons* row = FirstButtonRow(m_pCurEnt);
   m_pNewRow = row ? new EButtons(*row) : new EButtons(0, m_pCurEnt);
 }
 
-bool TECreateButtons::Continue(UINT flags, CPoint& point) {
-  EditTask::Continue(flags, point);
-  SnapMove(flags);
-  SetSnapCursor(flags);
-  return (flags & MK_RBUTTON) != 0;
-}
-
-entity* TECreateButtons::Owner() const {
-  if (!m_pPattern || !m_OwnerPos || !m_pPattern->GetEntList().IsInList(m_OwnerPos)) return nullptr;
-  return m_pPattern->GetEntList().GetEntityAt(m_OwnerPos);
-}
-
 bool TECreateButtons::End() {
-  if (m_bCancel) {
-    m_pCurEnt = nullptr;  // the element belongs to the pattern
-    TENew::End();
-    return false;
-  }
-  entity* owner = m_pCurEnt;
+  entity* owner = EndOnOwner();
+  if (!owner) return false;
   EButtons copy(*m_pNewRow);
-  TENew::End();
   NewButtonDlg dlg(nullptr, m_pDC, &copy);
   dlg.m_dElemLength = owner->GetLength();
   dlg.m_pOwner = owner;
@@ -106,8 +82,7 @@ bool TECreateButtons::End() {
     m_pDC->Drawing();
     owner->Show(*m_pDC, true);
   }
-  m_pPattern->SetCurEnt(owner);
-  m_OwnerPos = m_pPattern->GetCurPos();
+  KeepOwner(owner);
   return true;
 }
 

@@ -5,9 +5,8 @@
 #include "geometry/colordc.h"
 #include "model/epattern.h"
 #include "platform/msgbox.h"
-#include "platform/vkeys.h"
 
-IMPLEMENT_DYNAMIC(TECreateNotch, TENew)
+IMPLEMENT_DYNAMIC(TECreateNotch, TEAttach)
 
 bool TECreateNotch::SetToolCursor(CView* /*view*/, CPoint& /*point*/, entity* e, int /*hitCode*/) {
   if (!e || !e->IsSelected() || !e->CanHaveSeam()) return false;
@@ -20,40 +19,16 @@ TECreateNotch::~TECreateNotch() {
 }
 
 void TECreateNotch::Begin(CPoint& point) {
-  BeginFromView(point);
-  double distance = -1.0;
-  m_pCurEnt = PickAttachOwner(point - (m_pDC ? m_pDC->GetOrigin() : CPoint()), distance);
-  if (!m_pCurEnt) {
-    m_bCancel = true;
-    return;
-  }
-  m_pNewNotch = new ENotch(distance, m_pCurEnt, 0);
+  TEAttach::Begin(point);
+  if (!m_pCurEnt) return;
+  m_pNewNotch = new ENotch(m_dClickDistance, m_pCurEnt, 0);
   m_bOwnsNotch = true;
-  m_bHeld = false;
-}
-
-bool TECreateNotch::Continue(UINT flags, CPoint& point) {
-  EditTask::Continue(flags, point);
-  SnapMove(flags);
-  SetSnapCursor(flags);
-  return (flags & MK_RBUTTON) != 0;
-}
-
-entity* TECreateNotch::Owner() const {
-  if (!m_pPattern || !m_OwnerPos || !m_pPattern->GetEntList().IsInList(m_OwnerPos)) return nullptr;
-  return m_pPattern->GetEntList().GetEntityAt(m_OwnerPos);
 }
 
 bool TECreateNotch::End() {
-  if (m_bCancel) {
-    // The element belongs to the pattern.
-    m_pCurEnt = nullptr;
-    TENew::End();
-    return false;
-  }
-  entity* owner = m_pCurEnt;
+  entity* owner = EndOnOwner();
+  if (!owner) return false;
   ENotch copy(*m_pNewNotch);
-  TENew::End();
   FreeNotchDlg dlg(nullptr, m_pDC, &copy);
   dlg.m_dElemLength = owner->GetLength();
   if (dlg.DoModal() != IDOK) {
@@ -81,8 +56,7 @@ bool TECreateNotch::End() {
     m_pDC->Drawing();
     owner->Show(*m_pDC, true);
   }
-  m_pPattern->SetCurEnt(owner);
-  m_OwnerPos = m_pPattern->GetCurPos();
+  KeepOwner(owner);
   m_SavedPos = m_OwnerPos;
   return true;
 }

@@ -10,19 +10,7 @@
 IMPLEMENT_DYNAMIC(TECreatePlotPoint, TENew)
 
 bool TECreatePlotPoint::SetToolCursor(CView* /*view*/, CPoint& /*point*/, entity* e, int hitCode) {
-  int cursor = 0;
-  if (!e)
-    cursor = CURSOR_NO_ELEMENT;
-  else if (!e->IsSelected())
-    return false;
-  else if (e->CanHaveSeam())
-    cursor = CURSOR_ON_EDGE;
-  else if ((e->GetEntType() & 0xF) == 0 && hitCode == 0)
-    cursor = CURSOR_CREATE;
-  else
-    return false;
-  ShowCursor(cursor);
-  return true;
+  return ShowPlaceCursor(e, hitCode, CURSOR_NO_ELEMENT, CURSOR_ON_EDGE, EPoint::TYPE_POINT);
 }
 
 void TECreatePlotPoint::Begin(CPoint& point) {

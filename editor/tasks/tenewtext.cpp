@@ -13,19 +13,7 @@
 IMPLEMENT_DYNAMIC(TENewText, TENew)
 
 bool TENewText::SetToolCursor(CView* /*view*/, CPoint& /*point*/, entity* e, int hitCode) {
-  int cursor = 0;
-  if (!e)
-    cursor = CURSOR_NO_ELEMENT;
-  else if (!e->IsSelected())
-    return false;
-  else if (e->CanHaveSeam())
-    cursor = CURSOR_ON_EDGE;
-  else if ((e->GetEntType() & 0xF) == EText::TYPE_TEXT && hitCode == 0)
-    cursor = CURSOR_CREATE;
-  else
-    return false;
-  ShowCursor(cursor);
-  return true;
+  return ShowPlaceCursor(e, hitCode, CURSOR_NO_ELEMENT, CURSOR_ON_EDGE, EText::TYPE_TEXT);
 }
 
 void TENewText::Begin(CPoint& point) {
