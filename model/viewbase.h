@@ -161,7 +161,7 @@ class CPatternView : public CView {
   explicit CPatternView(std::unique_ptr<CTaskManager> tasks);
 
  private:
-  // Made before, and gone after, the reference below.
+  // Declared before the reference below, which it backs.
   std::unique_ptr<CTaskManager> m_pTaskManager;
 
  public:

@@ -18,7 +18,10 @@ namespace {
 using editortest::LineProbe;
 using editortest::MoveProbe;
 
-class TaskManager : public editortest::EditorTest {};
+class TaskManager : public editortest::EditorTest {
+ protected:
+  int deleted = 0;  // outlives the tasks: the manager deletes them in TearDown
+};
 
 // Work done elsewhere (a dialog), recorded as done.
 class DoneTask : public EditTask {
@@ -107,7 +110,6 @@ TEST_F(TaskManager, ARegisteredTaskGivesUpTheRedoHistoryAndCanBeUndone) {
   }
   mgr_->Undo(nullptr);
   ASSERT_TRUE(mgr_->CanRedo());
-  int deleted = 0;
   auto* done = new DoneTask(dc_.get(), &pattern_, deleted);
   CPoint p;
   mgr_->RegisterTask(done, p);
@@ -166,7 +168,6 @@ TEST_F(TaskManager, TheCurrentTaskItsElementAndItsSnap) {
 }
 
 TEST_F(TaskManager, EmptyingTheOriginalsLayerClearsEveryTasksMark) {
-  int deleted = 0;
   auto* done = new DoneTask(dc_.get(), &pattern_, deleted);
   done->MarkOriginals();
   CPoint p;
