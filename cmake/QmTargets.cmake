@@ -18,9 +18,14 @@ function(qm_core_objects target dir)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
-# Folders of the desktop side: Qt allowed.
+# Folders of the desktop side: Qt allowed. Further arguments name subfolders of dir
+# (a family of classes each) whose sources belong to the same target.
 function(qm_qt_objects target dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  set(globs ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  foreach(sub IN LISTS ARGN)
+    list(APPEND globs ${CMAKE_SOURCE_DIR}/${dir}/${sub}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
   if(NOT sources)
     set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()

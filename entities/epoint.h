@@ -11,6 +11,7 @@ class EPoint : public entity {
   DECLARE_SERIAL(EPoint)
 
  public:
+  enum { TYPE_POINT = 0 };
   // Defaults of every new point, kept in the profile (ReadDefaults, SetDefaults).
   static double DEF_SIZE;
   static double DEF_ANGLE;  // radians

@@ -562,6 +562,11 @@ entity* EPattern::GetCurEnt() {
   return m_CurPos ? m_EntList.GetEntityAt(m_CurPos) : nullptr;
 }
 
+POSITION EPattern::GetCurPos() {
+  GetCurEnt();
+  return m_CurPos;
+}
+
 void EPattern::SetCurEnt(entity* e) { m_CurPos = e ? m_EntList.Find(AsObject(e)) : nullptr; }
 
 void EPattern::GetSelectedEntities(CEntityList* out) const {

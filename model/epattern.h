@@ -118,6 +118,10 @@ class EPattern : public CObject {
   void Deselect(ColorDC& dc);
   entity* GetCurEnt();
   void SetCurEnt(entity* e);
+  // The current element's node in the element list (as GetCurEnt finds it); null for
+  // none. A node set must be one of the list's or null.
+  POSITION GetCurPos();
+  void SetCurPos(POSITION pos) { m_CurPos = pos; }
   void GetSelectedEntities(CEntityList* out) const;
   void CompileStats();
   bool HasAlignEnt() const;
@@ -244,6 +248,8 @@ class EPattern : public CObject {
 
   // Selection statistics of the elements (CompileStats).
   int GetNumSel() const { return m_nNumSel; }
+  // A task that adds or takes away one selected element keeps the count in step.
+  void SetNumSel(int n) { m_nNumSel = n; }
   int GetNumSelArcs() const { return m_nNumSelArcs; }
   int GetNumSelBeziers() const { return m_nNumSelBeziers; }
   int GetNumSelLines() const { return m_nNumSelLines; }

@@ -64,6 +64,11 @@ void guide::SetMinMax(const point2d& a, const point2d& b) {
   ScrMax = point2d(b.x, a.y);
 }
 
+bool guide::BoxesMeet(const point2d& aMin, const point2d& aMax, const point2d& bMin, const point2d& bMax) {
+  return !(aMax.x + CROSS_MARGIN < bMin.x || bMax.x + CROSS_MARGIN < aMin.x || aMax.y + CROSS_MARGIN < bMin.y ||
+           bMax.y + CROSS_MARGIN < aMin.y);
+}
+
 // PtGuide: the cross
 
 point2d PtGuide::GetSnapPt(const point2d& p, double& dist) {
@@ -111,6 +116,18 @@ int PtGuide::ISectGuideEnt(entity* e, CPoly& out) {
   const ELine ev(v);
   e->Intersect(&ev, 1, out);
   return 1;
+}
+
+bool PtGuide::MayCross(const point2d& min, const point2d& max) {
+  line h, v;
+  GetHLine(h);
+  GetVLine(v);
+  for (const line* l : {&h, &v}) {
+    point2d lo = l->start, hi = l->start;
+    l->end.MinMaxPts(lo, hi);
+    if (BoxesMeet(lo, hi, min, max)) return true;
+  }
+  return false;
 }
 
 void PtGuide::Show(ColorDC& dc) {
@@ -295,6 +312,11 @@ int DistGuide::ISectGuideEnt(entity* e, CPoly& out) {
   const EArc full(center, radius);
   e->Intersect(&full, 1, out);
   return 1;
+}
+
+bool DistGuide::MayCross(const point2d& min, const point2d& max) {
+  const point2d r(std::fabs(radius), std::fabs(radius));
+  return BoxesMeet(center - r, center + r, min, max);
 }
 
 void DistGuide::Show(ColorDC& dc) {

@@ -44,7 +44,16 @@ class guide {
   virtual int ISectGuideEnt(entity* e, CPoly& out) = 0;
   // Exclusive-or: showing a guide twice takes it away.
   virtual void Show(ColorDC& dc) = 0;
+  // False only when the guide cannot cross anything inside the box: an element whose
+  // extent it is need not be asked for crossings.
+  virtual bool MayCross(const point2d& /*min*/, const point2d& /*max*/) { return true; }
   virtual ~guide() = default;
+
+ protected:
+  // Crossings are found within a tolerance: boxes this far apart still count as
+  // touching.
+  static constexpr double CROSS_MARGIN = 0.01;
+  static bool BoxesMeet(const point2d& aMin, const point2d& aMax, const point2d& bMin, const point2d& bMax);
 };
 
 // A horizontal and vertical cross through a point.
@@ -63,6 +72,7 @@ class PtGuide : public guide {
   int ISectGuide(guide* other, CPoly& out) override;
   int ISectGuideEnt(entity* e, CPoly& out) override;
   void Show(ColorDC& dc) override;
+  bool MayCross(const point2d& min, const point2d& max) override;
 
  protected:
   // The two lines every cross operation works on, clipped to the screen.
@@ -157,6 +167,7 @@ class DistGuide : public guide, public circle {
   int ISectGuide(guide* other, CPoly& out) override;
   int ISectGuideEnt(entity* e, CPoly& out) override;
   void Show(ColorDC& dc) override;
+  bool MayCross(const point2d& min, const point2d& max) override;
 };
 
 // An ordered array of guides that owns them. Not copyable: two arrays holding the same

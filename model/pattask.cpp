@@ -6,22 +6,6 @@
 
 IMPLEMENT_DYNAMIC(PatTask, CTask)
 
-namespace {
-
-PatTask::CursorFn cursorFn = nullptr;
-
-}  // namespace
-
-PatTask::CursorFn PatTask::SetCursorFn(CursorFn fn) {
-  CursorFn old = cursorFn;
-  cursorFn = fn;
-  return old;
-}
-
-void PatTask::ShowCursor(int cursor) {
-  if (cursorFn) cursorFn(cursor);
-}
-
 PatTask::PatTask(ColorDC* dc, PatternList* source, UINT mode, CBitmap* bitmap)
     : CTask(dc, mode), m_pSourceList(source), m_pBkgndBitmap(bitmap) {}
 

@@ -22,22 +22,6 @@ class PatTask : public CTask {
   // Cursor resources the pattern tasks show.
   static constexpr int CURSOR_MOVE = 155;
   static constexpr int CURSOR_ROTATE = 163;
-  // Not resources: the wait cursor goes on, and the cursor before it comes back.
-  static constexpr int CURSOR_WAIT = -1;
-  static constexpr int CURSOR_END_WAIT = -2;
-  // How a task changes the cursor (the desktop side installs it; null does nothing).
-  // Returns the previous function.
-  using CursorFn = void (*)(int cursor);
-  static CursorFn SetCursorFn(CursorFn fn);
-  static void ShowCursor(int cursor);
-  // The wait cursor for the life of the object.
-  class WaitCursor {
-   public:
-    WaitCursor() { ShowCursor(CURSOR_WAIT); }
-    ~WaitCursor() { ShowCursor(CURSOR_END_WAIT); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-  };
 
   // The working list starts empty; source and bitmap are not owned. dc may be null for
   // tasks that draw nothing.

@@ -18,12 +18,34 @@ namespace {
 
 CTaskManager::DocumentChangedFn documentChanged = nullptr;
 CTaskManager::ArrowCursorFn arrowCursor = nullptr;
+CTask::CursorFn cursorFn = nullptr;
+CTask::CursorMoveFn cursorMoveFn = nullptr;
 
 void DeleteFromTail(CObList& list) {
   while (!list.IsEmpty()) delete list.RemoveTail();
 }
 
 }  // namespace
+
+CTask::CursorFn CTask::SetCursorFn(CursorFn fn) {
+  CursorFn old = cursorFn;
+  cursorFn = fn;
+  return old;
+}
+
+void CTask::ShowCursor(int cursor) {
+  if (cursorFn) cursorFn(cursor);
+}
+
+CTask::CursorMoveFn CTask::SetCursorMoveFn(CursorMoveFn fn) {
+  CursorMoveFn old = cursorMoveFn;
+  cursorMoveFn = fn;
+  return old;
+}
+
+void CTask::MoveCursorBy(int dx, int dy) {
+  if (cursorMoveFn && (dx || dy)) cursorMoveFn(dx, dy);
+}
 
 CTaskManager::DocumentChangedFn CTaskManager::SetDocumentChangedFn(DocumentChangedFn fn) {
   DocumentChangedFn old = documentChanged;

@@ -17,6 +17,31 @@ class ColorDC;
 class CTask : public CObject {
   DECLARE_DYNAMIC(CTask)
  public:
+  // Not resources: the wait cursor goes on, the cursor before it comes back, and the
+  // platform's north-south and west-east sizing arrows.
+  static constexpr int CURSOR_WAIT = -1;
+  static constexpr int CURSOR_END_WAIT = -2;
+  static constexpr int CURSOR_SIZENS = -3;
+  static constexpr int CURSOR_SIZEWE = -4;
+  // How a task changes the cursor: a cursor resource or one of the codes above (the
+  // desktop side installs it; null does nothing). Returns the previous function.
+  using CursorFn = void (*)(int cursor);
+  static CursorFn SetCursorFn(CursorFn fn);
+  static void ShowCursor(int cursor);
+  // The wait cursor for the life of the object.
+  class WaitCursor {
+   public:
+    WaitCursor() { ShowCursor(CURSOR_WAIT); }
+    ~WaitCursor() { ShowCursor(CURSOR_END_WAIT); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+  };
+  // How a task moves the screen cursor by a device offset, so that it sits on a point
+  // the task snapped to (the desktop side installs it). Returns the previous function.
+  using CursorMoveFn = void (*)(int dx, int dy);
+  static CursorMoveFn SetCursorMoveFn(CursorMoveFn fn);
+  static void MoveCursorBy(int dx, int dy);
+
   CTask(ColorDC* dc, UINT mode) : m_pDC(dc), m_nMode(mode) {}
   CTask(const CTask&) = delete;
   CTask& operator=(const CTask&) = delete;

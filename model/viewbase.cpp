@@ -52,7 +52,10 @@ CViewHost& CViewHost::None() {
 
 CGuideArray& CPatternView::Guides = ViewGuides();
 
-CPatternView::CPatternView() : m_DC(&m_Tfm) {}
+CPatternView::CPatternView() : CPatternView(std::make_unique<CTaskManager>()) {}
+
+CPatternView::CPatternView(std::unique_ptr<CTaskManager> tasks)
+    : m_DC(&m_Tfm), m_pTaskManager(std::move(tasks)), m_TaskManager(*m_pTaskManager) {}
 
 CPatternView::~CPatternView() = default;
 

@@ -9,12 +9,13 @@
 // fake.
 #pragma once
 
+#include <memory>
+
 #include "entities/dynentity.h"
 #include "entities/entitylist.h"
 #include "geometry/colordc.h"
 #include "geometry/point2d.h"
 #include "geometry/tfm2d.h"
-#include "model/edittaskmanager.h"
 #include "model/epattern.h"
 #include "model/task.h"
 #include "platform/dc.h"
@@ -89,6 +90,7 @@ class CPatternView : public CView {
   // The construction guides shared by every pattern view.
   static CGuideArray& Guides;
 
+  // A view with a plain task manager; the editor's views bring their own kind.
   CPatternView();
   ~CPatternView() override;
 
@@ -154,7 +156,17 @@ class CPatternView : public CView {
   tfm2d m_Tfm;
   EPattern m_Pattern;
   CEntityList m_Selection;
-  EditTaskManager m_TaskManager;
+
+ protected:
+  explicit CPatternView(std::unique_ptr<CTaskManager> tasks);
+
+ private:
+  // Declared before the reference below, which it backs.
+  std::unique_ptr<CTaskManager> m_pTaskManager;
+
+ public:
+  // The view's task manager: its tasks, undo history and current tool.
+  CTaskManager& m_TaskManager;
 
  private:
   CViewHost* m_pHost = nullptr;

@@ -39,6 +39,8 @@ constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_MENUSELECT = 0x011F;
 constexpr UINT WM_MDISETMENU = 0x0230;
+// To a frame: show the text (lParam, a const char*) as the status bar's message.
+constexpr UINT WM_SETMESSAGESTRING = 0x0362;
 constexpr UINT WM_USER = 0x0400;
 
 constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }

@@ -5,6 +5,8 @@
 
 constexpr UINT IDS_SECTION_DIALOGS = 213;
 constexpr UINT IDS_SECTION_USER = 220;
+// The status bar's message while nothing runs.
+constexpr UINT IDS_IDLE_MESSAGE = 57345;
 constexpr UINT IDS_SECTION_DEFAULTS = 249;
 constexpr UINT IDS_KEY_CONSTRUCTION_ANGLE = 250;
 constexpr UINT IDS_KEY_SHOW_ANGLE_DLG = 251;

@@ -32,6 +32,7 @@ const CStringModule coreStrings("TvcCore", {
     {IDS_FONT_STATUS_BAR, "MS Sans Serif"},
     {IDS_SECTION_DIALOGS, "Dialogs"},
     {IDS_SECTION_USER, "User"},
+    {IDS_IDLE_MESSAGE, "For Help, press F1"},
     {IDS_SECTION_DEFAULTS, "Defaults"},
     {IDS_KEY_CONSTRUCTION_ANGLE, "construction angle"},
     {IDS_KEY_SHOW_ANGLE_DLG, "show construct angle dlg"},

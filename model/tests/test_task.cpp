@@ -8,7 +8,6 @@
 
 #include "entities/entitylist.h"
 #include "geometry/cpoly.h"
-#include "model/edittaskmanager.h"
 #include "model/guide.h"
 #include "model/task.h"
 #include "platform/hooks.h"
@@ -508,18 +507,6 @@ TEST_F(Linked, DestroyingThePartnerLeavesTheHolderOwningAll) {
   Apply(*m1, "C");
   m1.reset();
   EXPECT_EQ(log.deleted, (std::map<std::string, int>{{"A", 1}, {"B", 1}, {"C", 1}}));
-}
-
-TEST(EditTaskManagerTest, KeepsTheEditorGuidesAndStartsWithoutDelay) {
-  EXPECT_EQ(&EditTaskManager::Guides, &EditorGuides());
-  Log log;
-  EditTaskManager m;
-  CPoint p;
-  m.BeginTask(new FakeTask(log, "A"), p);
-  EXPECT_TRUE(m.Confirm());
-  CTaskManager& base = m;
-  EXPECT_TRUE(base.EndTask());
-  EXPECT_FALSE(m.IsInTask());
 }
 
 TEST(TaskManagerDefaults, ReadDefaultsLoadsTheClassesPreferences) {

@@ -6,7 +6,6 @@
 
 #include "entities/eline.h"
 #include "geometry/tfm2d.h"
-#include "model/edittaskmanager.h"
 #include "model/epattern.h"
 #include "model/guide.h"
 #include "model/project.h"
@@ -258,7 +257,7 @@ TEST(PatternViewTool, MouseMoveGivesFeedbackOnlyWhileTheViewHoldsTheCapture) {
 TEST(PatternViewBase, StartsWithSmallExtentsAndSharesTheViewGuides) {
   TestPatternView a, b;
   EXPECT_EQ(&CPatternView::Guides, &ViewGuides());
-  EXPECT_NE(&CPatternView::Guides, &EditTaskManager::Guides);
+  EXPECT_NE(&CPatternView::Guides, &EditorGuides());
   EXPECT_DOUBLE_EQ(a.m_Min.x, -0.1);
   EXPECT_DOUBLE_EQ(a.m_Max.y, 0.1);
   EXPECT_EQ(a.m_DC.GetTfm(), &a.m_Tfm);

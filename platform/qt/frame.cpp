@@ -248,6 +248,11 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MENUSELECT:
       OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
       return 0;
+    case WM_SETMESSAGESTRING:
+      // A task's status line: the message pane, repainted at once.
+      if (auto* status = dynamic_cast<CStatusBar*>(GetControlBar(AFX_IDW_STATUS_BAR)))
+        status->SetPaneText(0, lParam ? reinterpret_cast<const char*>(lParam) : "", TRUE);
+      return 0;
     default:
       return CWidgetWnd::WindowProc(message, wParam, lParam);
   }

@@ -11,7 +11,6 @@
 #include <map>
 
 #include "entities/efont.h"
-#include "model/pattask.h"
 #include "model/task.h"
 #include "platform/qt/dlgctrls.h"
 #include "platform/qt/frame.h"
@@ -72,14 +71,18 @@ QWidget* CursorTarget() {
 }
 
 void TaskCursor(int cursor) {
-  if (cursor == PatTask::CURSOR_WAIT) {
+  if (cursor == CTask::CURSOR_WAIT) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-  } else if (cursor == PatTask::CURSOR_END_WAIT) {
+  } else if (cursor == CTask::CURSOR_END_WAIT) {
     if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   } else if (QWidget* w = CursorTarget()) {
-    w->setCursor(qt::LoadCursor(static_cast<UINT>(cursor)));
+    if (cursor == CTask::CURSOR_SIZENS) w->setCursor(Qt::SizeVerCursor);
+    else if (cursor == CTask::CURSOR_SIZEWE) w->setCursor(Qt::SizeHorCursor);
+    else w->setCursor(qt::LoadCursor(static_cast<UINT>(cursor)));
   }
 }
+
+void MoveTaskCursor(int dx, int dy) { QCursor::setPos(QCursor::pos() + QPoint(dx, dy)); }
 
 void ArrowCursor() {
   if (QWidget* w = CursorTarget()) w->setCursor(Qt::ArrowCursor);
@@ -103,7 +106,8 @@ struct CQtPlatform::State {
   CDocFrameFactory* oldFrames = nullptr;
   std::shared_ptr<ISettings> settings;
   QMetaObject::Connection focus;
-  PatTask::CursorFn oldTaskCursor = nullptr;
+  CTask::CursorFn oldTaskCursor = nullptr;
+  CTask::CursorMoveFn oldCursorMove = nullptr;
   CTaskManager::ArrowCursorFn oldArrow = nullptr;
   EFont::CursorFn oldFontCursor = nullptr;
   std::unique_ptr<platform::ScopedHooks> keys;
@@ -130,7 +134,8 @@ CQtPlatform::CQtPlatform(Options options) : state_(std::make_unique<State>()) {
   SetProfile(s.settings);
   CWnd::SetFocusFn([] { return CWidgetWnd::FromWidget(QApplication::focusWidget(), true); });
   s.focus = QObject::connect(qApp, &QApplication::focusChanged, [](QWidget* old, QWidget*) { qt::NoteFocusChange(old); });
-  s.oldTaskCursor = PatTask::SetCursorFn(TaskCursor);
+  s.oldTaskCursor = CTask::SetCursorFn(TaskCursor);
+  s.oldCursorMove = CTask::SetCursorMoveFn(MoveTaskCursor);
   s.oldArrow = CTaskManager::SetArrowCursorFn(ArrowCursor);
   platform::Hooks hooks = platform::CurrentHooks();
   hooks.ctrlDown = [] { return GetKeyState(VK_CONTROL) < 0; };
@@ -150,7 +155,8 @@ CQtPlatform::~CQtPlatform() {
   EFont::ShowCursor = s.oldFontCursor;
   s.keys.reset();
   CTaskManager::SetArrowCursorFn(s.oldArrow);
-  PatTask::SetCursorFn(s.oldTaskCursor);
+  CTask::SetCursorMoveFn(s.oldCursorMove);
+  CTask::SetCursorFn(s.oldTaskCursor);
   QObject::disconnect(s.focus);
   CWnd::SetFocusFn(nullptr);
   SetProfile(nullptr);

@@ -241,6 +241,12 @@ TEST_F(Frames, UpdateHandlersSetMenuItemsBeforeTheMenuShowsAndBarsAndPanesWhenId
   EXPECT_EQ(main->status.GetPaneText(1), "pane text");
 }
 
+TEST_F(Frames, AStatusLineSentToTheFrameShowsInTheMessagePane) {
+  const char* text = "Move Entity - Snap On";
+  main->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(main->status.GetPaneText(0), "Move Entity - Snap On");
+}
+
 TEST_F(Frames, TheWindowMenuListsTheChildrenAndActivatesOne) {
   QMenu* window = TopMenu(main->GetMainWindow(), "&Window");
   ASSERT_NE(window, nullptr);
