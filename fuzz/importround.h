@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -80,8 +81,11 @@ inline ProjectShape ShapeOf(const CProject& project) {
   return s;
 }
 
-// Equal to the bit, or both undefined.
-inline bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+// Equal within the rounding of a turn there and back (an arc reversed twice), or both
+// undefined.
+inline bool Same(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) <= 1e-9 * (1.0 + std::fabs(a));
+}
 inline bool Same(const point2d& a, const point2d& b) { return Same(a.x, b.x) && Same(a.y, b.y); }
 
 inline bool Same(const PatternShape& a, const PatternShape& b, double areaTol) {
@@ -91,7 +95,7 @@ inline bool Same(const PatternShape& a, const PatternShape& b, double areaTol) {
     const ElementShape& y = b.elements[i];
     if (x.kind != y.kind || x.points != y.points || !Same(x.min, y.min) || !Same(x.max, y.max)) return false;
   }
-  if (!(std::fabs(a.area - b.area) <= areaTol) && !Same(a.area, b.area)) return false;
+  if (!(std::fabs(a.area - b.area) <= areaTol * (1.0 + std::fabs(a.area))) && !Same(a.area, b.area)) return false;
   return Same(a.min, b.min) && Same(a.max, b.max);
 }
 
@@ -106,6 +110,21 @@ inline bool Same(const ProjectShape& a, const ProjectShape& b) {
   return a.copiesPerTable == b.copiesPerTable && Same(a.patterns, b.patterns);
 }
 
+// QM_FUZZ_SHOW=1 prints the shapes compared, to read a finding.
+inline void Show(const char* what, const ProjectShape& s) {
+  if (!std::getenv("QM_FUZZ_SHOW")) return;
+  std::fprintf(stderr, "%s: %zu patterns, tables", what, s.patterns.size());
+  for (int n : s.copiesPerTable) std::fprintf(stderr, " %d", n);
+  std::fprintf(stderr, "\n");
+  for (const PatternShape& p : s.patterns) {
+    std::fprintf(stderr, "  pattern perim %d area %.17g box (%.17g %.17g)-(%.17g %.17g)\n", p.perimPoints, p.area,
+                 p.min.x, p.min.y, p.max.x, p.max.y);
+    for (const ElementShape& e : p.elements)
+      std::fprintf(stderr, "    kind %u points %d box (%.17g %.17g)-(%.17g %.17g)\n", e.kind, e.points, e.min.x,
+                   e.min.y, e.max.x, e.max.y);
+  }
+}
+
 // Saved and opened as a user would: a project file in memory.
 inline void SaveAndOpen(CProject& project) {
   CProject back(false);
@@ -117,6 +136,7 @@ inline void SaveAndOpen(CProject& project) {
 // user at the save and is no finding, anything else that differs is.
 inline void SaveTwiceAndCompare(CProject& project) {
   const ProjectShape shown = ShapeOf(project);
+  Show("imported", shown);
   for (int round = 0; round < 2; ++round) {
     try {
       SaveAndOpen(project);
@@ -126,7 +146,11 @@ inline void SaveTwiceAndCompare(CProject& project) {
     } catch (const std::bad_alloc&) {
       return;
     }
-    if (!Same(ShapeOf(project), shown)) std::abort();
+    const ProjectShape back = ShapeOf(project);
+    if (!Same(back, shown)) {
+      Show("opened", back);
+      std::abort();
+    }
   }
 }
 

@@ -391,9 +391,20 @@ void EPattern::MakePerim() {
 
 bool EPattern::PerimDirectionCheck() {
   if (GetArea() >= 0.0) return false;
-  if (entity* first = m_EntList.IsEmpty() ? nullptr : m_EntList.GetHeadEntity()) first->Reverse();
+  entity* first = m_EntList.IsEmpty() ? nullptr : m_EntList.GetHeadEntity();
+  if (first) first->Reverse();
   UpdateSeamClosures();
   PerimFromRndTrp();
+  // An outline that crosses itself can keep its sense whichever way its first element
+  // runs: the element then runs as it did, or every open of the pattern would turn it
+  // once more and give another outline.
+  if (first && CPoly(m_Perim).CalcArea() < 0.0) {
+    first->Reverse();
+    UpdateSeamClosures();
+    PerimFromRndTrp();
+    GetArea();
+    return false;
+  }
   m_dArea = -m_dArea;
   return true;
 }
