@@ -368,9 +368,6 @@ void Copy::Serialize(CArchive& ar, PatternList* patterns, bool byPointer) {
     pattern->GetCopyList().AddTail(this);
   }
   pattern->IncCopiesMade();
-  // Its outline as a placed copy has it: the overlap and bounds checks read it, and a
-  // copy opened must answer them as it did before the save.
-  UpdateData();
 }
 
 // The list
