@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include <pthread.h>
+
 #include "entities/buttons.h"
 #include "entities/efont.h"
 #include "entities/eline.h"
@@ -61,7 +63,11 @@ PlotList::~PlotList() {
 
 bool PlotList::Start() {
   try {
-    m_Thread = std::thread([this] { Run(); });
+    m_Thread = std::thread([this] {
+      // Named, so that a look at the process tells a job's worker from the rest.
+      pthread_setname_np(pthread_self(), kWorkerName);
+      Run();
+    });
     return true;
   } catch (const std::system_error&) {
     return false;
@@ -632,9 +638,13 @@ bool PlotList::AskPosition() {
   Plotter& p = *m_pPlotter;
   p.PositionEvent().ResetEvent();
   p.GetXY();
-  if (WaitFor(p.PositionEvent(), kPositionWait)) return true;
+  if (WaitFor(p.PositionEvent(), kPositionWait)) {
+    m_bNoAnswerShown = false;
+    return true;
+  }
   if (Stopped()) return true;  // a cancel or a failure says more
-  p.AddReason(kNoAnswer);
+  if (!m_bNoAnswerShown) p.AddReason(kNoAnswer);
+  m_bNoAnswerShown = true;
   return false;
 }
 

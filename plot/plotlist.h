@@ -22,6 +22,9 @@ class Material;
 
 class PlotList {
  public:
+  // The worker thread's name.
+  static constexpr const char* kWorkerName = "qm-plot";
+
   explicit PlotList(Plotter* plotter);
   PlotList(const PlotList&) = delete;
   PlotList& operator=(const PlotList&) = delete;
@@ -103,6 +106,7 @@ class PlotList {
   entity* m_pPenCutSplit = nullptr;  // plot order 2: the first cut element
   bool m_bNextMaterial = false;
   point2d m_Room;
+  bool m_bNoAnswerShown = false;  // the cutter's silence is said once until it answers
   bool m_bFailureShown = false;
   // What the elements do not hold themselves: mirrored texts, the copies' panels.
   std::unordered_map<const entity*, PlotElementInfo> m_Info;
