@@ -391,22 +391,28 @@ void EPattern::MakePerim() {
 
 bool EPattern::PerimDirectionCheck() {
   if (GetArea() >= 0.0) return false;
-  entity* first = m_EntList.IsEmpty() ? nullptr : m_EntList.GetHeadEntity();
-  if (first) first->Reverse();
+  // An outline that crosses itself can keep its sense whichever way its first element
+  // runs: turning the element then gains nothing, and every later open would turn it
+  // again and build another outline. So the turn is tried on copies first.
+  if (!TurningFirstRightsOutline()) return false;
+  if (entity* first = m_EntList.IsEmpty() ? nullptr : m_EntList.GetHeadEntity()) first->Reverse();
   UpdateSeamClosures();
   PerimFromRndTrp();
-  // An outline that crosses itself can keep its sense whichever way its first element
-  // runs: the element then runs as it did, or every open of the pattern would turn it
-  // once more and give another outline.
-  if (first && CPoly(m_Perim).CalcArea() < 0.0) {
-    first->Reverse();
-    UpdateSeamClosures();
-    PerimFromRndTrp();
-    GetArea();
-    return false;
-  }
   m_dArea = -m_dArea;
   return true;
+}
+
+bool EPattern::TurningFirstRightsOutline() const {
+  if (m_EntList.IsEmpty()) return false;
+  std::unique_ptr<CEntityList> trial(m_EntList.Clone());
+  if (!trial || trial->IsEmpty()) return false;
+  trial->GetHeadEntity()->Reverse();
+  trial->UpdateSeamClosures(m_bClosed, m_bPerimOrder);
+  std::unique_ptr<CEntityList> loop(trial->GetSeamlessRndTrp(false));
+  CPoly outline;
+  if (loop && !loop->IsEmpty()) loop->CvtToPoly(outline);  // deletes the loop's elements
+  trial->DestroyAll();
+  return outline.GetSize() > 0 && outline.CalcArea() >= 0.0;
 }
 
 void EPattern::MakePerimBox() {

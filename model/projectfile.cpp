@@ -29,6 +29,8 @@ bool Reporting(CString& error, F&& f) {
 
 // The name the round trip's archive sees: its extension picks the project layout.
 constexpr const char* kRoundTripName = "imported.pat";
+// Opens of the round trip at most; the files met so far settle by the second.
+constexpr int kSettleRounds = 4;
 
 // A refusal of the round trip as the import reports it: the file's path and the
 // writer's or reader's own reason.
@@ -108,7 +110,16 @@ bool OpenProject(const char* path, CProject& project, bool withDefaultMaterials,
 
 bool NormaliseAsSaved(CProject& project, const char* path, CString& message) {
   try {
-    OpenProjectFromBytes(SaveProjectToBytes(project, kRoundTripName), project, false, kRoundTripName);
+    // Opened until a save gives the bytes it was opened from: an outline whose ends meet
+    // only within the join tolerance can be ordered one way from the file's order and
+    // another from the order the open leaves, and only the settled form opens as itself.
+    std::vector<BYTE> bytes = SaveProjectToBytes(project, kRoundTripName);
+    for (int round = 0; round < kSettleRounds; ++round) {
+      OpenProjectFromBytes(bytes, project, false, kRoundTripName);
+      std::vector<BYTE> again = SaveProjectToBytes(project, kRoundTripName);
+      if (again == bytes) break;
+      bytes = std::move(again);
+    }
   } catch (const CException& e) {
     message = RefusalText(e, path);
     return false;

@@ -106,6 +106,12 @@ std::vector<Case> Cases() {
       {"DXF fixture", "shirt_plain.dxf", ""},
       {"AAMA in millimetres, a curve of 68 points", "curve.aam", AamaMillimetreFile(), CUnits::MILLIMETERS},
       {"AAMA fixture", "aama_two_pieces.aam", ""},
+      // What the round-trip fuzz targets found.
+      {"Gerber, an outline that crosses itself", "../../fuzz/regress/gerberread/crossed_outline.nc", ""},
+      {"Gerber, ends that meet within the tolerance",
+       "../../fuzz/regress/gerberread/outline_closed_within_tolerance.nc", ""},
+      {"native text, crossed arcs", "../../fuzz/regress/native/crossed_arcs.ntv", ""},
+      {"DXF, a crossed outline the turn does not right", "../../fuzz/regress/dxf/crossed_outline_turn.dxf", ""},
   };
 }
 
@@ -116,8 +122,9 @@ std::unique_ptr<CProject> Import(const Case& c, const std::string& path) {
   const std::string ext = fs::path(c.file).extension().string();
   ImportResult r = ImportResult::failed;
   PatternList& out = project->m_Patterns;
-  if (ext == ".ntv") r = ImportNativeFile(path.c_str(), out, message);
-  if (ext == ".cut") r = ImportGerberFile(path.c_str(), out, false, message);
+  dxftest::ScriptedQuestion yes(IQuestion::Yes);  // a record of another version is read on
+  if (ext == ".ntv") r = ImportNativeFile(path.c_str(), out, message, &yes);
+  if (ext == ".cut" || ext == ".nc") r = ImportGerberFile(path.c_str(), out, false, message);
   if (ext == ".plt") r = ImportHpglFile(path.c_str(), out, message);
   if (ext == ".abl") r = ImportABLineFile(path.c_str(), out, message);
   if (ext == ".dxf" || ext == ".aam") r = ImportDxfFile(path.c_str(), out, false, message);
@@ -179,7 +186,7 @@ class RoundTrip : public ::testing::TestWithParam<Case> {
 TEST_P(RoundTrip, WhatTheImportShowsIsWhatTheSavedFileGivesBack) {
   const Case& c = GetParam();
   const std::string dir = TempDir();
-  std::string path = std::string("data/") + c.file;
+  std::string path = std::string(c.file).rfind("../", 0) == 0 ? std::string(c.file) : std::string("data/") + c.file;
   if (!c.text.empty()) {
     path = dir + "/" + c.file;
     Put(path, c.text);
