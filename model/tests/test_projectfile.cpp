@@ -245,6 +245,13 @@ void ExpectSameMaterial(const CProject& pa, const Material& a, const CProject& p
   }
 }
 
+// The full project saved at path: the old file a failed save must keep, byte for byte.
+Bytes SaveFull(CProject& project, const std::string& path) {
+  FillFull(project);
+  SaveProject(path.c_str(), project);
+  return ReadAll(path);
+}
+
 TEST_F(ProjectFileTest, RoundTripRestoresEveryArchivedField) {
   CProject original;
   FillFull(original);
@@ -301,9 +308,7 @@ TEST_F(ProjectFileTest, RoundTripRestoresEveryArchivedField) {
 TEST_F(ProjectFileTest, ARefusedSaveKeepsTheOldFile) {
   const std::string path = Path("big.pat");
   CProject small;
-  FillFull(small);
-  SaveProject(path.c_str(), small);
-  const Bytes before = ReadAll(path);
+  const Bytes before = SaveFull(small, path);
 
   // 65536 patterns do not fit the file's 16-bit count: refused, not truncated.
   CProject big;
@@ -348,9 +353,7 @@ void FillMegabyte(CProject& project) {
 TEST_F(ProjectFileTest, ASaveBeyondTheFileSizeLimitSaysSoAndKeepsTheOldFile) {
   const std::string path = Path("shirt.pat");
   CProject old;
-  FillFull(old);
-  SaveProject(path.c_str(), old);
-  const Bytes before = ReadAll(path);
+  const Bytes before = SaveFull(old, path);
   CProject big;
   FillMegabyte(big);
   ASSERT_GT(SaveProjectToBytes(big).size(), 1000000u);
