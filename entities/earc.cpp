@@ -120,18 +120,8 @@ void EArc::Serialize(CArchive& ar) {
   }
   double cx, cy, r, vx, vy, rads, cosine, sine;
   ar >> cx >> cy >> r >> vx >> vy >> rads >> cosine >> sine;
-  // An arc turns a full circle at most; a larger or undefined sweep would have every
-  // outline built from it walk without end.
-  if (!(std::fabs(rads) <= GEOM_2PI + CLOSED_TOL))
-    ar.ThrowArchive(CArchiveException::badFormat, "an arc turns more than a full circle");
-  // The ends, the outline and a later sweep are all worked out from these, and the
-  // geometry measures nothing beyond GEOM_HUGE: a value out of range gives a NaN or
-  // infinite end, and a save that no open accepts.
-  const auto within = [](double v) { return std::fabs(v) < GEOM_HUGE; };
-  if (!within(cx) || !within(cy) || !within(r) || !std::isfinite(vx) || !std::isfinite(vy) ||
-      !std::isfinite(cosine) || !std::isfinite(sine))
-    ar.ThrowArchive(CArchiveException::badFormat,
-                    "an arc's centre, radius or direction is out of range");
+  if (const char* why = Refusal(cx, cy, r, vx, vy, rads, cosine, sine))
+    ar.ThrowArchive(CArchiveException::badFormat, why);
   center.Set(cx, cy);
   SetRadius(r);
   // A save writes a start vector as long as the radius and the cosine and sine of the
@@ -154,6 +144,25 @@ void EArc::Serialize(CArchive& ar) {
   } else if (m_pSeam) {
     DestroySeam();
   }
+}
+
+const char* EArc::Refusal(double cx, double cy, double r, double vx, double vy, double rads, double cosine,
+                          double sine) {
+  // An arc turns a full circle at most; a larger or undefined sweep would have every
+  // outline built from it walk without end.
+  if (!(std::fabs(rads) <= GEOM_2PI + CLOSED_TOL)) return kTurnsTooFar;
+  // The ends, the outline and a later sweep are all worked out from these, and the
+  // geometry measures nothing beyond GEOM_HUGE: a value out of range gives a NaN or
+  // infinite end, and a save that no open accepts.
+  const auto within = [](double v) { return std::fabs(v) < GEOM_HUGE; };
+  if (!within(cx) || !within(cy) || !within(r) || !std::isfinite(vx) || !std::isfinite(vy) ||
+      !std::isfinite(cosine) || !std::isfinite(sine))
+    return kOutOfRange;
+  return nullptr;
+}
+
+const char* EArc::Refusal() const {
+  return Refusal(center.x, center.y, radius, startVect.x, startVect.y, sweep.rads, sweep.cosine, sweep.sine);
 }
 
 bool EArc::BreakAtPoint(point2d const& p, entity*& out) {

@@ -28,6 +28,15 @@ class EArc : public entity, public arc {
   ~EArc() override;
 
   void Serialize(CArchive& ar) override;
+  // What a load refuses, and why: the sweep turns more than a full circle, or a value
+  // lies beyond what the geometry measures. Readers of other files check their arcs
+  // with it too, so that nothing saved is refused when it is opened again.
+  static constexpr const char* kTurnsTooFar = "an arc turns more than a full circle";
+  static constexpr const char* kOutOfRange = "an arc's centre, radius or direction is out of range";
+  static const char* Refusal(double cx, double cy, double r, double vx, double vy, double rads, double cosine,
+                             double sine);
+  // The same of this arc as it stands (null when a save of it opens again).
+  const char* Refusal() const;
 
   bool BreakAtPoint(point2d const& p, entity*& out) override;
   int CanClose() const override { return 1; }

@@ -6,6 +6,7 @@
 
 #include "exchange/dxffile.h"
 #include "exchange/dxfstrings.h"
+#include "exchange/imports.h"
 #include "model/patternlist.h"
 #include "platform/exceptions.h"
 
@@ -29,19 +30,22 @@ DxfImportResult ImportDxfFile(const char* path, PatternList& out, bool askOption
   } else {
     file.LoadImportOptions();
   }
+  PatternList read;
   try {
     file.Read(path);
-    file.GetPatterns(out);
+    file.GetPatterns(read);
   } catch (const CException& e) {
+    read.DestroyAll();
     message = DxfErrorMessage(e, path, file.GetLineCount());
     return DxfImportResult::failed;
   } catch (const std::bad_alloc&) {
+    read.DestroyAll();
     message = DxfErrorMessage(CFileException(CFileException::genericException,
                                              static_cast<int>(IDS_DXF_TOO_MANY), path),
                               path, file.GetLineCount());
     return DxfImportResult::failed;
   }
-  return DxfImportResult::ok;
+  return HandOverImported(read, out, path, message);
 }
 
 bool ExportDxfFile(const char* path, const PatternList& patterns, const tfm2d& tfm,

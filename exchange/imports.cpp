@@ -12,6 +12,7 @@
 #include "model/epattern.h"
 #include "model/patternlist.h"
 #include "model/project.h"
+#include "model/projectfile.h"
 #include "platform/exceptions.h"
 #include "platform/settings.h"
 
@@ -19,19 +20,23 @@ namespace {
 
 // Runs a read; a failure becomes the text the document shows (Text: the exception to
 // that text), and a file too large for memory a message of its own.
+// The patterns go to out only once the whole file is read and handed over.
 template <class Read, class Text>
-ImportResult Guarded(const char* path, CString& message, Read read, Text text) {
+ImportResult Guarded(const char* path, PatternList& out, CString& message, Read read, Text text) {
+  PatternList got;
   try {
-    read();
+    read(got);
   } catch (const CException& e) {
+    got.DestroyAll();
     message = text(e);
     return ImportResult::failed;
   } catch (const std::bad_alloc&) {
+    got.DestroyAll();
     message = text(CFileException(CFileException::genericException,
                                   static_cast<int>(IDS_DXF_TOO_MANY), path));
     return ImportResult::failed;
   }
-  return ImportResult::ok;
+  return HandOverImported(got, out, path, message);
 }
 
 // The readers that give one pattern.
@@ -39,23 +44,36 @@ template <class Reader>
 ImportResult ReadOnePattern(const char* path, PatternList& out, CString& message) {
   Reader file;
   return Guarded(
-      path, message,
-      [&] {
+      path, out, message,
+      [&](PatternList& got) {
         std::unique_ptr<EPattern> pattern(file.ReadPattern(path));
-        out.AddTail(pattern.release());
+        got.AddTail(pattern.release());
       },
       [&](const CException& e) { return DxfErrorMessage(e, path, file.GetLineCount()); });
 }
 
 }  // namespace
 
+ImportResult HandOverImported(PatternList& read, PatternList& out, const char* path, CString& message) {
+  if (!NormaliseAsSaved(read, path, message)) {
+    read.DestroyAll();
+    return ImportResult::failed;
+  }
+  while (!read.IsEmpty()) out.AddTail(read.RemoveHead());
+  return ImportResult::ok;
+}
+
 std::unique_ptr<CProject> ReadNestFile(const char* path, CString& message, CString& caption) {
   CNestFile file;
   std::unique_ptr<CProject> project(file.ReadProject(path));
-  if (!file.Failed()) return project;
-  message = file.GetMessage();
-  caption = file.GetCaption();
-  return nullptr;
+  if (file.Failed()) {
+    message = file.GetMessage();
+    caption = file.GetCaption();
+    return nullptr;
+  }
+  // Opened as the project it will be saved as.
+  if (!NormaliseAsSaved(*project, path, message)) return nullptr;
+  return project;
 }
 
 ImportResult ImportNativeFile(const char* path, PatternList& out, CString& message,
@@ -63,7 +81,7 @@ ImportResult ImportNativeFile(const char* path, PatternList& out, CString& messa
   CNativeFile file;
   file.SetQuestion(question);
   return Guarded(
-      path, message, [&] { file.ReadPatterns(path, out); },
+      path, out, message, [&](PatternList& got) { file.ReadPatterns(path, got); },
       [&](const CException& e) {
         return NativeErrorMessage(e, path, file.GetErrorName(), file.GetLineCount());
       });
@@ -100,6 +118,6 @@ ImportResult ImportGerberFile(const char* path, PatternList& out, bool askOption
   CGerberFile file;
   file.limits = options.ReaderLimits();
   return Guarded(
-      path, message, [&] { file.ReadPatterns(path, out); },
+      path, out, message, [&](PatternList& got) { file.ReadPatterns(path, got); },
       [&](const CException& e) { return DxfErrorMessage(e, path, file.GetLineCount()); });
 }

@@ -16,9 +16,15 @@ class CProject;
 class IQuestion;
 class PatternList;
 
-// A ".nst" file as a new project; null when it cannot be read, and message (under
-// caption, when not empty) says why. A project without patterns changes nothing in
-// the document.
+// The end of every import: the patterns read are made what a save and an open of them
+// give back (NormaliseAsSaved) and appended to out. Refused ones are destroyed, out
+// stays as it was, and message says why: the result is failed then.
+ImportResult HandOverImported(PatternList& read, PatternList& out, const char* path, CString& message);
+
+// A ".nst" file as a new project, in the form a save of it opens again
+// (NormaliseAsSaved); null when it cannot be read or would not open once saved, and
+// message (under caption, when not empty) says why. A project without patterns changes
+// nothing in the document.
 std::unique_ptr<CProject> ReadNestFile(const char* path, CString& message, CString& caption);
 
 // Native text (".ntv"). The question is asked on an element of an unexpected version;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "entities/earc.h"
@@ -71,6 +72,12 @@ CString Text(CArchive& ar, UINT n) {
   if (n) ar.Read(bytes.data(), n);
   bytes.resize(std::strlen(bytes.c_str()));
   return CString(std::move(bytes));
+}
+
+// An arc that a saved project would not open with is refused here, by the same check.
+EArc* Checked(std::unique_ptr<EArc> arc) {
+  if (arc->Refusal()) throw NestFailure{IDS_NST_ARC_RANGE};
+  return arc.release();
 }
 
 }  // namespace
@@ -232,17 +239,17 @@ entity* CNestFile::ReadElement(CArchive& ar, unsigned type) {
       Skip(ar, 16);
       const double end = Real(ar);
       Skip(ar, 16);
-      auto* e = new EArc(centre, radius);
+      auto e = std::make_unique<EArc>(centre, radius);
       e->SetClosed(false);
       e->SetCCWAngles(start * DEG_TO_RAD, end * DEG_TO_RAD, 0);
       if (e->IsClose()) e->SetClosed(true);
-      return e;
+      return Checked(std::move(e));
     }
     case 1:
       return nullptr;
     case 2: {
       const point2d centre = Point(ar);
-      return new EArc(centre, Real(ar));
+      return Checked(std::make_unique<EArc>(centre, Real(ar)));
     }
     case 3: {
       const point2d a = Point(ar);

@@ -2,6 +2,7 @@
 
 #include "exchange/dxfstrings.h"
 #include "exchange/gerberoptions.h"
+#include "entities/earc.h"
 #include "platform/exceptions.h"
 #include "platform/strings.h"
 
@@ -26,6 +27,7 @@ const CStringModule kStrings("exchange readers", {
     {IDS_NST_PRE_26, "Cannot read pre-2.6 files yet"},
     {IDS_NST_26_TO_30, "Cannot read 2.6 to 3.0 files yet"},
     {IDS_NST_TOO_MANY_TABLES, "A copy lies on a table past the last one a material can have"},
+    {IDS_NST_ARC_RANGE, EArc::kOutOfRange},
     {gerberkeys::kSection, "Gerber"},
     {gerberkeys::kMinNotchLength, "minimum notch length"},
     {gerberkeys::kMaxNotchLength, "maximum notch length"},

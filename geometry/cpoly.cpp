@@ -72,7 +72,7 @@ void CPoly::Serialize(CArchive& ar) {
     }
   }
   SwapPoints(read);
-  DelDupes();
+  DelDupesFully();
 }
 
 void CPoly::ReadDefaults() {
@@ -284,10 +284,19 @@ void CPoly::DelDupes() {
   int kept = 1;
   for (int i = 1; i < size_; ++i) {
     const point2d cur = data_[i];
-    if (cur.DistanceTo(prev) >= 0.01) data_[kept++] = cur;
+    if (cur.DistanceTo(prev) >= DUPE_TOL) data_[kept++] = cur;
     prev = cur;
   }
   size_ = kept;
+}
+
+void CPoly::DelDupesFully() {
+  // A pass compares each point with its original predecessor, so two points it keeps
+  // can still be close (the one between them went); each further pass removes a point.
+  for (int before = -1; before != size_;) {
+    before = size_;
+    DelDupes();
+  }
 }
 
 int CPoly::WeedPoints(double tol) {

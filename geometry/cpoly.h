@@ -23,6 +23,8 @@ class CPoly : public CArray<point2d> {
   // Process-wide tolerances, loaded once at start-up by ReadDefaults.
   static double OPT_ERR;                    // point thinning, inches
   static double JOIN_TOL;                   // ends closer than this count as joined
+  // Points closer than this to the one before are duplicates (DelDupes).
+  static constexpr double DUPE_TOL = 0.01;
   static double TRUNCATE_AFTER_SEAMWIDTHS;  // offset-line extension, in offset distances
 
   CPoly() = default;
@@ -82,6 +84,9 @@ class CPoly : public CArray<point2d> {
   void Scale(double sx, double sy);
   void Reverse();
   void DelDupes();
+  // DelDupes again until it removes nothing, so that no two neighbours are closer than
+  // DUPE_TOL: what a load keeps, and what a later load keeps again unchanged.
+  void DelDupesFully();
   int WeedPoints(double tol);
   // Cuts the loop made when the last segment crosses an earlier one; 1 when changed.
   // Without remove the count stays and the cut-off points move onto the crossing.

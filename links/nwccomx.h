@@ -28,6 +28,9 @@ class INWCComXEvents {
   virtual void ProgressUpdate(short PercentComplete) { (void)PercentComplete; }
   // A NUL byte was received.
   virtual void RXNull() {}
+  // The port's line ended (its device hung up or failed); the control has closed the
+  // port. Error is the system's code of the failure.
+  virtual void PortClosed(LONG Error) { (void)Error; }
 };
 
 class INWCComX {

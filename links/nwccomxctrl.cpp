@@ -302,6 +302,12 @@ void CNWCComXCtrl::OnTimer() {
     RxTarget target(*this);
     DeliverReceived(buffer.data(), static_cast<std::size_t>(n), target);
   }
+  // A line that ended stays so: the port is closed and its hosts are told, once.
+  if (const DWORD lost = port_.LineLost(); lost && port_.IsOpen()) {
+    port_.Close();
+    FirePortClosed(static_cast<LONG>(lost));
+    return;
+  }
   TimerOn();
 }
 
@@ -322,6 +328,11 @@ void CNWCComXCtrl::FireRXChars(const std::string& text) {
 void CNWCComXCtrl::FireRXNull() {
   const auto sinks = sinks_;
   for (INWCComXEvents* s : sinks) s->RXNull();
+}
+
+void CNWCComXCtrl::FirePortClosed(LONG error) {
+  const auto sinks = sinks_;
+  for (INWCComXEvents* s : sinks) s->PortClosed(error);
 }
 
 void CNWCComXCtrl::FireProgress(short percent) {

@@ -144,6 +144,7 @@ class CNWCComXCtrl : public INWCComX {
   bool OnOwnThread() const { return std::this_thread::get_id() == owner_; }
   void FireRXChars(const std::string& text);
   void FireRXNull();
+  void FirePortClosed(LONG error);
   void FireProgress(short percent);
   static void Sleep(int ms);
 

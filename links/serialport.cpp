@@ -21,14 +21,21 @@ long long MsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-// Waits at most ms for the line to become readable (or writable). A line that hung up
-// answers every poll at once; the wait then sleeps so that no caller spins.
-void WaitLine(int fd, short events, int ms) {
+// Waits at most ms for the line to become readable (or writable); false when the line
+// hung up. Such a line answers every poll at once: the wait then sleeps so that no
+// caller spins.
+bool WaitLine(int fd, short events, int ms) {
   if (ms < 0) ms = 0;
   pollfd p{fd, events, 0};
-  if (::poll(&p, 1, ms) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+  if (::poll(&p, 1, ms) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return false;
+  }
+  return true;
 }
+
+// An error that no later call can mend: the device is gone or the line hung up.
+bool Ends(int err) { return err != EAGAIN && err != EWOULDBLOCK && err != EINTR; }
 
 constexpr const char* kBinaryRefused =
     "ERROR: Attempting to send binary data while in secure mode.  Packet discarded, file download "
@@ -96,6 +103,7 @@ BOOL CSerialPort::Open(short port, LONG baud, BYTE parity) {
   errors_ = 0;
   counts_ = TtyErrorCounts{};
   TtyReadErrorCounts(fd, counts_);
+  lost_ = 0;
   fd_ = fd;
   Record(0);
   return TRUE;
@@ -107,6 +115,13 @@ void CSerialPort::Close() {
   if (fd >= 0) ::close(fd);
   rx_.clear();
   decoder_.Reset();
+}
+
+void CSerialPort::Lose(DWORD error) {
+  Record(error);
+  if (error == EIO) errors_ |= CE_IOE;
+  DWORD none = 0;
+  lost_.compare_exchange_strong(none, error ? error : EIO);
 }
 
 BOOL CSerialPort::SetQueues(LONG in, LONG out) {
@@ -180,11 +195,13 @@ void CSerialPort::Pull(std::size_t want) {
     const std::size_t ask = budget < sizeof raw ? budget : sizeof raw;
     const ssize_t n = ::read(fd, raw, ask);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n < 0 && errno != EAGAIN) {
-        Record(static_cast<DWORD>(errno));
-        if (errno == EIO) errors_ |= CE_IOE;
-      }
+    if (n < 0) {
+      if (Ends(errno)) Lose(static_cast<DWORD>(errno));
+      return;
+    }
+    if (n == 0) {
+      // Nothing arrived, or the line hung up (a read at its end gives nothing too).
+      if (!WaitLine(fd, POLLIN, 0)) Lose(EIO);
       return;
     }
     budget -= static_cast<std::size_t>(n);
@@ -267,13 +284,15 @@ int CSerialPort::WritePlain(const BYTE* data, int length) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) {
-      Record(static_cast<DWORD>(errno));
-      if (errno == EIO) errors_ |= CE_IOE;
+    if (n < 0 && Ends(errno)) {
+      Lose(static_cast<DWORD>(errno));
       return sent;
     }
     full = true;
-    WaitLine(fd, POLLOUT, 10);
+    if (!WaitLine(fd, POLLOUT, 10)) {
+      Lose(EIO);
+      return sent;
+    }
   }
   // Running out of time counts as success with a short count; a queue that stayed
   // full is reported by the next status.

@@ -94,6 +94,10 @@ class CSerialPort {
   void SetPacketMode(bool on) { packetMode_ = on; }
 
   DWORD GetLastError() const { return lastError_.load(); }
+  // The error that ended the line (its device hung up or failed: the other end of the
+  // cable or of the pseudo-terminal closed, the adapter went); 0 while it works. Reads,
+  // writes and waits find it; Open clears it.
+  DWORD LineLost() const { return lost_.load(); }
   // The system's text for the last error, with the device path it concerns.
   CString GetLastErrorText() const;
   const std::string& DevicePath() const { return path_; }
@@ -113,9 +117,11 @@ class CSerialPort {
   bool ApplyDcb(int fd, const DCB& dcb);
   bool DsrHolds(int fd) const;
   void Record(DWORD error) { lastError_ = error; }
+  void Lose(DWORD error);
 
   std::atomic<int> fd_{-1};
   std::atomic<DWORD> lastError_{0};
+  std::atomic<DWORD> lost_{0};
   std::atomic<bool> packetMode_{false};
   std::atomic<DWORD> errors_{0};
   std::atomic<bool> discardNul_{true};

@@ -391,11 +391,28 @@ void EPattern::MakePerim() {
 
 bool EPattern::PerimDirectionCheck() {
   if (GetArea() >= 0.0) return false;
+  // An outline that crosses itself can keep its sense whichever way its first element
+  // runs: turning the element then gains nothing, and every later open would turn it
+  // again and build another outline. So the turn is tried on copies first.
+  if (!TurningFirstRightsOutline()) return false;
   if (entity* first = m_EntList.IsEmpty() ? nullptr : m_EntList.GetHeadEntity()) first->Reverse();
   UpdateSeamClosures();
   PerimFromRndTrp();
   m_dArea = -m_dArea;
   return true;
+}
+
+bool EPattern::TurningFirstRightsOutline() const {
+  if (m_EntList.IsEmpty()) return false;
+  std::unique_ptr<CEntityList> trial(m_EntList.Clone());
+  if (!trial || trial->IsEmpty()) return false;
+  trial->GetHeadEntity()->Reverse();
+  trial->UpdateSeamClosures(m_bClosed, m_bPerimOrder);
+  std::unique_ptr<CEntityList> loop(trial->GetSeamlessRndTrp(false));
+  CPoly outline;
+  if (loop && !loop->IsEmpty()) loop->CvtToPoly(outline);  // deletes the loop's elements
+  trial->DestroyAll();
+  return outline.GetSize() > 0 && outline.CalcArea() >= 0.0;
 }
 
 void EPattern::MakePerimBox() {

@@ -275,6 +275,8 @@ class EPattern : public CObject {
   ELine* FindSymLine();
   // The perimeter from the cut line with seams; false when there is none.
   bool PerimFromRndTrp();
+  // Whether turning the first element would give the outline a positive area.
+  bool TurningFirstRightsOutline() const;
   // Copies every field the copy constructor and assignment share.
   void CopyCommon(EPattern const& other);
   // The old layout's reading and writing.

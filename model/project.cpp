@@ -473,6 +473,13 @@ int CProject::Serialize(CArchive& ar, bool patternsOnly) {
       m_Materials.AddTail(m.release());
     }
     SetCurMaterialIndex(curMaterial);
+    // The copies' outlines, as placing them made them: the overlap and bounds checks
+    // read them, and an opened copy must answer them as it did before the save.
+    for (POSITION mp = m_Materials.GetHeadPosition(); mp;) {
+      Material* m = m_Materials.GetNext(mp);
+      for (int t = 0; t < m->m_Tables.GetSize(); ++t)
+        if (CTable* table = m->m_Tables[t]) table->GetCopyList().UpdateData();
+    }
     m_DynList.Serialize(ar);
     if (version > 4) {
       double notchDepth;

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "model/patternlist.h"
 #include "model/project.h"
 #include "platform/safefile.h"
 #include "platform/archive.h"
@@ -24,6 +25,27 @@ bool Reporting(CString& error, F&& f) {
     error = "There is not enough memory to complete the operation.";
   }
   return false;
+}
+
+// The name the round trip's archive sees: its extension picks the project layout.
+constexpr const char* kRoundTripName = "imported.pat";
+// Opens of the round trip at most; the files met so far settle by the second.
+constexpr int kSettleRounds = 4;
+
+// A refusal of the round trip as the import reports it: the file's path and the
+// writer's or reader's own reason.
+CString RefusalText(const CException& e, const char* path) {
+  CString why;
+  if (const auto* a = dynamic_cast<const CArchiveException*>(&e)) why = a->m_strDetail;
+  if (why.IsEmpty()) why = e.GetErrorMessage();
+  CString text;
+  text.Format("%s\n%s", path ? path : "", why.c_str());
+  return text;
+}
+
+// Moves every pattern of from to the end of to.
+void MovePatterns(PatternList& from, PatternList& to) {
+  while (!from.IsEmpty()) to.AddTail(from.RemoveHead());
 }
 
 }  // namespace
@@ -84,4 +106,35 @@ bool SaveProject(const char* path, CProject& project, CString& error) {
 
 bool OpenProject(const char* path, CProject& project, bool withDefaultMaterials, CString& error) {
   return Reporting(error, [&] { OpenProject(path, project, withDefaultMaterials); });
+}
+
+bool NormaliseAsSaved(CProject& project, const char* path, CString& message) {
+  try {
+    // Opened until a save gives the bytes it was opened from: an outline whose ends meet
+    // only within the join tolerance can be ordered one way from the file's order and
+    // another from the order the open leaves, and only the settled form opens as itself.
+    std::vector<BYTE> bytes = SaveProjectToBytes(project, kRoundTripName);
+    for (int round = 0; round < kSettleRounds; ++round) {
+      OpenProjectFromBytes(bytes, project, false, kRoundTripName);
+      std::vector<BYTE> again = SaveProjectToBytes(project, kRoundTripName);
+      if (again == bytes) break;
+      bytes = std::move(again);
+    }
+  } catch (const CException& e) {
+    message = RefusalText(e, path);
+    return false;
+  } catch (const std::bad_alloc&) {
+    message = "There is not enough memory to complete the operation.";
+    return false;
+  }
+  return true;
+}
+
+bool NormaliseAsSaved(PatternList& patterns, const char* path, CString& message) {
+  if (patterns.IsEmpty()) return true;
+  CProject held(false);
+  MovePatterns(patterns, held.m_Patterns);
+  const bool ok = NormaliseAsSaved(held, path, message);
+  MovePatterns(held.m_Patterns, patterns);
+  return ok;
 }

@@ -9,6 +9,7 @@
 #include "platform/types.h"
 
 class CProject;
+class PatternList;
 
 // Both throw CFileException or CArchiveException (GetErrorMessage gives the sentence to
 // show). A failed save leaves the old file as it was; a failed open leaves the project
@@ -27,3 +28,12 @@ bool OpenProject(const char* path, CProject& project, bool withDefaultMaterials,
 std::vector<BYTE> SaveProjectToBytes(CProject& project, const char* name = "project.pat");
 void OpenProjectFromBytes(std::vector<BYTE> bytes, CProject& project, bool withDefaultMaterials = false,
                           const char* name = "project.pat");
+
+// What a reader of another file hands over, made what a save and an open of it give
+// back: the patterns (or the whole project) pass through the project file's writer
+// and reader in memory, so close points are thinned, empty texts and one-point
+// polylines dropped, and whatever the open would refuse is refused now, before anything
+// is shown or saved. False when it was refused: message says why (under path), and
+// what was given is left as it was for the caller to drop.
+bool NormaliseAsSaved(PatternList& patterns, const char* path, CString& message);
+bool NormaliseAsSaved(CProject& project, const char* path, CString& message);

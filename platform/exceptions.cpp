@@ -34,6 +34,8 @@ const CStringModule kMessages("TvcCore",
         {IDS_FILE_ERROR_BASE + CFileException::lockViolation, "A locking violation occurred while accessing %1."},
         {IDS_FILE_ERROR_BASE + CFileException::diskFull, "The disk is full while accessing %1."},
         {IDS_FILE_ERROR_BASE + CFileException::endOfFile, "Tried to access %1 past its end."},
+        {IDS_FILE_TOO_LARGE, "%1 could not be saved.\nThe file is too large for this disk or folder."},
+        {IDS_FILE_IS_FOLDER, "%1 is a folder, not a file."},
     });
 
 CString Fill(UINT id, const CString& file, const CString& detail) {
@@ -89,11 +91,17 @@ int CFileException::ErrnoToCause(int err) {
     case EBUSY:
     case ETXTBSY: return sharingViolation;
     case ENOSPC:
-    case EDQUOT: return diskFull;
+    case EDQUOT:
+    case EFBIG: return diskFull;
     default: return genericException;
   }
 }
 
 UINT CFileException::GetStringId() const { return IDS_FILE_ERROR_BASE + static_cast<UINT>(m_cause); }
 
-CString CFileException::GetErrorMessage() const { return Fill(GetStringId(), m_strFileName, CString()); }
+CString CFileException::GetErrorMessage() const {
+  // Two system errors say more than the cause they share with others.
+  if (m_lOsError == EFBIG) return Fill(IDS_FILE_TOO_LARGE, m_strFileName, CString());
+  if (m_lOsError == EISDIR) return Fill(IDS_FILE_IS_FOLDER, m_strFileName, CString());
+  return Fill(GetStringId(), m_strFileName, CString());
+}

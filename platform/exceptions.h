@@ -81,3 +81,7 @@ class CFileException : public CException {
 // First string ids of the two families; the cause is added.
 constexpr UINT IDS_ARCHIVE_ERROR_BASE = 0xF100;
 constexpr UINT IDS_FILE_ERROR_BASE = 0xF120;
+// The messages of a file too large for its disk or folder (EFBIG) and of a path that
+// names a folder (EISDIR), which their causes alone would not tell.
+constexpr UINT IDS_FILE_TOO_LARGE = IDS_FILE_ERROR_BASE + 0x10;
+constexpr UINT IDS_FILE_IS_FOLDER = IDS_FILE_ERROR_BASE + 0x11;

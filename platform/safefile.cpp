@@ -3,8 +3,11 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,9 +47,64 @@ CString ResolveTarget(const char* path) {
   return CString(path);
 }
 
+// A write past the process's file-size limit would kill it with SIGXFSZ, the old file
+// safe but the temporary left and nothing said; ignored, the write fails with EFBIG
+// and the save reports it.
+// A handler of the program's own is left in place.
+void IgnoreFileSizeSignal() {
+  struct sigaction now {};
+  if (sigaction(SIGXFSZ, nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_DFL)
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// The process id in a temporary's name ".<name>.<pid>.<serial>.tmp", or -1 when the
+// name is not one of ours.
+long TempOwner(const char* name) {
+  const std::size_t len = std::strlen(name);
+  if (len < 8 || name[0] != '.' || std::strcmp(name + len - 4, ".tmp") != 0) return -1;
+  // Back over ".<serial>" and ".<pid>", digits only.
+  std::size_t end = len - 4;
+  std::size_t dots[2];
+  for (std::size_t& dot : dots) {
+    std::size_t i = end;
+    while (i > 1 && name[i - 1] >= '0' && name[i - 1] <= '9') --i;
+    if (i == end || i < 2 || name[i - 1] != '.') return -1;
+    dot = i - 1;
+    end = i - 1;
+  }
+  if (dots[1] < 2) return -1;  // no name before the pid
+  const std::size_t digits = dots[0] - dots[1] - 1;
+  if (digits > 9) return -1;
+  long pid = 0;
+  for (std::size_t i = dots[1] + 1; i < dots[0]; ++i) pid = pid * 10 + (name[i] - '0');
+  return pid > 0 ? pid : -1;
+}
+
+// Temporaries of saves that were killed before they ended: our own name pattern, our
+// own files, of processes no longer running. A process of that id that runs (the same
+// or a new one) keeps its files.
+void RemoveStaleTemporaries(const CString& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  const int dfd = dirfd(dir);
+  const long self = static_cast<long>(getpid());
+  while (const dirent* entry = readdir(dir)) {
+    const long pid = TempOwner(entry->d_name);
+    if (pid < 0 || pid == self) continue;
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat st;
+    if (fstatat(dfd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != geteuid())
+      continue;
+    (void)unlinkat(dfd, entry->d_name, 0);
+  }
+  closedir(dir);
+}
+
 }  // namespace
 
 SafeFileWriter::SafeFileWriter(const char* target) {
+  IgnoreFileSizeSignal();
   if (!target || !*target) throw CFileException(CFileException::badPath, EINVAL, target);
   target_ = ResolveTarget(target);
 
@@ -57,6 +115,7 @@ SafeFileWriter::SafeFileWriter(const char* target) {
   CString folder = FolderOf(target_);
   int slash = target_.ReverseFind('/');
   CString base = slash < 0 ? target_ : target_.Mid(slash + 1);
+  RemoveStaleTemporaries(folder);
 
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {

@@ -1,6 +1,8 @@
 // Writing a file so that a failure never costs the old one: everything goes into a
 // temporary file beside the target, which replaces the target only once it is complete
-// and on the disk.
+// and on the disk. The temporary is the hidden ".<name>.<pid>.<n>.tmp" beside the
+// target; such files that a killed save left behind (their process no longer runs) are
+// removed by the next save into the same folder.
 #pragma once
 
 #include "platform/cstring.h"

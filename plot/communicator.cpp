@@ -1,5 +1,7 @@
 #include "plot/communicator.h"
 
+#include <cerrno>
+
 #include "links/comxerror.h"
 #include "platform/settings.h"
 #include "plot/plotter.h"
@@ -30,8 +32,36 @@ CString CPlotCommunicator::CapturePath() {
   return dir + "FromPlot.log";
 }
 
-void CPlotCommunicator::Fail(const CString& why) {
+CString CPlotCommunicator::Error() const {
+  std::lock_guard<std::mutex> lock(errorMutex_);
+  return error_;
+}
+
+void CPlotCommunicator::SetError(const CString& why) {
+  std::lock_guard<std::mutex> lock(errorMutex_);
   error_ = why;
+}
+
+CString CPlotCommunicator::LostText(DWORD error) {
+  switch (error) {
+    case 0:
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case EPIPE:
+    case EBADF: return kPortClosed;
+    default: return CString("The plotter's port failed: ") + SystemMessageText(error);
+  }
+}
+
+void CPlotCommunicator::PortClosed(LONG error) {
+  const CString why = LostText(static_cast<DWORD>(error));
+  SetError(why);
+  if (plotter_) plotter_->OutputLost(why);
+}
+
+void CPlotCommunicator::Fail(const CString& why) {
+  SetError(why);
   link_->control = nullptr;
   if (control_) {
     control_->Unadvise(this);
@@ -44,12 +74,12 @@ void CPlotCommunicator::Fail(const CString& why) {
 }
 
 bool CPlotCommunicator::Open(int port, long writeBuffer, long readBuffer, long baud, short parity) {
-  error_.Empty();
+  SetError(CString());
   lines_.Clear();
   lfOwed_ = false;
   control_ = CreateNWCComXObject(CLSID_NWCComXCtrl);
   if (!control_) {
-    error_ = "The serial control is not available.";
+    SetError("The serial control is not available.");
     return false;
   }
   try {
@@ -112,7 +142,8 @@ bool CPlotCommunicator::IsOpen() const {
 
 long CPlotCommunicator::Write(const char* data, long count) {
   if (!IsOpen()) {
-    if (error_.IsEmpty()) error_ = "The port is not open.";
+    std::lock_guard<std::mutex> lock(errorMutex_);
+    if (error_.IsEmpty()) error_ = kPortClosed;
     return -1;
   }
   try {
@@ -129,7 +160,7 @@ long CPlotCommunicator::Write(const char* data, long count) {
     if (n == count) lfOwed_ = control_->Write("\n", 1) < 1;
     return n < 0 ? 0 : n;
   } catch (const CException& e) {
-    error_ = e.GetErrorMessage();
+    SetError(e.GetErrorMessage());
     return -1;
   }
 }
@@ -148,7 +179,7 @@ bool CPlotCommunicator::Close() {
       control_->Close();
     }
   } catch (const CException& e) {
-    error_ = e.GetErrorMessage();
+    SetError(e.GetErrorMessage());
     ok = false;
   }
   control_->Unadvise(this);

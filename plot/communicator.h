@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "links/nwccomx.h"
@@ -40,7 +41,12 @@ class CPlotCommunicator : public PlotPort, private INWCComXEvents {
   long Write(const char* data, long count) override;
   // Stops the captures and closes the port; the received text is dropped.
   bool Close() override;
-  CString Error() const override { return error_; }
+  CString Error() const override;
+
+  // What the job shows when the port's line ended: the port was closed (its device hung
+  // up), or the system's reason for another failure.
+  static constexpr const char* kPortClosed = "The plotter's port was closed";
+  static CString LostText(DWORD error);
 
   INWCComX* Control() const { return control_.get(); }
   // Received characters not yet ended by a line feed.
@@ -57,13 +63,17 @@ class CPlotCommunicator : public PlotPort, private INWCComXEvents {
   struct Link;
 
   void RXChars(const char* Data, LONG Size) override;
+  // The control closed the port: the job is told at once.
+  void PortClosed(LONG Error) override;
   void Fail(const CString& why);
+  void SetError(const CString& why);
 
   Plotter* plotter_;
   std::unique_ptr<INWCComX> control_;
   std::shared_ptr<Link> link_;
   RxLineSplitter lines_;
   bool lfOwed_ = false;
+  mutable std::mutex errorMutex_;  // set by the worker's writes and by the port's events
   CString error_;
 };
 

@@ -1,8 +1,11 @@
 #include "plot/plotlist.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <system_error>
+
+#include <pthread.h>
 
 #include "entities/buttons.h"
 #include "entities/efont.h"
@@ -24,6 +27,7 @@ constexpr DWORD kCancelPoll = 100;
 constexpr DWORD kStartPoll = 650;
 constexpr DWORD kLoopPoll = 10;
 constexpr DWORD kPositionWait = 1000;
+constexpr const char* kNoAnswer = "The plotter did not answer.";
 
 // How far the user origin may lie behind the table's start, inches.
 constexpr double kOriginXTolerance = -5.0;
@@ -59,7 +63,11 @@ PlotList::~PlotList() {
 
 bool PlotList::Start() {
   try {
-    m_Thread = std::thread([this] { Run(); });
+    m_Thread = std::thread([this] {
+      // Named, so that a look at the process tells a job's worker from the rest.
+      pthread_setname_np(pthread_self(), kWorkerName);
+      Run();
+    });
     return true;
   } catch (const std::system_error&) {
     return false;
@@ -127,10 +135,9 @@ int PlotList::Run() {
   DestroyList(m_PlotList);
   DestroyRest();
 
-  if (Handshake() && p.HasStatusDlg()) {
+  if (Handshake() && p.HasStatusDlg() && !p.OutputFailed()) {
     p.AddStatus("Waiting for finished signal...");
-    p.FinishedEvent().Lock(INFINITE);
-    p.AddStatus("Received finished signal");
+    if (WaitForFinished()) p.AddStatus("Received finished signal");
   }
   p.WorkerRunningEvent().ResetEvent();
   p.ClosePlotter();
@@ -601,22 +608,50 @@ void PlotList::NextFrame() {
 bool PlotList::WaitFor(CEvent& e, DWORD ms) {
   for (DWORD waited = 0;; waited += kLoopPoll) {
     if (e.Lock(std::min(kLoopPoll, ms - waited))) return true;
-    if (Cancelled() || waited + kLoopPoll >= ms) return false;
+    if (Stopped() || waited + kLoopPoll >= ms) return false;
   }
 }
 
-void PlotList::AskPosition() {
-  if (!Handshake() || Cancelled()) return;
+bool PlotList::WaitForFinished() {
+  Plotter& p = *m_pPlotter;
+  const auto began = std::chrono::steady_clock::now();
+  for (;;) {
+    // A cancel sets the signal too.
+    if (p.FinishedEvent().Lock(kCancelPoll)) return true;
+    if (p.OutputFailed()) return false;
+    // Silent since the last reply, and at least since the wait began.
+    const long long waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
+    const DWORD limit = p.GetSilenceLimit();
+    if (std::min(waited, p.MsSinceLastReply()) >= static_cast<long long>(limit)) {
+      CString why;
+      why.Format("The plotter has said nothing for %lu seconds: the job ends without its finished signal.",
+                 static_cast<unsigned long>((limit + 999) / 1000));
+      p.AddReason(why);
+      return false;
+    }
+  }
+}
+
+bool PlotList::AskPosition() {
+  if (!Handshake() || Stopped()) return true;
   Plotter& p = *m_pPlotter;
   p.PositionEvent().ResetEvent();
   p.GetXY();
-  WaitFor(p.PositionEvent(), kPositionWait);
+  if (WaitFor(p.PositionEvent(), kPositionWait)) {
+    m_bNoAnswerShown = false;
+    return true;
+  }
+  if (Stopped()) return true;  // a cancel or a failure says more
+  if (!m_bNoAnswerShown) p.AddReason(kNoAnswer);
+  m_bNoAnswerShown = true;
+  return false;
 }
 
 void PlotList::Prepare() {
   Plotter& p = *m_pPlotter;
   if (Handshake()) {
-    AskPosition();
+    const bool answered = AskPosition();
     const point2d o = p.GetUserOrigin();
     if (!(o.x < m_Room.x && o.y < m_Room.y && o.x >= kOriginXTolerance && o.y >= 0.0)) {
       p.WithStatus([](PlotStatus& s) {
@@ -625,7 +660,7 @@ void PlotList::Prepare() {
       });
       return;
     }
-    p.AddReason("");
+    if (answered) p.AddReason("");
   }
   const bool online = p.OnlineEvent().IsSet();
   p.WithStatus([online](PlotStatus& s) {
@@ -648,14 +683,14 @@ bool PlotList::WaitForStart() {
       start.ResetEvent();
       Prepare();
       for (;;) {
-        if (cancel.Lock(kCancelPoll)) return false;
+        if (cancel.Lock(kCancelPoll) || Stopped()) return false;
         if (WaitFor(start, kStartPoll)) break;
       }
     } else {
       // Reset once: a START that comes while the position is asked counts.
       start.ResetEvent();
       for (;;) {
-        if (cancel.Lock(kCancelPoll)) return false;
+        if (cancel.Lock(kCancelPoll) || Stopped()) return false;
         if (WaitFor(start, kStartPoll)) break;
         Prepare();
       }
@@ -671,8 +706,10 @@ bool PlotList::OutputHealthy() {
   if (!p.OutputFailed()) return true;
   if (!m_bFailureShown) {
     m_bFailureShown = true;
-    p.AddReason("Write File failed!");
-    if (!p.GetOutputError().IsEmpty()) p.AddReason(p.GetOutputError());
+    // The serial port's failure says what it is; a log file's goes with its own line.
+    if (LogFile()) p.AddReason("Write File failed!");
+    const CString why = p.GetOutputError();
+    if (!why.IsEmpty()) p.AddReason(why);
   }
   return false;
 }
@@ -685,6 +722,11 @@ bool PlotList::PlotLoop() {
     if (Cancelled()) {
       DestroyList(m_PlotList);
       break;
+    }
+    if (!OutputHealthy()) {
+      DestroyList(m_PlotList);
+      DestroyRest();
+      return false;
     }
     if (LogFile())
       p.StartEvent().SetEvent();

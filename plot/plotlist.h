@@ -22,6 +22,9 @@ class Material;
 
 class PlotList {
  public:
+  // The worker thread's name.
+  static constexpr const char* kWorkerName = "qm-plot";
+
   explicit PlotList(Plotter* plotter);
   PlotList(const PlotList&) = delete;
   PlotList& operator=(const PlotList&) = delete;
@@ -69,15 +72,22 @@ class PlotList {
   void NextFrame();
   bool WaitForStart();
   void Prepare();
-  void AskPosition();
-  // Waits for e at most ms milliseconds, giving up as soon as the job is cancelled.
+  // False when the cutter did not answer within the position wait.
+  bool AskPosition();
+  // Waits for e at most ms milliseconds, giving up as soon as the job is cancelled or
+  // its output has failed.
   bool WaitFor(CEvent& e, DWORD ms);
+  // The cutter's finished signal, for as long as the cutter keeps talking within the
+  // silence limit; false (and the reason shown) when it fell silent.
+  bool WaitForFinished();
   bool PlotLoop();
   // False (and the reason shown) once a write to the output has failed.
   bool OutputHealthy();
   void DestroyList(CEntityList& list);
   void ForgetInfo(const entity* e, PlotElementInfo* out);
   bool Cancelled() const { return m_pPlotter->IsCancelled(); }
+  // Cancelled, or the output failed for good: every wait ends.
+  bool Stopped() const { return Cancelled() || m_pPlotter->OutputFailed(); }
   bool LogFile() const { return m_pPlotter->IsLogFilePort(); }
   bool Handshake() const { return !LogFile() && !m_pPlotter->GetNoHandshake(); }
 
@@ -96,6 +106,7 @@ class PlotList {
   entity* m_pPenCutSplit = nullptr;  // plot order 2: the first cut element
   bool m_bNextMaterial = false;
   point2d m_Room;
+  bool m_bNoAnswerShown = false;  // the cutter's silence is said once until it answers
   bool m_bFailureShown = false;
   // What the elements do not hold themselves: mirrored texts, the copies' panels.
   std::unordered_map<const entity*, PlotElementInfo> m_Info;

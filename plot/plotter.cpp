@@ -59,8 +59,7 @@ int Plotter::ClosePlotter() {
   if (m_pOutput && IsLogFilePort()) {
     std::lock_guard<std::mutex> lock(m_SendMutex);
     if (!m_pOutput->Close()) {
-      m_bOutputFailed = true;
-      m_OutputError = m_pOutput->Error();
+      OutputLost(m_pOutput->Error());
       result = -1;
     }
     m_pOutput.reset();
@@ -127,7 +126,34 @@ int Plotter::PlotEEllipse(EEllipse&) { return 0; }
 int Plotter::PlotELine(ELine&) { return 0; }
 int Plotter::PlotSpline(const CPoly&) { return 0; }
 
-int Plotter::ProcessMsg(CString line) { return m_ReplyHandler ? m_ReplyHandler(*this, line) : 0; }
+namespace {
+
+long long SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+int Plotter::ProcessMsg(CString line) {
+  m_LastReplyMs = SteadyMs();
+  return m_ReplyHandler ? m_ReplyHandler(*this, line) : 0;
+}
+
+long long Plotter::MsSinceLastReply() const { return SteadyMs() - m_LastReplyMs.load(); }
+
+CString Plotter::GetOutputError() const {
+  std::lock_guard<std::mutex> lock(m_ErrorMutex);
+  return m_OutputError;
+}
+
+void Plotter::OutputLost(const CString& why) {
+  {
+    std::lock_guard<std::mutex> lock(m_ErrorMutex);
+    if (!m_bOutputFailed.load() || m_OutputError.IsEmpty()) m_OutputError = why;
+  }
+  m_bOutputFailed = true;
+}
 
 int Plotter::SelectDevice(int index) {
   m_nPrevDevice = m_nCurDevice;
@@ -162,8 +188,7 @@ int Plotter::SendLocked(CString& line) {
   while (left > 0 && m_pOutput->IsOpen()) {
     const long n = m_pOutput->Write(data, left);
     if (n < 0) {
-      m_bOutputFailed = true;
-      m_OutputError = m_pOutput->Error();
+      OutputLost(m_pOutput->Error());
       return -1;
     }
     if (n > 0) {
@@ -178,6 +203,14 @@ int Plotter::SendLocked(CString& line) {
       return cancelLine ? -1 : 0;
     }
     std::this_thread::sleep_for(kRetryPause);
+  }
+  // A port that closed under the line (its line ended) has failed, unless it says not.
+  if (left > 0 && !m_pOutput->IsOpen()) {
+    const CString why = m_pOutput->Error();
+    if (!why.IsEmpty()) {
+      OutputLost(why);
+      return -1;
+    }
   }
   return 0;
 }
@@ -302,8 +335,12 @@ int Plotter::TVCOpenPlotter() {
   m_evOnline.ResetEvent();
   PostStatus(kMsgOffline);
   m_nStatus = kTableStatusOpen;
-  m_bOutputFailed = false;
-  m_OutputError.Empty();
+  {
+    std::lock_guard<std::mutex> lock(m_ErrorMutex);
+    m_bOutputFailed = false;
+    m_OutputError.Empty();
+  }
+  m_LastReplyMs = SteadyMs();
   if (OpenCommPort() != 0) {
     m_evOnline.ResetEvent();
     return -1;

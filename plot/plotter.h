@@ -194,7 +194,17 @@ class Plotter : public CObject {
   void AttachOutput(std::unique_ptr<PlotPort> port) { m_pOutput = std::move(port); }
   // True once a write to the output failed during this job; the reason.
   bool OutputFailed() const { return m_bOutputFailed.load(); }
-  const CString& GetOutputError() const { return m_OutputError; }
+  CString GetOutputError() const;
+  // The output failed for good (the serial port's line ended): why. Any thread; the
+  // worker's waits end on it and the job shows the reason.
+  void OutputLost(const CString& why);
+  // How long the job waits for the cutter's finished signal after the last thing the
+  // cutter said, in ms; the job then ends with a message.
+  static constexpr DWORD kDefaultSilenceLimit = 10 * 60 * 1000;
+  void SetSilenceLimit(DWORD ms) { m_dwSilenceLimit = ms; }
+  DWORD GetSilenceLimit() const { return m_dwSilenceLimit.load(); }
+  // Milliseconds since the cutter last sent a reply line (or since the job opened its port).
+  long long MsSinceLastReply() const;
   void SetReplyHandler(ReplyHandler h) { m_ReplyHandler = std::move(h); }
 
   // The job's worker: started on a thread of its own with the worker-running event set
@@ -435,7 +445,10 @@ class Plotter : public CObject {
  private:
   std::unique_ptr<PlotPort> m_pOutput;
   std::atomic<bool> m_bOutputFailed{false};
+  mutable std::mutex m_ErrorMutex;  // the reason is set by the worker and by the port's thread
   CString m_OutputError;
+  std::atomic<DWORD> m_dwSilenceLimit{kDefaultSilenceLimit};
+  std::atomic<long long> m_LastReplyMs{0};
   ReplyHandler m_ReplyHandler;
   std::mutex m_SendMutex;
   // Set while a "#Cancel" waits for the send lock: the worker then gives up a line

@@ -86,11 +86,14 @@ TEST(ABLine, Units) {
     // Only the units and A-B lines: the baseline and an empty polyline.
     EXPECT_TRUE(Outline(*p).empty()) << c.text;
   }
+  // The reader's outline of one point (the import drops it, as a saved project's open does).
+  auto fi = Read(dxftest::Fixture("feet_inches.abl"));
+  auto pts = Outline(*fi);
+  ASSERT_EQ(pts.size(), 1u);
   Patterns p;
   CString message;
   ASSERT_EQ(ImportABLineFile("data/feet_inches.abl", p.list, message), ImportResult::ok);
-  auto pts = Outline(*p[0]);
-  ASSERT_EQ(pts.size(), 1u);
+  EXPECT_EQ(Elements(*p[0]).size(), 1u);  // the baseline alone
   // 6 and 8 inches on a 12-inch baseline: cos A = (36 + 144 - 64) / (2 * 6 * 12).
   const double x = 6.0 * 116.0 / 144.0;
   EXPECT_NEAR(pts[0].x, x, 1e-12);

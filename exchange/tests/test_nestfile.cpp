@@ -120,10 +120,11 @@ Result ReadBytes(const Bytes& bytes) {
   return r;
 }
 
+// The reader's own result (the import then hands it over as a saved project opens).
 std::unique_ptr<CProject> ReadFixture(const char* name) {
-  CString message, caption;
-  auto p = ReadNestFile((std::string("data/") + name).c_str(), message, caption);
-  EXPECT_TRUE(p) << message.c_str();
+  CNestFile f;
+  std::unique_ptr<CProject> p(f.ReadProject((std::string("data/") + name).c_str()));
+  EXPECT_FALSE(f.Failed()) << f.GetMessage().c_str();
   return p;
 }
 

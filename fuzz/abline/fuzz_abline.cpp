@@ -1,5 +1,5 @@
 // The AB Line reader on arbitrary bytes: any input must end in one pattern or a file
-// exception with none.
+// exception with none; the pattern, imported, saved and opened twice, stays as it was.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/ablinefile.h"
+#include "fuzz/importround.h"
 #include "model/epattern.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
@@ -18,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     f.ReadFrom(mem, "fuzz.abl");
     std::unique_ptr<EPattern> p(f.TakePattern());
     if (!p) std::abort();
+    PatternList read;
+    read.AddTail(p.release());
+    importround::Run(read, "fuzz.abl");
   } catch (const CException&) {
     if (f.TakePattern()) std::abort();
   }

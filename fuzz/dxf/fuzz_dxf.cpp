@@ -1,11 +1,13 @@
 // The DXF reader on arbitrary bytes: plain and AAMA-292 mode, every file unit, inserts
-// exploded or not. Any input must end in patterns or a file exception.
+// exploded or not. Any input must end in patterns or a file exception; the patterns, imported,
+// saved and opened twice, stay as they were.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "exchange/dxffile.h"
 #include "exchange/question.h"
+#include "fuzz/importround.h"
 #include "model/epattern.h"
 #include "model/patternlist.h"
 #include "platform/exceptions.h"
@@ -33,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       f.ReadFrom(mem, "fuzz.dxf");
       f.GetPatterns(out);
     } catch (const CException&) {
+      out.DestroyAll();
     }
-    out.DestroyAll();
+    importround::Run(out, f.aama ? "fuzz.aam" : "fuzz.dxf");
   }
   return 0;
 }

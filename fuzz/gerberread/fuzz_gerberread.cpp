@@ -1,11 +1,13 @@
 // The Gerber reader on arbitrary bytes with every kind of breaking on or off and each
-// notch mode: any input must end in pieces or a file exception that hands over none.
+// notch mode: any input must end in pieces or a file exception that hands over none;
+// the pieces, imported, saved and opened twice, stay as they were.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "exchange/gerberfile.h"
+#include "fuzz/importround.h"
 #include "model/epattern.h"
 #include "model/patternlist.h"
 #include "platform/exceptions.h"
@@ -25,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const CException&) {
       if (!out.IsEmpty()) std::abort();
     }
-    out.DestroyAll();
+    importround::Run(out, "fuzz.nc");
   }
   return 0;
 }

@@ -1,5 +1,5 @@
 // The HP-GL reader on arbitrary bytes: any input must end in one pattern or a file
-// exception.
+// exception; the pattern, imported, saved and opened twice, stays as it was.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/hpglfile.h"
+#include "fuzz/importround.h"
 #include "model/epattern.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
@@ -17,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CMemFile mem(std::vector<BYTE>(data, data + size));
     std::unique_ptr<EPattern> p(f.ReadFrom(mem, "fuzz.plt"));
     if (!p) std::abort();
+    PatternList read;
+    read.AddTail(p.release());
+    importround::Run(read, "fuzz.plt");
   } catch (const CException&) {
   }
   return 0;

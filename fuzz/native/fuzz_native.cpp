@@ -1,5 +1,6 @@
 // The native text reader on arbitrary bytes, answering the version questions both ways:
-// any input must end in patterns or a file exception, and a failed read hands over none.
+// any input must end in patterns or a file exception, and a failed read hands over none;
+// what was read, imported, saved and opened twice, stays as it was.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "exchange/nativefile.h"
 #include "exchange/question.h"
+#include "fuzz/importround.h"
 #include "model/epattern.h"
 #include "model/patternlist.h"
 #include "platform/exceptions.h"
@@ -32,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const CException&) {
       if (!out.IsEmpty()) std::abort();
     }
-    out.DestroyAll();
+    importround::Run(out, "fuzz.ntv");
   }
   return 0;
 }

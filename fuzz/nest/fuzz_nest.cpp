@@ -1,5 +1,6 @@
 // The nest file reader on arbitrary bytes: any input must end in a project, whole or
-// empty with a message.
+// empty with a message; what it read, opened as the program opens it, saves and opens
+// again twice unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "exchange/nestfile.h"
+#include "fuzz/importround.h"
 #include "model/project.h"
 #include "platform/file.h"
 
@@ -17,5 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!project) std::abort();
   if (f.Failed() && (!project->m_Patterns.IsEmpty() || !project->m_Materials.IsEmpty()))
     std::abort();
+  if (!f.Failed()) importround::RunProject(*project, "fuzz.nst");
   return 0;
 }

@@ -176,6 +176,8 @@ void EventLog::ProgressUpdate(short PercentComplete) {
 
 void EventLog::RXNull() { events.push_back("RXNull"); }
 
+void EventLog::PortClosed(LONG Error) { events.push_back("PortClosed(" + std::to_string(Error) + ")"); }
+
 UINT ErrorOf(const std::function<void()>& f, CString* description) {
   try {
     f();

@@ -59,12 +59,14 @@ struct ControlRig {
   ManualTimerHost* timer = nullptr;
 };
 
-// Records the control's events as text: "RXChars(AB,2)", "RXNull", "Progress(5)".
+// Records the control's events as text: "RXChars(AB,2)", "RXNull", "Progress(5)",
+// "PortClosed(5)".
 class EventLog : public INWCComXEvents {
  public:
   void RXChars(const char* Data, LONG Size) override;
   void ProgressUpdate(short PercentComplete) override;
   void RXNull() override;
+  void PortClosed(LONG Error) override;
   std::vector<std::string> events;
   std::vector<LONG> sizes;  // of each RXChars
   std::string text;         // every received character in order

@@ -2,9 +2,12 @@
 // that stays full, and writes from two threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <thread>
 
+#include "links/comxerror.h"
 #include "links/tests/peer.h"
 
 namespace test_status {
@@ -80,6 +83,37 @@ TEST(LineStatus, AQueueThatStaysFullEndsTheWriteAndReports) {
   // Once the table takes data again, everything sent arrives whole.
   rig.peer.Command("hold off");
   EXPECT_EQ(rig.peer.WaitReceived(static_cast<std::size_t>(sent)).size(), static_cast<std::size_t>(sent));
+}
+
+// The cutter's end of the line goes: the next read tick closes the port and says so,
+// once, with the system's code; a write then fails as on a closed port.
+TEST(LineStatus, ALineWhoseOtherEndClosesIsClosedAndReported) {
+  PeerRig rig;
+  ASSERT_TRUE(rig.control->IsOpen());
+  rig.peer.Command("quit");
+  const auto closed = [&] {
+    return std::count(rig.log.events.begin(), rig.log.events.end(), "PortClosed(" + std::to_string(EIO) + ")") > 0;
+  };
+  ASSERT_TRUE(rig.Run(closed, 3000));
+  EXPECT_FALSE(rig.control->IsOpen());
+  EXPECT_NE(rig.control->Port().LineLost(), 0u);
+  rig.Run([] { return false; }, 300);
+  EXPECT_EQ(std::count_if(rig.log.events.begin(), rig.log.events.end(),
+                          [](const std::string& e) { return e.rfind("PortClosed", 0) == 0; }),
+            1);
+  EXPECT_EQ(ErrorOf([&] { rig.control->Write("x", 1); }), static_cast<UINT>(COMX_E_NOTOPEN));
+}
+
+// A write into a line whose other end is gone fails at once and marks the line lost.
+TEST(LineStatus, AWriteIntoAClosedLineFailsAndMarksItLost) {
+  PeerRig rig;
+  rig.peer.Command("quit");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto start = std::chrono::steady_clock::now();
+  const std::string text(64, 'a');
+  EXPECT_EQ(rig.control->Port().Write(text.data(), static_cast<int>(text.size())), 0);
+  EXPECT_LT(MsSince(start), 500);
+  EXPECT_NE(rig.control->Port().LineLost(), 0u);
 }
 
 TEST(LineStatus, LinesFromTwoThreadsArriveWhole) {

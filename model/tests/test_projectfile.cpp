@@ -2,6 +2,7 @@
 // files that fail cleanly, and the sample project kept in samples/.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "entities/epoly.h"
 #include "entities/notch.h"
 #include "geometry/colordc.h"
 #include "geometry/tfm2d.h"
@@ -239,6 +245,13 @@ void ExpectSameMaterial(const CProject& pa, const Material& a, const CProject& p
   }
 }
 
+// The full project saved at path: the old file a failed save must keep, byte for byte.
+Bytes SaveFull(CProject& project, const std::string& path) {
+  FillFull(project);
+  SaveProject(path.c_str(), project);
+  return ReadAll(path);
+}
+
 TEST_F(ProjectFileTest, RoundTripRestoresEveryArchivedField) {
   CProject original;
   FillFull(original);
@@ -295,9 +308,7 @@ TEST_F(ProjectFileTest, RoundTripRestoresEveryArchivedField) {
 TEST_F(ProjectFileTest, ARefusedSaveKeepsTheOldFile) {
   const std::string path = Path("big.pat");
   CProject small;
-  FillFull(small);
-  SaveProject(path.c_str(), small);
-  const Bytes before = ReadAll(path);
+  const Bytes before = SaveFull(small, path);
 
   // 65536 patterns do not fit the file's 16-bit count: refused, not truncated.
   CProject big;
@@ -325,6 +336,79 @@ TEST_F(ProjectFileTest, ARefusedSaveKeepsTheOldFile) {
   EXPECT_NE(std::string(error).find("shirt.pat"), std::string::npos) << error.c_str();
   EXPECT_TRUE(ReadAll(path) == before);
   EXPECT_EQ(Entries(), 2);
+}
+
+// A project of about a megabyte: polylines of many points.
+void FillMegabyte(CProject& project) {
+  auto* p = new EPattern;
+  p->SetName("big");
+  for (int k = 0; k < 4; ++k) {
+    CPoly poly;
+    for (int i = 0; i < 16400; ++i) poly.Add(point2d(0.02 * i, k + 0.001 * (i % 7)));
+    p->GetEntList().AddTail(new EPoly(poly));
+  }
+  project.m_Patterns.AddTail(p);
+}
+
+TEST_F(ProjectFileTest, ASaveBeyondTheFileSizeLimitSaysSoAndKeepsTheOldFile) {
+  const std::string path = Path("shirt.pat");
+  CProject old;
+  const Bytes before = SaveFull(old, path);
+  CProject big;
+  FillMegabyte(big);
+  ASSERT_GT(SaveProjectToBytes(big).size(), 1000000u);
+
+  // The signal's default action would end the process: the save must set it aside.
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_DFL);
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit limit = saved;
+  limit.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  CString error;
+  const bool saved_ok = SaveProject(path.c_str(), big, error);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(saved_ok);
+  EXPECT_NE(std::string(error).find("The file is too large for this disk or folder"), std::string::npos)
+      << error.c_str();
+  EXPECT_NE(std::string(error).find("shirt.pat"), std::string::npos) << error.c_str();
+  EXPECT_TRUE(ReadAll(path) == before);
+  EXPECT_EQ(Entries(), 1);  // no temporary left
+}
+
+TEST_F(ProjectFileTest, ASaveOntoAFolderSaysItIsAFolder) {
+  fs::create_directory(Path("shirt.pat"));
+  CProject one;
+  one.m_Patterns.AddTail(Square("one"));
+  CString error;
+  EXPECT_FALSE(SaveProject(Path("shirt.pat").c_str(), one, error));
+  EXPECT_NE(std::string(error).find("is a folder"), std::string::npos) << error.c_str();
+  EXPECT_EQ(std::string(error).find("denied"), std::string::npos) << error.c_str();
+  EXPECT_TRUE(fs::is_directory(Path("shirt.pat")));
+  EXPECT_EQ(Entries(), 1);
+}
+
+TEST_F(ProjectFileTest, TheNextSaveRemovesTemporariesOfSavesThatWereKilled) {
+  // A process that has ended: its pid is free until the system hands it out again.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string dead = "." + std::string("other.pat.") + std::to_string(child) + ".0.tmp";
+  const std::string mine = ".other.pat." + std::to_string(getpid()) + ".7.tmp";  // a save under way here
+  const std::string alive = ".other.pat.1.0.tmp";                                   // of a running process
+  const std::string like = ".notes." + std::to_string(child) + ".tmp";               // not our pattern
+  for (const std::string& n : {dead, mine, alive, like}) WriteAll(Path(n.c_str()), Bytes{1, 2, 3});
+  CProject one;
+  one.m_Patterns.AddTail(Square("one"));
+  SaveProject(Path("shirt.pat").c_str(), one);
+  EXPECT_FALSE(fs::exists(Path(dead.c_str())));
+  EXPECT_TRUE(fs::exists(Path(mine.c_str())));
+  EXPECT_TRUE(fs::exists(Path(alive.c_str())));
+  EXPECT_TRUE(fs::exists(Path(like.c_str())));
+  EXPECT_TRUE(fs::exists(Path("shirt.pat")));
 }
 
 // The project a failed open must leave alone, and its file as the check.

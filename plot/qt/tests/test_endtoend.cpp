@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/msgbox.h"
 #include "platform/qt/dialog.h"
 #include "plot/eplotter.h"
+#include "plot/plotlist.h"
 #include "plot/plotter.h"
 #include "plot/qt/plotterstatusdlg.h"
 #include "plot/tests/plotsupport.h"
@@ -187,6 +190,97 @@ TEST_F(EndToEnd, ACutterThatStopsAnsweringIsCancelledWithinALimit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_NE(wire.find("#Cancel\r\n\n"), std::string::npos);
   EXPECT_EQ(wire.find("` Polyline"), std::string::npos);
+}
+
+// The job workers running in this process.
+int Workers() {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(e.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name == PlotList::kWorkerName) ++n;
+  }
+  return n;
+}
+
+bool ReasonHas(PlotterStatusDlg* dlg, const char* text) {
+  return dlg && std::string(dlg->ReasonText()).find(text) != std::string::npos;
+}
+
+TEST_F(EndToEnd, ACutterWhosePortClosesMidJobIsReportedAtOnceAndTheJobEnds) {
+  peertest::PeerProcess peer({"--table"});
+  ASSERT_TRUE(peer.Started());
+  Start(peer);
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(plotqt::RunUntil([&] { return Shows("Wait for Start from Plotter..."); }, 8000));
+  EXPECT_EQ(Workers(), 1);
+  // The cutter goes away: its end of the line closes.
+  peer.Command("quit");
+  const auto gone = std::chrono::steady_clock::now();
+  const bool told = plotqt::RunUntil(
+      [&] { return ReasonHas(dlg, "The plotter's port was closed") && !p->WorkerRunningEvent().IsSet(); }, 3000);
+  const long long took = peertest::MsSince(gone);
+  const std::string reason = dlg->ReasonText().c_str();
+  if (!told) CancelAndClose();
+  ASSERT_TRUE(told) << reason;
+  EXPECT_LT(took, 1000);
+  EXPECT_FALSE(Shows("Waiting for finished signal..."));
+  EXPECT_EQ(dlg->ItemText(IDCANCEL).str(), "&Close");  // the message stays for the user
+  qt::ClickButton(*dlg, IDCANCEL);
+  ASSERT_TRUE(plotqt::RunUntil([&] { return widget.isNull(); }, 2000));
+  EXPECT_FALSE(p->HasStatusDlg());
+  EXPECT_EQ(p->GetOutput(), nullptr);
+  EXPECT_TRUE(plotqt::RunUntil([&] { return Workers() == 0; }, 2000)) << Workers();
+}
+
+TEST_F(EndToEnd, AnUnansweredPositionRequestIsReportedAndTheJobStaysCancellable) {
+  // It answers the probe with PLOT and then says nothing more.
+  peertest::PeerProcess peer({"--table", "--mute-after", "1"});
+  ASSERT_TRUE(peer.Started());
+  Start(peer);
+  ASSERT_NE(dlg, nullptr);
+  const bool told = plotqt::RunUntil([&] { return ReasonHas(dlg, "The plotter did not answer."); }, 8000);
+  const std::string reason = dlg->ReasonText().c_str();
+  if (!told) CancelAndClose();
+  ASSERT_TRUE(told) << reason;
+  // Said once, however often the job asks again.
+  plotqt::RunUntil([] { return false; }, 2000);
+  const std::string later = dlg->ReasonText().c_str();
+  EXPECT_EQ(later.find("answer."), later.rfind("answer.")) << later;
+  EXPECT_TRUE(p->WorkerRunningEvent().IsSet());
+  qt::ClickButton(*dlg, IDCANCEL);
+  ASSERT_TRUE(plotqt::RunUntil([&] { return widget.isNull(); }, 5000));
+  EXPECT_FALSE(p->WorkerRunningEvent().IsSet());
+  EXPECT_TRUE(plotqt::RunUntil([&] { return Workers() == 0; }, 2000)) << Workers();
+}
+
+TEST_F(EndToEnd, ACutterSilentAfterTheTableIsReportedWhenTheFinishedWaitRunsOut) {
+  // Everything is answered but the end of the table.
+  peertest::PeerProcess peer({"--once", "0A=" + peertest::Hex("PLOT\r\n"),
+                              "--on", peertest::Hex("#Start\r\n\n") + "=" + peertest::Hex("START\r\n"),
+                              "--on", peertest::Hex("#GetXY\r\n\n") + "=" + peertest::Hex("XY 1 (0,0,0,0,0)\r\n")});
+  ASSERT_TRUE(peer.Started());
+  Start(peer);
+  ASSERT_NE(dlg, nullptr);
+  p->SetSilenceLimit(1500);
+  const bool asked = plotqt::RunUntil([&] { return Shows("Wait for Start from Plotter...") && dlg->IsStartEnabled(); }, 8000);
+  if (!asked) CancelAndClose();
+  ASSERT_TRUE(asked);
+  qt::ClickButton(*dlg, IDOK);
+  const bool ended = plotqt::RunUntil(
+      [&] { return ReasonHas(dlg, "The plotter has said nothing for 2 seconds") && !p->WorkerRunningEvent().IsSet(); },
+      15000);
+  const std::string reason = dlg->ReasonText().c_str();
+  if (!ended) CancelAndClose();
+  ASSERT_TRUE(ended) << reason;
+  EXPECT_TRUE(Shows("Waiting for finished signal..."));
+  EXPECT_FALSE(Shows("Received finished signal"));
+  EXPECT_EQ(dlg->ItemText(IDCANCEL).str(), "&Close");
+  qt::ClickButton(*dlg, IDCANCEL);
+  ASSERT_TRUE(plotqt::RunUntil([&] { return widget.isNull(); }, 2000));
+  EXPECT_FALSE(p->HasStatusDlg());
+  EXPECT_TRUE(plotqt::RunUntil([&] { return Workers() == 0; }, 2000)) << Workers();
 }
 
 TEST_F(EndToEnd, APortThatCannotOpenSaysSoAndTheWindowStaysToBeClosed) {
