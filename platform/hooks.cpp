@@ -44,3 +44,8 @@ std::int64_t GetCurrentTimeSeconds() {
   if (h.currentTime) return h.currentTime();
   return static_cast<std::int64_t>(std::time(nullptr));
 }
+
+bool IsWindowsNT() {
+  auto& h = platform::CurrentHooks();
+  return h.windowsNT ? h.windowsNT() : false;
+}

@@ -1,5 +1,6 @@
 // What the core asks of the desktop beyond drawing: a beep, the Ctrl key, the
-// millisecond tick and the time. Each can be replaced, so tests can script them.
+// millisecond tick, the time and the system family. Each can be replaced, so tests can
+// script them.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,9 @@ struct Hooks {
   std::function<bool()> shiftDown;            // Shift key held
   std::function<DWORD()> tickCount;           // milliseconds, wraps at 2^32
   std::function<std::int64_t()> currentTime;  // seconds since 1970
+  // The system counts as the NT family (the device drivers of the 95/98 family, which
+  // the simulated devices stand in for, are then not used). Unset: it does not.
+  std::function<bool()> windowsNT;
 };
 
 // The hooks in force; unset members fall back to the system (no beep, keys up).
@@ -38,3 +42,4 @@ bool IsCtrlKeyDown();
 bool IsShiftKeyDown();
 DWORD GetTickCount();
 std::int64_t GetCurrentTimeSeconds();
+bool IsWindowsNT();
