@@ -26,7 +26,7 @@ constexpr BYTE kSpoolCommandByte = 0x7E;
 // 1146, not below 0.
 int SpoolLineBytes(double materialWidth);
 // The last raster line for a table whose end line lies at endX (inches): rounded half
-// up, plus 1; the raster has lines 0 to it. Not below 0.
+// up, plus 1 (so at least 1); the raster has lines 0 to it.
 int SpoolLastLine(double endX);
 // Table inches to device units: (x, y) goes to (186 x, 127.32395 (y + width)).
 void SpoolTransform(double materialWidth, tfm2d& t);
