@@ -1,5 +1,6 @@
 #include "platform/hooks.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 
@@ -45,7 +46,10 @@ std::int64_t GetCurrentTimeSeconds() {
   return static_cast<std::int64_t>(std::time(nullptr));
 }
 
-bool IsWindowsNT() {
-  auto& h = platform::CurrentHooks();
-  return h.windowsNT ? h.windowsNT() : false;
-}
+namespace {
+std::atomic<bool> windowsNT{false};
+}  // namespace
+
+bool IsWindowsNT() { return windowsNT; }
+
+bool SetWindowsNT(bool nt) { return windowsNT.exchange(nt); }

@@ -16,9 +16,6 @@ struct Hooks {
   std::function<bool()> shiftDown;            // Shift key held
   std::function<DWORD()> tickCount;           // milliseconds, wraps at 2^32
   std::function<std::int64_t()> currentTime;  // seconds since 1970
-  // The system counts as the NT family (the device drivers of the 95/98 family, which
-  // the simulated devices stand in for, are then not used). Unset: it does not.
-  std::function<bool()> windowsNT;
 };
 
 // The hooks in force; unset members fall back to the system (no beep, keys up).
@@ -42,4 +39,19 @@ bool IsCtrlKeyDown();
 bool IsShiftKeyDown();
 DWORD GetTickCount();
 std::int64_t GetCurrentTimeSeconds();
+// Whether the system counts as the NT family, where the device drivers of the 95/98
+// family (which the simulated devices stand in for) are not used. It does not unless
+// told; SetWindowsNT answers what it was.
 bool IsWindowsNT();
+bool SetWindowsNT(bool nt);
+// For tests: the family told for the lifetime of the object.
+class ScopedWindowsNT {
+ public:
+  explicit ScopedWindowsNT(bool nt) : was_(SetWindowsNT(nt)) {}
+  ~ScopedWindowsNT() { SetWindowsNT(was_); }
+  ScopedWindowsNT(const ScopedWindowsNT&) = delete;
+  ScopedWindowsNT& operator=(const ScopedWindowsNT&) = delete;
+
+ private:
+  bool was_;
+};

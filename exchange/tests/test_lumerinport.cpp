@@ -159,9 +159,7 @@ TEST_F(Port, TheOptionsGoOverWhatTheDeviceReportedAndAbsentKeysKeepIt) {
 }
 
 TEST_F(Port, OnNtTheKitIsUsedWhateverTheFileSays) {
-  platform::Hooks hooks;
-  hooks.windowsNT = [] { return true; };
-  platform::ScopedHooks nt(hooks);
+  ScopedWindowsNT nt(true);
   for (const std::string& settings : {Settings("[Device]\nType=VXD\n"), std::string()}) {
     auto port = Open(settings);
     ASSERT_TRUE(port);
