@@ -68,6 +68,13 @@ void LumerinSimDevice::Run() {
     std::shared_ptr<Request> r = queue_.front();
     queue_.pop_front();
     Serve(*r);
+    // Busy with the block: nothing else is served meanwhile, but the device can be told.
+    if (r->kind == Request::Kind::block && blockTime_.count() > 0) {
+      const auto busy = blockTime_;
+      l.unlock();
+      std::this_thread::sleep_for(busy);
+      l.lock();
+    }
     r->done = true;
     done_.notify_all();
   }
@@ -220,6 +227,11 @@ void LumerinSimDevice::SetFaultAfterBlocks(std::size_t blocks, Fault fault) {
   work_.notify_all();
 }
 
+void LumerinSimDevice::SetBlockTime(std::chrono::microseconds busy) {
+  std::lock_guard<std::mutex> g(mutex_);
+  blockTime_ = busy;
+}
+
 void LumerinSimDevice::SetAnswer(WORD code, DWORD answer) {
   std::lock_guard<std::mutex> g(mutex_);
   answers_[code] = answer;
@@ -243,6 +255,7 @@ void LumerinSimDevice::Reset() {
     std::lock_guard<std::mutex> g(mutex_);
     fault_ = pendingFault_ = Fault::none;
     faultAfter_ = 0;
+    blockTime_ = std::chrono::microseconds(0);
     answers_.clear();
     info_ = DefaultInfo();
     calibration_ = 0;

@@ -5,6 +5,7 @@
 // waits at most the time-out it gives, and a request that timed out is dropped.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -50,12 +51,15 @@ class LumerinSimDevice {
   void SetFault(Fault fault);
   // The fault comes once the device has taken that many more blocks.
   void SetFaultAfterBlocks(std::size_t blocks, Fault fault);
+  // How long the device is busy with each block it takes (0: not at all), as a device
+  // marking at its own speed.
+  void SetBlockTime(std::chrono::microseconds busy);
   // The answer given to a query from now on, in place of the device's own.
   void SetAnswer(WORD code, DWORD answer);
   // Every byte taken from now on is appended there as well (created anew, 0600, no link
   // followed); "" stops it.
   bool SetCaptureFile(const std::string& path);
-  // As made: no fault, own answers, nothing taken, the default record.
+  // As made: no fault, no busy time, own answers, nothing taken, the default record.
   void Reset();
 
   // What it saw.
@@ -84,6 +88,7 @@ class LumerinSimDevice {
   bool quit_ = false;
 
   Fault fault_ = Fault::none;
+  std::chrono::microseconds blockTime_{0};
   std::size_t faultAfter_ = 0;
   Fault pendingFault_ = Fault::none;
   std::map<WORD, DWORD> answers_;
