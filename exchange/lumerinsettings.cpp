@@ -27,7 +27,7 @@ char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 
 // The decimal digits at the start of text (after blanks and, when signed, a sign),
 // saturated to 32 bits.
-bool DecimalPrefix(const std::string& text, bool isSigned, std::int64_t& value) {
+std::int64_t DecimalPrefix(const std::string& text, bool isSigned) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   bool negative = false;
@@ -35,8 +35,7 @@ bool DecimalPrefix(const std::string& text, bool isSigned, std::int64_t& value) 
   std::int64_t v = 0;
   const std::int64_t limit = isSigned ? (negative ? 2147483648LL : 2147483647LL) : 4294967295LL;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = std::min(limit, v * 10 + (text[i] - '0'));
-  value = negative ? -v : v;
-  return true;
+  return negative ? -v : v;
 }
 
 }  // namespace
@@ -105,18 +104,23 @@ bool CLumerinSettings::ReadText(const char* section, const char* key, std::strin
   return true;
 }
 
-bool CLumerinSettings::ReadUnsigned(const char* section, const char* key, DWORD& out) const {
+bool CLumerinSettings::ReadNumber(const char* section, const char* key, bool isSigned, std::int64_t& out) const {
   std::string text;
+  if (!ReadText(section, key, text)) return false;
+  out = DecimalPrefix(text, isSigned);
+  return true;
+}
+
+bool CLumerinSettings::ReadUnsigned(const char* section, const char* key, DWORD& out) const {
   std::int64_t v = 0;
-  if (!ReadText(section, key, text) || !DecimalPrefix(text, false, v)) return false;
+  if (!ReadNumber(section, key, false, v)) return false;
   out = static_cast<DWORD>(v);
   return true;
 }
 
 bool CLumerinSettings::ReadSigned(const char* section, const char* key, LONG& out) const {
-  std::string text;
   std::int64_t v = 0;
-  if (!ReadText(section, key, text) || !DecimalPrefix(text, true, v)) return false;
+  if (!ReadNumber(section, key, true, v)) return false;
   out = static_cast<LONG>(v);
   return true;
 }

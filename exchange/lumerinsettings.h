@@ -5,6 +5,7 @@
 // counts as an absent key.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,7 @@ class CLumerinSettings {
   void ReadOptions(LumerinDeviceInfo& record) const;
 
  private:
+  bool ReadNumber(const char* section, const char* key, bool isSigned, std::int64_t& out) const;
   bool exists_ = false;
   CProfileFile file_;
 };

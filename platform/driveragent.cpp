@@ -36,6 +36,14 @@ Kit& TheKit() {
   return *kit;
 }
 
+// A device handle or a range handle, each closed only by its own call.
+void CloseHandleOfKind(DAHANDLE handle, bool range) {
+  Kit& k = TheKit();
+  std::lock_guard<std::mutex> g(k.mutex);
+  auto h = k.handles.find(handle);
+  if (h != k.handles.end() && h->second.range == range) k.handles.erase(h);
+}
+
 }  // namespace
 
 int DriverAgentOpen() {
@@ -82,19 +90,9 @@ int DaOpenIoRangeA(DAHANDLE device, const char* range, DAHANDLE* rangeHandle, DW
   return DA_OK;
 }
 
-void DaCloseIoRange(DAHANDLE range) {
-  Kit& k = TheKit();
-  std::lock_guard<std::mutex> g(k.mutex);
-  auto h = k.handles.find(range);
-  if (h != k.handles.end() && h->second.range) k.handles.erase(h);
-}
+void DaCloseIoRange(DAHANDLE range) { CloseHandleOfKind(range, true); }
 
-void DaCloseDevice(DAHANDLE device) {
-  Kit& k = TheKit();
-  std::lock_guard<std::mutex> g(k.mutex);
-  auto h = k.handles.find(device);
-  if (h != k.handles.end() && !h->second.range) k.handles.erase(h);
-}
+void DaCloseDevice(DAHANDLE device) { CloseHandleOfKind(device, false); }
 
 int DaGetOSDeviceNameW(DAHANDLE device, char16_t* buffer, DWORD bufferBytes) {
   if (!buffer || bufferBytes < sizeof(char16_t)) return DA_ERROR_ARGUMENT;

@@ -12,27 +12,28 @@
 constexpr DWORD kLumerinQueryTimeoutMs = 250;
 constexpr DWORD kLumerinBlockTimeoutMs = 500;
 
-// The proxy's packets (LUMERIN_IOCTL_CALL): each checked against its function's row
-// and the packet bounds before the device hears of it.
-class LumerinKernelDriver : public CDeviceDriver {
- public:
-  explicit LumerinKernelDriver(LumerinSimDevice& device) : device_(device) {}
-  bool Control(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD& returned,
-               DWORD& error) override;
-
- private:
+// A driver of the one simulated device.
+class LumerinDriver : public CDeviceDriver {
+ protected:
+  explicit LumerinDriver(LumerinSimDevice& device) : device_(device) {}
   LumerinSimDevice& device_;
 };
 
-// The port's requests of VxD mode (LUMERIN_VXD_...), each with its exact sizes.
-class LumerinVxdDriver : public CDeviceDriver {
+// The proxy's packets (LUMERIN_IOCTL_CALL): each checked against its function's row
+// and the packet bounds before the device hears of it.
+class LumerinKernelDriver : public LumerinDriver {
  public:
-  explicit LumerinVxdDriver(LumerinSimDevice& device) : device_(device) {}
+  explicit LumerinKernelDriver(LumerinSimDevice& device) : LumerinDriver(device) {}
   bool Control(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD& returned,
                DWORD& error) override;
+};
 
- private:
-  LumerinSimDevice& device_;
+// The port's requests of VxD mode (LUMERIN_VXD_...), each with its exact sizes.
+class LumerinVxdDriver : public LumerinDriver {
+ public:
+  explicit LumerinVxdDriver(LumerinSimDevice& device) : LumerinDriver(device) {}
+  bool Control(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD& returned,
+               DWORD& error) override;
 };
 
 // Makes the simulated device (once) and installs its drivers; the device it returns

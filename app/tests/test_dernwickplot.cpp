@@ -52,16 +52,6 @@ QAction* MenuItem(QMenuBar* bar, const std::vector<QString>& path) {
   return found;
 }
 
-bool PumpUntil(const std::function<bool()>& done, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
 class DernwickPlot : public Program {
  protected:
   void SetUp() override {
@@ -109,7 +99,7 @@ TEST_F(DernwickPlot, PlotSpecialDernwickPlotterMarksTheSampleTable) {
       lamps.push_back(d.PictureOf(id));
     qt::ClickButton(d, IDOK);
     maximum = d.Progress().GetBar()->maximum();
-    EXPECT_TRUE(PumpUntil(
+    EXPECT_TRUE(qttest::RunUntil(
         [&] {
           if (positions.empty() || positions.back() != d.Progress().GetPos()) positions.push_back(d.Progress().GetPos());
           return d.IsIdle();

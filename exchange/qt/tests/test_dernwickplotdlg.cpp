@@ -33,17 +33,6 @@ namespace {
 using D = CDernwickPlotDlg;
 using Clock = std::chrono::steady_clock;
 
-// Runs the event loop until done() holds or ms have passed; false on the time-out.
-bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
-  const auto end = Clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
 class PlotDialog : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -94,7 +83,7 @@ class PlotDialog : public ::testing::Test {
   // Presses Plot and waits for the sending to end.
   static void Plot(D& d) {
     qt::ClickButton(d, IDOK);
-    EXPECT_TRUE(PumpUntil([&] { return d.IsIdle(); }));
+    EXPECT_TRUE(qttest::RunUntil([&] { return d.IsIdle(); }));
   }
   // The bitmaps of the five lamps, Power to Ink Fault.
   static std::vector<UINT> Lamps(D& d) {
@@ -172,10 +161,10 @@ TEST_F(PlotDialog, OffLineOnlyTheErrorLampIsLitAndPlotSendsNothing) {
 TEST_F(PlotDialog, TheTimerFollowsTheDeviceWhileIdle) {
   Run(Spool(194, Data(10)), [&](D& d) {
     Device().SetFault(LumerinSimDevice::Fault::inkOut);
-    EXPECT_TRUE(PumpUntil([&] { return d.PictureOf(D::IDC_INK_FAULT) == kWarn; }, 2000));
+    EXPECT_TRUE(qttest::RunUntil([&] { return d.PictureOf(D::IDC_INK_FAULT) == kWarn; }, 2000));
     EXPECT_EQ(Lamps(d), (std::vector<UINT>{kLit, kDark, kLit, kWarn, kWarn}));
     Device().SetAnswer(13, 0x10000 | 320);
-    EXPECT_TRUE(PumpUntil([&] { return Text(d, D::IDC_MODEL) == "Lumerin Marker 320"; }, 2000));
+    EXPECT_TRUE(qttest::RunUntil([&] { return Text(d, D::IDC_MODEL) == "Lumerin Marker 320"; }, 2000));
     EXPECT_EQ(Text(d, D::IDC_REVISION), "v3.20 r2 p7");
     qt::ClickButton(d, IDCANCEL);
   });
@@ -202,15 +191,15 @@ TEST_F(PlotDialog, ASilentDeviceLeavesTheDialogAnsweringAndCancelStopsWithinASec
   Device().SetFaultAfterBlocks(5, LumerinSimDevice::Fault::stall);
   Run(Spool(194, Data(20000)), [&](D& d) {
     qt::ClickButton(d, IDOK);
-    ASSERT_TRUE(PumpUntil([&] { return Device().BlockSizes().size() == 5; }));
+    ASSERT_TRUE(qttest::RunUntil([&] { return Device().BlockSizes().size() == 5; }));
     EXPECT_FALSE(d.IsIdle());
     // The progress bar runs over the data and stands where the device stopped taking it.
     EXPECT_EQ(d.Progress().GetBar()->maximum(), 20000);
-    EXPECT_TRUE(PumpUntil([&] { return d.Progress().GetPos() == 3 * 512; }, 1000));
+    EXPECT_TRUE(qttest::RunUntil([&] { return d.Progress().GetPos() == 3 * 512; }, 1000));
     // The event loop goes on: a zero timer of the test fires while the device is silent.
     bool fired = false;
     QTimer::singleShot(0, [&] { fired = true; });
-    EXPECT_TRUE(PumpUntil([&] { return fired; }, 200));
+    EXPECT_TRUE(qttest::RunUntil([&] { return fired; }, 200));
     const auto start = Clock::now();
     qt::ClickButton(d, IDCANCEL);
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
