@@ -114,8 +114,8 @@ int CLumerinPort::EnableCompression(LONG flag) {
 
 int CLumerinPort::GetDeviceInfo(LumerinDeviceInfo& record) {
   if (!m_bOpen) return -1;
-  if (!m_bVxD) return static_cast<int>(DaGetDeviceInfo(&record, sizeof record));
   record.size = sizeof record;
+  if (!m_bVxD) return static_cast<int>(DaGetDeviceInfo(&record, sizeof record));
   if (m_hVxD == INVALID_HANDLE_VALUE) return 0;
   DWORD got = 0;
   if (!DeviceIoControl(m_hVxD, LUMERIN_VXD_GET_DEVICE_INFO, nullptr, 0, &record, sizeof record, &got, nullptr))

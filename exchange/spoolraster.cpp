@@ -100,6 +100,9 @@ void CollectSpoolEdges(CTable& table, double materialWidth, CPtrArray& edges) {
   for (POSITION pos = copies.GetHeadPosition(); pos;) {
     Copy* c = copies.GetNextCopy(pos);
     if (!c) continue;
+    // A marker's curves make millions of edges: the array grows by doubling, not by
+    // its standard step, so filling it stays linear.
+    edges.SetSize(edges.GetSize(), std::max(1024, edges.GetSize()));
     if (!c->GetPlacedEntities()) c->UpdateData();
     const CEntityList* placed = c->GetPlacedEntities();
     if (!placed) continue;
@@ -131,21 +134,36 @@ void DeleteSpoolEdges(CPtrArray& edges) {
 void RasterSpoolLines(const CPtrArray& edges, int lineBytes, int lastLine, const SpoolLineSink& sink) {
   if (lineBytes < 0) lineBytes = 0;
   // An edge is drawn from its first line (line 0 for one that starts before the table)
-  // until the line where it ends, or just once when it ended before line 0.
-  std::vector<int> order(static_cast<std::size_t>(edges.GetSize()));
-  for (int i = 0; i < edges.GetSize(); ++i) order[static_cast<std::size_t>(i)] = i;
-  auto firstLine = [&](int i) { return std::max(0, Edge(edges, i).GetStartX()); };
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return firstLine(a) < firstLine(b); });
-  std::vector<const CPointLine*> active;
+  // until the line where it ends, or just once when it ended before line 0. The edges
+  // are laid out in the order of their first lines, counted into buckets, so that the
+  // scan walks them through memory in order.
+  auto firstLine = [](const CPointLine& e) { return std::max(0, e.GetStartX()); };
+  const std::size_t buckets = lastLine >= 0 ? static_cast<std::size_t>(lastLine) + 2 : 1;
+  std::vector<std::size_t> from(buckets + 1, 0);
+  for (int i = 0; i < edges.GetSize(); ++i)
+    if (const int f = firstLine(Edge(edges, i)); f <= lastLine) ++from[static_cast<std::size_t>(f) + 1];
+  for (std::size_t b = 1; b < from.size(); ++b) from[b] += from[b - 1];
+  std::vector<const CPointLine*> sorted(from.back());
+  {
+    std::vector<std::size_t> at(from.begin(), from.end() - 1);
+    for (int i = 0; i < edges.GetSize(); ++i)
+      if (const int f = firstLine(Edge(edges, i)); f <= lastLine) sorted[at[static_cast<std::size_t>(f)]++] = &Edge(edges, i);
+  }
+  std::vector<CPointLine> laid;
+  laid.reserve(sorted.size());
+  for (const CPointLine* e : sorted) laid.push_back(*e);
+
+  std::vector<std::size_t> active;  // indices into laid
   std::vector<BYTE> line(static_cast<std::size_t>(lineBytes) + 1);
-  std::size_t next = 0;
   for (int x = 0; x <= lastLine; ++x) {
-    while (next < order.size() && firstLine(order[next]) <= x) active.push_back(&Edge(edges, order[next++]));
+    for (std::size_t i = from[static_cast<std::size_t>(x)]; i < from[static_cast<std::size_t>(x) + 1]; ++i)
+      active.push_back(i);
     std::fill(line.begin(), line.end(), BYTE{0});
     std::size_t kept = 0;
-    for (const CPointLine* e : active) {
-      DrawEdge(*e, x, line.data(), lineBytes);
-      if (e->GetEndX() > x) active[kept++] = e;
+    for (const std::size_t i : active) {
+      const CPointLine& e = laid[i];
+      DrawEdge(e, x, line.data(), lineBytes);
+      if (e.GetEndX() > x) active[kept++] = i;
     }
     active.resize(kept);
     EndLine(line.data(), lineBytes, sink);
