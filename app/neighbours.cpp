@@ -19,6 +19,7 @@
 #include "model/project.h"
 #include "model/viewbase.h"
 #include "platform/lumerindrivers.h"
+#include "platform/winapp.h"
 #include "plot/eplotter.h"
 #include "plot/plotter.h"
 #include "plot/qt/plotwindows.h"

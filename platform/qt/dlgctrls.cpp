@@ -1,7 +1,5 @@
 #include "platform/qt/dlgctrls.h"
 
-#include <algorithm>
-
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -16,6 +14,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 #include "platform/msgbox.h"
 #include "platform/qt/pictures.h"
@@ -185,10 +185,10 @@ CBitmap* CStatic::SetBitmap(CBitmap* bitmap) {
   CBitmap* before = bitmap_;
   bitmap_ = bitmap;
   if (auto* label = qobject_cast<QLabel*>(GetWidget())) {
-    if (bitmap)
-      label->setPixmap(QPixmap::fromImage(qt::ImageOf(*bitmap)));
-    else
-      label->setPixmap(QPixmap());
+    // A picture keeps its own size: the row's room goes to the texts beside it.
+    const QPixmap picture = bitmap ? QPixmap::fromImage(qt::ImageOf(*bitmap)) : QPixmap();
+    label->setPixmap(picture);
+    if (bitmap) label->setFixedSize(picture.size());
   }
   return before;
 }

@@ -1,8 +1,8 @@
 // The standard controls of dialogs and bars: static texts and pictures, buttons (push,
 // check and radio), single-line edits, combo boxes, list boxes and progress bars, each
-// an object over the Qt widget of the control, with the class library's operations. Controls send their
-// notifications (BN_CLICKED, EN_CHANGE, EN_KILLFOCUS, CBN_SELCHANGE, LBN_SELCHANGE,
-// LBN_DBLCLK) to the window holding them as WM_COMMAND.
+// an object over the Qt widget of the control, with the class library's operations.
+// Controls send their notifications (BN_CLICKED, EN_CHANGE, EN_KILLFOCUS, CBN_SELCHANGE,
+// LBN_SELCHANGE, LBN_DBLCLK) to the window holding them as WM_COMMAND.
 #pragma once
 
 #include <cstdint>
