@@ -36,6 +36,18 @@ Kit& TheKit() {
   return *kit;
 }
 
+// The device an open device handle names (the kit locked); null with the status why not.
+const KitDevice* DeviceOf(Kit& k, DAHANDLE device, int& status) {
+  auto h = k.handles.find(device);
+  if (h == k.handles.end() || h->second.range) {
+    status = DA_ERROR_BAD_HANDLE;
+    return nullptr;
+  }
+  auto d = k.devices.find(h->second.device);
+  status = d == k.devices.end() ? DA_ERROR_NO_DEVICE : DA_OK;
+  return d == k.devices.end() ? nullptr : &d->second;
+}
+
 // A device handle or a range handle, each closed only by its own call.
 void CloseHandleOfKind(DAHANDLE handle, bool range) {
   Kit& k = TheKit();
@@ -77,15 +89,14 @@ int DaOpenIoRangeA(DAHANDLE device, const char* range, DAHANDLE* rangeHandle, DW
   *rangeHandle = 0;
   Kit& k = TheKit();
   std::lock_guard<std::mutex> g(k.mutex);
-  auto h = k.handles.find(device);
-  if (h == k.handles.end() || h->second.range) return DA_ERROR_BAD_HANDLE;
-  auto d = k.devices.find(h->second.device);
-  if (d == k.devices.end()) return DA_ERROR_NO_DEVICE;
+  int status = DA_OK;
+  const KitDevice* d = DeviceOf(k, device, status);
+  if (!d) return status;
   const std::string want = Upper(range);
-  if (std::find(d->second.ranges.begin(), d->second.ranges.end(), want) == d->second.ranges.end())
-    return DA_ERROR_NO_RANGE;
+  if (std::find(d->ranges.begin(), d->ranges.end(), want) == d->ranges.end()) return DA_ERROR_NO_RANGE;
+  const std::string name = k.handles[device].device;
   *rangeHandle = k.next++;
-  k.handles[*rangeHandle] = Opened{h->second.device, true};
+  k.handles[*rangeHandle] = Opened{name, true};
   if (info) *info = 0;
   return DA_OK;
 }
@@ -99,11 +110,10 @@ int DaGetOSDeviceNameW(DAHANDLE device, char16_t* buffer, DWORD bufferBytes) {
   buffer[0] = 0;
   Kit& k = TheKit();
   std::lock_guard<std::mutex> g(k.mutex);
-  auto h = k.handles.find(device);
-  if (h == k.handles.end() || h->second.range) return DA_ERROR_BAD_HANDLE;
-  auto d = k.devices.find(h->second.device);
-  if (d == k.devices.end()) return DA_ERROR_NO_DEVICE;
-  const std::u16string& os = d->second.osName;
+  int status = DA_OK;
+  const KitDevice* d = DeviceOf(k, device, status);
+  if (!d) return status;
+  const std::u16string& os = d->osName;
   if ((os.size() + 1) * sizeof(char16_t) > bufferBytes) return DA_ERROR_BUFFER;
   std::copy(os.begin(), os.end(), buffer);
   buffer[os.size()] = 0;
