@@ -50,6 +50,7 @@ struct QuillomarHooks {
   // The material library on the document's materials (none without a document).
   std::function<int(CWnd* parent, CKestromDoc* doc)> materialLibrary;
   std::function<void(CKestromDoc& doc)> flipTable;
+  // The Dernwick plot dialog (336) over the spool file the main frame has just written.
   std::function<void(CKestromDoc& doc)> dernwickPlot;
 
   // Context help: the help file's path and 1; false ends start-up. Unset: the

@@ -12,8 +12,11 @@
 #include "app/kestromdoc.h"
 #include "app/marker/nestsettings.h"
 #include "app/quillomar.h"
+#include "app/views/materialview.h"
+#include "exchange/spoolraster.h"
 #include "model/epattern.h"
 #include "model/material.h"
+#include "model/pattask.h"
 #include "model/table.h"
 #include "model/task.h"
 #include "model/viewbase.h"
@@ -493,8 +496,22 @@ void CMainFrame::OnUpdatePlot(CCmdUI* ui) {
   ui->Enable(on);
 }
 
+// The current table of the visible table view rasterised into the spool file, then the
+// plot dialog over it.
 void CMainFrame::OnDernwick() {
-  if (CKestromDoc* doc = GetActiveKestromDoc(); doc && Hooks().dernwickPlot) Hooks().dernwickPlot(*doc);
+  CKestromDoc* doc = GetActiveKestromDoc();
+  auto* view = doc ? dynamic_cast<MaterialView*>(doc->GetVisibleMaterialView()) : nullptr;
+  Material* material = view ? view->GetCurMaterial() : nullptr;
+  CTable* table = view ? view->GetCurTable() : nullptr;
+  if (!material || !table || !Hooks().dernwickPlot) return;
+  {
+    PatTask::WaitCursor wait;
+    table->CompileStats();
+    CPtrArray edges;
+    view->BuildSpoolLines(edges);
+    view->WriteSpoolFile(edges, SpoolLineBytes(material->m_Width), SpoolLastLine(table->GetTableMaxPt().x));
+  }
+  Hooks().dernwickPlot(*doc);
 }
 
 // Materials and tables

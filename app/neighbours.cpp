@@ -1,5 +1,8 @@
 #include "app/neighbours.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include "app/apphooks.h"
@@ -10,10 +13,13 @@
 #include "app/views/patcmdmanager.h"
 #include "controls/mtllibdlg.h"
 #include "controls/notchdlgs.h"
+#include "exchange/qt/dernwickplotdlg.h"
 #include "exchange/qt/importdxfdlg.h"
 #include "geometry/tfm2d.h"
 #include "model/project.h"
 #include "model/viewbase.h"
+#include "platform/lumerindrivers.h"
+#include "platform/winapp.h"
 #include "plot/eplotter.h"
 #include "plot/plotter.h"
 #include "plot/qt/plotwindows.h"
@@ -90,6 +96,18 @@ void JoinNeighbours() {
   h.materialLibrary = [](CWnd* parent, CKestromDoc* doc) {
     CMaterialMoveDlg dialog(parent, doc ? &doc->m_Project.m_Materials : nullptr);
     return static_cast<int>(dialog.DoModal());
+  };
+
+  // The ink-jet device is the simulated one: QM_LUMERIN_CAPTURE names a file that
+  // receives every byte it takes, QM_LUMERIN_BLOCK_US how many microseconds it is busy
+  // with each block (a device marking at its own speed).
+  LumerinSimDevice& device = InstallSimulatedLumerin();
+  if (const char* capture = std::getenv("QM_LUMERIN_CAPTURE"); capture && *capture) device.SetCaptureFile(capture);
+  if (const char* busy = std::getenv("QM_LUMERIN_BLOCK_US"))
+    device.SetBlockTime(std::chrono::microseconds(std::min(std::strtoul(busy, nullptr, 10), 100000ul)));
+  h.dernwickPlot = [](CKestromDoc&) {
+    CDernwickPlotDlg dialog(AfxGetMainWnd());
+    dialog.DoModal();
   };
 }
 

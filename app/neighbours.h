@@ -1,6 +1,6 @@
 // The pieces built beside the program, joined to its hooks: the plot facade and its
-// windows, the Import DXF dialog, the automatic nesting window and the marker
-// workspace's dialogs. The program joins them once at start; its tests set the hooks
+// windows, the Import DXF dialog, the automatic nesting window, the marker workspace's
+// dialogs, and the Dernwick plot dialog with the (simulated) ink-jet device. The program joins them once at start; its tests set the hooks
 // they need themselves.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "platform/hooks.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 
@@ -44,3 +45,11 @@ std::int64_t GetCurrentTimeSeconds() {
   if (h.currentTime) return h.currentTime();
   return static_cast<std::int64_t>(std::time(nullptr));
 }
+
+namespace {
+std::atomic<bool> windowsNT{false};
+}  // namespace
+
+bool IsWindowsNT() { return windowsNT; }
+
+bool SetWindowsNT(bool nt) { return windowsNT.exchange(nt); }

@@ -1,5 +1,6 @@
 // What the core asks of the desktop beyond drawing: a beep, the Ctrl key, the
-// millisecond tick and the time. Each can be replaced, so tests can script them.
+// millisecond tick, the time and the system family. Each can be replaced, so tests can
+// script them.
 #pragma once
 
 #include <cstdint>
@@ -38,3 +39,19 @@ bool IsCtrlKeyDown();
 bool IsShiftKeyDown();
 DWORD GetTickCount();
 std::int64_t GetCurrentTimeSeconds();
+// Whether the system counts as the NT family, where the device drivers of the 95/98
+// family (which the simulated devices stand in for) are not used. It does not unless
+// told; SetWindowsNT answers what it was.
+bool IsWindowsNT();
+bool SetWindowsNT(bool nt);
+// For tests: the family told for the lifetime of the object.
+class ScopedWindowsNT {
+ public:
+  explicit ScopedWindowsNT(bool nt) : was_(SetWindowsNT(nt)) {}
+  ~ScopedWindowsNT() { SetWindowsNT(was_); }
+  ScopedWindowsNT(const ScopedWindowsNT&) = delete;
+  ScopedWindowsNT& operator=(const ScopedWindowsNT&) = delete;
+
+ private:
+  bool was_;
+};

@@ -1,7 +1,5 @@
 #include "app/markerui/autonestdlg.h"
 
-#include <QHBoxLayout>
-#include <QProgressBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -21,33 +19,6 @@ namespace {
 constexpr UINT WM_NEST_CLOSE = WM_USER + 0x240;
 
 }  // namespace
-
-// ---------------------------------------------------------------- progress bar
-
-BOOL CProgressCtrl::Create(int id, CWidgetWnd* parent) {
-  if (!parent || !SubclassDlgItem(id, parent)) return FALSE;
-  QWidget* area = GetWidget();
-  auto* layout = new QHBoxLayout(area);
-  layout->setContentsMargins(0, 0, 0, 0);
-  bar_ = new QProgressBar(area);
-  bar_->setTextVisible(true);
-  layout->addWidget(bar_);
-  area->setMinimumHeight(bar_->sizeHint().height());
-  return TRUE;
-}
-
-void CProgressCtrl::SetRange(int lower, int upper) {
-  if (bar_) bar_->setRange(lower, upper);
-}
-
-int CProgressCtrl::SetPos(int pos) {
-  if (!bar_) return 0;
-  const int old = bar_->value();
-  bar_->setValue(std::clamp(pos, bar_->minimum(), bar_->maximum()));
-  return old;
-}
-
-int CProgressCtrl::GetPos() const { return bar_ ? bar_->value() : 0; }
 
 // ---------------------------------------------------------------- the window
 

@@ -5,19 +5,17 @@
 // OpenAutoNestDlg and keeps it in its list of nesting windows while it exists.
 #pragma once
 
-#include <QPointer>
-
 #include <functional>
 #include <memory>
 
 #include "app/marker/autonestrun.h"
 #include "platform/qt/dialog.h"
+#include "platform/qt/dlgctrls.h"
 
 class CKestromDocBase;
 class CTable;
 class CTaskManager;
 class Material;
-class QProgressBar;
 
 // Control ids of the window.
 constexpr int IDC_NEST_SELECTED = 901;  // the number of selected patterns
@@ -29,20 +27,6 @@ constexpr int IDC_NEST_COMPLETE = 972;
 constexpr int IDC_NEST_FIT_TABLE = 973;
 constexpr int IDC_NEST_PROGRESS = 1133;
 constexpr UINT IDD_AUTO_NEST = 316;
-
-// A progress bar in a dialog's custom area.
-class CProgressCtrl : public CWidgetWnd {
- public:
-  // Takes over the area of the id and fills it with the bar.
-  BOOL Create(int id, CWidgetWnd* parent);
-  void SetRange(int lower, int upper);
-  int SetPos(int pos);  // the former position
-  int GetPos() const;
-  QProgressBar* GetBar() const { return bar_; }
-
- private:
-  QPointer<QProgressBar> bar_;
-};
 
 // What the window needs of the document and its views beyond the project.
 struct AutoNestHooks {

@@ -15,6 +15,8 @@
 #include "app/views/kestromview.h"
 #include "app/views/rulerbar.h"
 #include "app/views/stripids.h"
+#include "exchange/spoolfile.h"
+#include "exchange/spoolraster.h"
 #include "geometry/colordc.h"
 #include "geometry/pointarray.h"
 #include "model/appbase.h"
@@ -84,6 +86,15 @@ CKestromDoc* MaterialView::GetKestromDoc() const { return dynamic_cast<CKestromD
 Material* MaterialView::GetCurMaterial() const {
   CKestromDoc* doc = GetKestromDoc();
   return doc ? doc->m_Project.GetCurMaterial() : nullptr;
+}
+
+void MaterialView::BuildSpoolLines(CPtrArray& edges) {
+  Material* material = GetCurMaterial();
+  if (CTable* table = GetCurTable(); material && table) CollectSpoolEdges(*table, material->m_Width, edges);
+}
+
+bool MaterialView::WriteSpoolFile(CPtrArray& edges, int lineBytes, int lastLine) {
+  return ::WriteSpoolFile(SpoolFilePath(), edges, lineBytes, lastLine);
 }
 
 CTable* MaterialView::GetCurTable() const {

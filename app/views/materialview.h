@@ -16,6 +16,7 @@
 #include "geometry/point2d.h"
 #include "geometry/tfm2d.h"
 #include "model/viewbase.h"
+#include "platform/carray.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
@@ -117,6 +118,12 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
   // Copy (the selected copies to the clipboard) and Edit Pattern, also for the tools.
   void OnEditCopy() override;
   void OnEditPat() override;
+
+  // The ink-jet spool of Plot > Special > Dernwick Plotter: the current table's copies as
+  // device edges appended to edges (which owns them), then the spool file of the edges,
+  // which deletes them; false when the file could not be written.
+  void BuildSpoolLines(CPtrArray& edges);
+  bool WriteSpoolFile(CPtrArray& edges, int lineBytes, int lastLine);
 
   // Fits the material's width into the window and sets the scroll extent.
   void Fit();

@@ -1,8 +1,10 @@
 // What the exchange tests share: DXF text built from groups, files read from memory or
-// from the fixtures, the patterns a read gives, and a scripted Yes/No answer.
+// from the fixtures, the patterns a read gives, a scripted Yes/No answer, and a folder
+// of a test's own for the files it writes.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -118,5 +120,28 @@ struct ProfileScope {
   ~ProfileScope() { SetProfile(std::make_shared<MemorySettings>()); }
   std::shared_ptr<MemorySettings> settings;
 };
+
+// A folder of the test's own, made empty and removed afterwards.
+struct ScratchFolder {
+  ScratchFolder() {
+    path = std::filesystem::temp_directory_path() /
+           ("qm_exchange_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string operator/(const std::string& name) const { return (path / name).string(); }
+  std::filesystem::path path;
+};
+
+// A file's bytes, empty when it cannot be read.
+inline std::vector<BYTE> FileBytes(const std::string& path) {
+  const std::string s = testsupport::ReadAll(path);
+  return std::vector<BYTE>(s.begin(), s.end());
+}
 
 }  // namespace dxftest

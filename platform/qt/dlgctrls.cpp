@@ -9,11 +9,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 #include "platform/msgbox.h"
+#include "platform/qt/pictures.h"
 #include "platform/qt/qmwidget.h"
 #include "platform/qt/qtconv.h"
 
@@ -174,6 +179,18 @@ BOOL CStatic::Create(const char* text, DWORD style, const tagRECT& rect, CWnd* p
   if (!PlaceChild(label, parent, id, rect, style)) return FALSE;
   AttachWidget(label, true);
   return TRUE;
+}
+
+CBitmap* CStatic::SetBitmap(CBitmap* bitmap) {
+  CBitmap* before = bitmap_;
+  bitmap_ = bitmap;
+  if (auto* label = qobject_cast<QLabel*>(GetWidget())) {
+    // A picture keeps its own size: the row's room goes to the texts beside it.
+    const QPixmap picture = bitmap ? QPixmap::fromImage(qt::ImageOf(*bitmap)) : QPixmap();
+    label->setPixmap(picture);
+    if (bitmap) label->setFixedSize(picture.size());
+  }
+  return before;
 }
 
 BOOL CButton::Create(const char* text, DWORD style, const tagRECT& rect, CWnd* parent, UINT id) {
@@ -495,6 +512,33 @@ int CListBox::GetSelCount() const {
   QListWidget* l = GetListWidget();
   return l ? static_cast<int>(l->selectedItems().size()) : 0;
 }
+
+// Progress bar
+
+BOOL CProgressCtrl::Create(int id, CWidgetWnd* parent) {
+  if (!parent || !SubclassDlgItem(id, parent)) return FALSE;
+  QWidget* area = GetWidget();
+  auto* layout = new QHBoxLayout(area);
+  layout->setContentsMargins(0, 0, 0, 0);
+  bar_ = new QProgressBar(area);
+  bar_->setTextVisible(true);
+  layout->addWidget(bar_);
+  area->setMinimumHeight(bar_->sizeHint().height());
+  return TRUE;
+}
+
+void CProgressCtrl::SetRange(int lower, int upper) {
+  if (bar_) bar_->setRange(lower, upper);
+}
+
+int CProgressCtrl::SetPos(int pos) {
+  if (!bar_) return 0;
+  const int old = bar_->value();
+  bar_->setValue(std::clamp(pos, bar_->minimum(), bar_->maximum()));
+  return old;
+}
+
+int CProgressCtrl::GetPos() const { return bar_ ? bar_->value() : 0; }
 
 // Controls from a table
 

@@ -1,22 +1,25 @@
-// The standard controls of dialogs and bars: static texts, buttons (push, check and
-// radio), single-line edits, combo boxes and list boxes, each an object over the Qt
-// widget of the control, with the class library's operations. Controls send their
-// notifications (BN_CLICKED, EN_CHANGE, EN_KILLFOCUS, CBN_SELCHANGE, LBN_SELCHANGE,
-// LBN_DBLCLK) to the window holding them as WM_COMMAND.
+// The standard controls of dialogs and bars: static texts and pictures, buttons (push,
+// check and radio), single-line edits, combo boxes, list boxes and progress bars, each
+// an object over the Qt widget of the control, with the class library's operations.
+// Controls send their notifications (BN_CLICKED, EN_CHANGE, EN_KILLFOCUS, CBN_SELCHANGE,
+// LBN_SELCHANGE, LBN_DBLCLK) to the window holding them as WM_COMMAND.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include <QPointer>
 #include <QString>
 
 #include "platform/qt/widgetwnd.h"
 
+class CBitmap;
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 
 // Button styles of CButton::Create.
 constexpr DWORD BS_PUSHBUTTON = 0x0;
@@ -39,6 +42,13 @@ class CStatic : public CWidgetWnd {
  public:
   // A text over rect (client coordinates of parent); SS_RIGHT aligns it right.
   BOOL Create(const char* text, DWORD style, const tagRECT& rect, CWnd* parent, UINT id = IDC_STATIC);
+  // Shows the bitmap in place of a text (null: none); the bitmap is not owned and must
+  // outlive its showing. Answers the one shown before.
+  CBitmap* SetBitmap(CBitmap* bitmap);
+  CBitmap* GetBitmap() const { return bitmap_; }
+
+ private:
+  CBitmap* bitmap_ = nullptr;
 };
 
 class CButton : public CWidgetWnd {
@@ -122,6 +132,20 @@ class CListBox : public CWidgetWnd {
   int GetSelCount() const;
 
   QListWidget* GetListWidget() const;
+};
+
+// A progress bar in a dialog's custom area.
+class CProgressCtrl : public CWidgetWnd {
+ public:
+  // Takes over the area of the id and fills it with the bar.
+  BOOL Create(int id, CWidgetWnd* parent);
+  void SetRange(int lower, int upper);
+  int SetPos(int pos);  // the former position
+  int GetPos() const;
+  QProgressBar* GetBar() const { return bar_; }
+
+ private:
+  QPointer<QProgressBar> bar_;
 };
 
 namespace qt {
