@@ -94,12 +94,13 @@ void LumerinWorker::Run() {
       plot_ = r;
       hasPlot_ = true;
     }
-    running_ = false;
-    idle_.notify_all();
+    // The owner hears of the end before anyone waiting sees the worker idle.
     if (finished_ && !quit_) {
       l.unlock();
       finished_();
       l.lock();
     }
+    running_ = false;
+    idle_.notify_all();
   }
 }
