@@ -210,6 +210,8 @@ void MaterialView::Fit() {
   ApplyOrigin();
   TableChanged();
   wnd->Invalidate(TRUE);
+  // The ruler takes the new scale with the picture, not at the next idle pass.
+  if (CRulerBar* ruler = Ruler()) ruler->OnUpdateCmdUI(dynamic_cast<CFrameWnd*>(wnd->GetParentFrame()), FALSE);
 }
 
 void MaterialView::OnSize(UINT, int, int) { Fit(); }
@@ -222,14 +224,18 @@ LRESULT MaterialView::OnSizeMessage(WPARAM, LPARAM) {
 LRESULT MaterialView::OnScrolled(WPARAM, LPARAM) {
   ApplyOrigin();
   // The ruler follows the picture at once.
-  if (CViewWnd* wnd = GetWindow())
-    if (auto* frame = dynamic_cast<CFrameWnd*>(wnd->GetParentFrame()))
-      if (auto* ruler = dynamic_cast<CRulerBar*>(frame->GetControlBar(ID_RULER_BAR))) {
-        ruler->SyncScrollPos(this);
-        ruler->Invalidate(TRUE);
-        ruler->UpdateWindow();
-      }
+  if (CRulerBar* ruler = Ruler()) {
+    ruler->SyncScrollPos(this);
+    ruler->Invalidate(TRUE);
+    ruler->UpdateWindow();
+  }
   return 0;
+}
+
+CRulerBar* MaterialView::Ruler() const {
+  CViewWnd* wnd = GetWindow();
+  auto* frame = wnd ? dynamic_cast<CFrameWnd*>(wnd->GetParentFrame()) : nullptr;
+  return frame ? dynamic_cast<CRulerBar*>(frame->GetControlBar(ID_RULER_BAR)) : nullptr;
 }
 
 // Painting

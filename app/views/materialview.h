@@ -23,6 +23,7 @@ class CKestromDoc;
 class CMainFrame;
 class CMenu;
 class CPointArray;
+class CRulerBar;
 class CTable;
 class CViewWnd;
 class Copy;
@@ -215,6 +216,8 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
   // A copy too small to tell its elements apart: its outline (and fill).
   void ShowSmallCopy(Copy& c, CPointArray& pts);
   void PostSize();
+  // The ruler of the table window, when it has one.
+  CRulerBar* Ruler() const;
   // Ends the pass of PrepareAt: the mouse and the cursor let go.
   void FinishPass();
   bool HasCapture() const;
