@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScrollBar>
 
 #include <cmath>
 #include <fstream>
@@ -156,6 +157,33 @@ TEST_F(TableView, TheWheelScrollsAFifthOfTheTablesInchesAndTheRulerPositionFollo
   Wheel(-120);
   Wheel(-120);
   EXPECT_EQ(view->GetScrollPosX(), 0);
+}
+
+TEST_F(TableView, TheScrollBarSpansThePlottersTableAndScrollsTheViewAndTheRuler) {
+  QScrollBar* bar = view->GetWindow()->GetScrollBarX();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  // Below the client area, across the whole pane: 960 pixels of table, 800 in sight.
+  EXPECT_EQ(bar->geometry().top(), 401);
+  EXPECT_EQ(bar->width(), 800);
+  EXPECT_EQ(bar->maximum(), 960 - 800);
+  EXPECT_EQ(bar->pageStep(), 800);
+  bar->setValue(100);
+  EXPECT_EQ(view->GetScrollPosX(), 100);
+  EXPECT_EQ(view->TableToClient(point2d(0, 0)), CPoint(-100, 0));
+  auto* frame = dynamic_cast<CTableChildFrame*>(view->GetWindow()->GetParentFrame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetRulerBar().GetScrollPos(), 100);
+  // The wheel moves the bar with the picture; past the end both stop.
+  Wheel(120);
+  EXPECT_EQ(bar->value(), 128);
+  for (int i = 0; i < 3; ++i) Wheel(120);
+  EXPECT_EQ(bar->value(), 160);
+  EXPECT_EQ(view->GetScrollPosX(), 160);
+  // A longer table on the plotter: the bar reaches as far.
+  Hooks().plotterTableSize = [] { return point2d(300, 60); };
+  view->Fit();
+  EXPECT_EQ(bar->maximum(), 2000 - 800);
 }
 
 TEST_F(TableView, AMouseMoveShowsWhereItIsAcrossTheMaterialFromItsLowerEdge) {

@@ -194,14 +194,28 @@ TEST_F(RulerBar, AnIdlePassRepaintsOnlyWhenTheViewOrUnitChanged) {
 }
 
 TEST_F(RulerBar, WithoutATableViewOnlyTheGroundIsDrawn) {
-  // No table view to follow: the idle update finds nothing.
-  const TableViewReader saved = CRulerBar::Reader();
-  CRulerBar::Reader().find = [](CFrameWnd*) -> CView* { return nullptr; };
-  frame->OnIdleUpdateCmdUI();
-  const QImage blank = Paint(600);
-  CRulerBar::Reader() = saved;
+  // A ruler that never found a table view to follow.
+  CRulerBar bare(true);
+  QImage blank(600, kRulerHeight, QImage::Format_RGB32);
+  {
+    QPainterDC dc(&blank);
+    bare.DoPaint(&dc);
+    dc.End();
+  }
   EXPECT_EQ(At(blank, 96, 5), GetSysColor(COLOR_BTNFACE));
   EXPECT_EQ(At(blank, 300, 10), GetSysColor(COLOR_BTNFACE));
+
+  // The idle update finds none: the ruler stays as it was.
+  const double zoom = Ruler().GetZoom();
+  const TableViewReader saved = CRulerBar::Reader();
+  CRulerBar::Reader().find = [](CFrameWnd*) -> CView* { return nullptr; };
+  CRulerBar::Reader().read = [](CView*, double& z, int&) {
+    z = 1234;
+    return true;
+  };
+  frame->OnIdleUpdateCmdUI();
+  CRulerBar::Reader() = saved;
+  EXPECT_EQ(Ruler().GetZoom(), zoom);
 }
 
 TEST_F(RulerBar, ItDrawsTheLayoutsTicksAndTheTableEndInRed) {

@@ -738,6 +738,8 @@ LRESULT MaterialView::OnGradeClosed(WPARAM, LPARAM) {
 
 void MaterialView::OnInitialUpdate() {
   m_nCopiesFormat = CopiesFormat();
+  // A long marker scrolls along the table by its bar as well as by the wheel.
+  if (CViewWnd* wnd = GetWindow()) wnd->ShowScrollBarX(true);
   CKestromDoc* doc = GetKestromDoc();
   if (doc) {
     m_pProject = &doc->m_Project;
