@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "app/marker/dragobjects.h"
+#include "app/marker/markerids.h"
 #include "app/tests/materialviewfixture.h"
 #include "platform/qt/printing.h"
 #include "platform/vkeys.h"
@@ -251,6 +252,76 @@ TEST_F(TableView, APatternDroppedFromItsOwnDocumentBecomesACopyAndOneFromAnother
   EXPECT_EQ(Plain(UndoText()), "Undo Drop Pattern");
   Command(ID_EDIT_UNDO);
   EXPECT_EQ(Table()->GetCopyList().GetCount(), 2);
+}
+
+TEST_F(TableView, APatternDraggedOverTheTableShowsItsOutlineAndLandsWhereItWasShown) {
+  tfm2d unit;
+  POSITION first = doc->m_Project.m_Patterns.GetHeadPosition();
+  EPattern* a = doc->m_Project.m_Patterns.GetNextPattern(first);
+  CDragPatterns drag(&unit);
+  drag.SetSource({a});
+  const auto bytes = drag.Pack(doc, CPoint(0, 0), point2d(0, 0));
+  ASSERT_TRUE(bytes.has_value());
+  BytesPayload data;
+  data.Set(PatCopyObjectsFormat(), *bytes);
+  CViewWnd* wnd = view->GetWindow();
+  wnd->Invalidate();
+  wnd->UpdateWindow();
+  const QImage before = wnd->GetBackBuffer().copy();
+  const int made = a->GetCopiesMade();
+  // The pixels that differ from the picture before the drag, inside and outside the
+  // box of a 10 by 8 inch piece centred on a client point.
+  auto changed = [&](QPoint centre) {
+    const QImage& now = wnd->GetBackBuffer();
+    const int hw = static_cast<int>(5 * Scale()) + 2, hh = static_cast<int>(4 * Scale()) + 2;
+    std::pair<int, int> n{0, 0};
+    for (int y = 0; y < now.height(); ++y)
+      for (int x = 0; x < now.width(); ++x)
+        if (now.pixel(x, y) != before.pixel(x, y)) {
+          const bool inside = std::abs(x - centre.x()) <= hw && std::abs(y - centre.y()) <= hh;
+          (inside ? n.first : n.second)++;
+        }
+    return n;
+  };
+  const QPoint p1(450, 150), p2(600, 300);
+
+  // Over the table and away again: the outline comes and goes, nothing stays.
+  EXPECT_EQ(view->OnDragEnter(data, 0, CPoint(p1.x(), p1.y())), MaterialView::DROPEFFECT_MOVE);
+  EXPECT_EQ(view->m_TaskManager.GetTaskID(), static_cast<int>(ID_TASK_DROP_PATTERN));
+  EXPECT_GT(changed(p1).first, 150);
+  EXPECT_EQ(changed(p1).second, 0);
+  view->OnDragLeave();
+  EXPECT_EQ(changed(p1), std::make_pair(0, 0));
+  EXPECT_FALSE(view->m_TaskManager.IsInTask());
+  EXPECT_FALSE(UndoEnabled());
+  EXPECT_EQ(a->GetCopiesMade(), made);
+
+  // Back again: the outline follows the mouse, a repaint meanwhile keeps it.
+  view->OnDragEnter(data, 0, CPoint(p1.x(), p1.y()));
+  view->OnDragOver(data, 0, CPoint(p1.x() + 20, p1.y()));
+  view->OnDragOver(data, 0, CPoint(p2.x(), p2.y()));
+  EXPECT_EQ(changed(p1).first, 0);
+  const auto shown = changed(p2);
+  EXPECT_GT(shown.first, 150);
+  EXPECT_EQ(shown.second, 0);
+  const QImage outlined = wnd->GetBackBuffer().copy();
+  const CRect all(0, 0, 800, 401);
+  wnd->InvalidateRect(&all);
+  wnd->UpdateWindow();
+  EXPECT_EQ(wnd->GetBackBuffer(), outlined);
+
+  ASSERT_TRUE(view->OnDrop(data, MaterialView::DROPEFFECT_MOVE, CPoint(p2.x(), p2.y())));
+  Dispatch();
+  ASSERT_EQ(Table()->GetCopyList().GetCount(), 3);
+  Copy* dropped = Table()->GetCopyList().GetCopyAt(Table()->GetCopyList().GetTailPosition());
+  EXPECT_TRUE(markertest::Near(dropped->GetPosition(), view->ClientToTable(CPoint(p2.x(), p2.y())), 1e-9));
+  EXPECT_EQ(a->GetCopiesMade(), made + 1);
+  EXPECT_EQ(Plain(UndoText()), "Undo Drop Pattern");
+  // The picture is the table's: no outline is left over.
+  const QImage after = wnd->GetBackBuffer().copy();
+  wnd->Invalidate();
+  wnd->UpdateWindow();
+  EXPECT_EQ(wnd->GetBackBuffer(), after);
 }
 
 TEST_F(TableView, ChangingTheTableOrTheMaterialRefitsAndANumberTheProjectLacksChangesNothing) {

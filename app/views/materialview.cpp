@@ -263,6 +263,8 @@ void MaterialView::OnDraw(CDC* dc) {
       m_DC.Painting();
       ShowCopiesIn(*table, *dc);
     }
+    // Patterns dragged over the table: their outlines stay on the picture.
+    if (m_pDropping) m_pDropping->ShowOutlines();
   } catch (...) {
     // A damaged element must not take the window down with it.
   }
@@ -791,70 +793,122 @@ void MaterialView::OnActivateView(BOOL activate, CView* activated, CView*) {
 
 void MaterialView::OnDestroy() {
   StopBand();
+  m_pDropping = nullptr;
   if (m_TaskManager.IsInTask()) m_TaskManager.CancelTask();
   FinishPass();
 }
 
 // Drag and drop
 
-MaterialView::DROPEFFECT MaterialView::OnDragEnter(const PayloadData& data, DWORD, CPoint) {
+MaterialView::DROPEFFECT MaterialView::DropEffectOf(const PayloadData& data) const {
   if (!data.Get(PatCopyObjectsFormat())) return DROPEFFECT_NONE;
   return CDragObjects::SameSource(data, GetKestromDoc()) ? DROPEFFECT_MOVE : DROPEFFECT_NONE;
 }
 
-MaterialView::DROPEFFECT MaterialView::OnDragOver(const PayloadData& data, DWORD keyState, CPoint point) {
-  const DROPEFFECT effect = OnDragEnter(data, keyState, point);
-  if (!data.Get(PatCopyObjectsFormat())) return effect;
-  const point2d at = ClientToTable(point);
-  UpdateCurrentLocation(point2d(at.x, -at.y));
-  if (m_TaskManager.IsInTask()) {
-    const CPoint origin = m_DC.GetOrigin();
-    CPoint p(point.x - origin.x, point.y - origin.y);
-    m_TaskManager.ContinueTask(keyState, p);
-  }
+MaterialView::DROPEFFECT MaterialView::OnDragEnter(const PayloadData& data, DWORD keyState, CPoint point) {
+  const DROPEFFECT effect = DropEffectOf(data);
+  if (effect == DROPEFFECT_MOVE) FollowDrop(data, keyState, point);
   return effect;
 }
 
+MaterialView::DROPEFFECT MaterialView::OnDragOver(const PayloadData& data, DWORD keyState, CPoint point) {
+  const DROPEFFECT effect = DropEffectOf(data);
+  if (!data.Get(PatCopyObjectsFormat())) return effect;
+  const point2d at = ClientToTable(point);
+  UpdateCurrentLocation(point2d(at.x, -at.y));
+  if (effect == DROPEFFECT_MOVE || m_TaskManager.IsInTask()) FollowDrop(data, keyState, point);
+  return effect;
+}
+
+void MaterialView::FollowDrop(const PayloadData& data, DWORD keyState, CPoint point) {
+  CViewWnd* wnd = GetWindow();
+  if (!wnd) return;
+  if (!m_DC.IsDCValid()) m_DC.PrepDC(wnd, nullptr, nullptr, false);
+  ApplyOrigin();
+  const CPoint origin = m_DC.GetOrigin();
+  CPoint p(point.x - origin.x, point.y - origin.y);
+  CTable* table = GetCurTable();
+  Material* material = GetCurMaterial();
+  if (m_TaskManager.IsInTask()) {
+    // The drop task moves the outlines; any other task goes on as with the mouse.
+    m_TaskManager.ContinueTask(keyState, p);
+  } else if (table && material && DropEffectOf(data) == DROPEFFECT_MOVE && m_DragCopies.Unpack(data, GetKestromDoc())) {
+    CCopyList copies;
+    m_DragCopies.HandOver(copies);
+    for (POSITION pos = copies.GetHeadPosition(); pos;) {
+      Copy* c = copies.GetNextCopy(pos);
+      c->SetColor(&material->m_Color);
+      c->SetTable(table);
+    }
+    // The pane the patterns come to holds the shared history their task joins.
+    ActivatePane();
+    auto* task = new CDropPatternTask(&copies, table, &m_DC);
+    copies.RemoveAll();
+    m_TaskManager.SetStartDelay(0);
+    m_TaskManager.BeginTask(task, p);
+    if (m_TaskManager.IsInTask() && m_TaskManager.Confirm()) m_pDropping = task;
+    else if (m_TaskManager.IsInTask()) m_TaskManager.CancelTask();
+  }
+  // What the pass drew shows now; a repaint meanwhile draws the outlines again.
+  m_DC.FinishDC(wnd);
+}
+
+void MaterialView::ActivatePane() {
+  if (CViewWnd* wnd = GetWindow())
+    if (auto* frame = dynamic_cast<CFrameWnd*>(wnd->GetParentFrame())) frame->SetActiveView(this);
+}
+
+void MaterialView::StopFollowingDrop() {
+  if (!m_pDropping) return;
+  m_pDropping = nullptr;
+  CViewWnd* wnd = GetWindow();
+  if (wnd && !m_DC.IsDCValid()) m_DC.PrepDC(wnd, nullptr, nullptr, false);
+  ApplyOrigin();
+  m_TaskManager.CancelTask();
+  if (wnd) m_DC.FinishDC(wnd);
+}
+
 void MaterialView::OnDragLeave() {
-  if (m_TaskManager.IsInTask()) Refresh(EndDrag());
+  // The patterns were not dropped: their outlines go, and nothing is left behind.
+  if (m_pDropping) StopFollowingDrop();
+  else if (m_TaskManager.IsInTask()) Refresh(EndDrag());
 }
 
 BOOL MaterialView::OnDrop(const PayloadData& data, DROPEFFECT effect, CPoint point) {
-  if (m_TaskManager.IsInTask()) Refresh(EndDrag());
+  if (m_TaskManager.IsInTask() && !m_pDropping) Refresh(EndDrag());
   CKestromDoc* doc = GetKestromDoc();
-  if (!doc || effect != DROPEFFECT_MOVE || !data.Get(PatCopyObjectsFormat())) return FALSE;
   // Nothing of another document is looked at, let alone placed.
-  if (!CDragObjects::SameSource(data, doc)) return FALSE;
+  if (!doc || effect != DROPEFFECT_MOVE || DropEffectOf(data) != DROPEFFECT_MOVE) {
+    StopFollowingDrop();
+    return FALSE;
+  }
   if (!GetCurMaterial())
     if (CMainFrame* main = Main()) main->SendMessage(WM_COMMAND, ID_NEW_MATERIAL, 0);
-  Material* material = GetCurMaterial();
-  if (!material) return FALSE;
-  if (!GetCurTable()) {
-    if (CMainFrame* main = Main()) main->SendMessage(WM_COMMAND, ID_NEW_TABLE, 0);
+  if (!GetCurMaterial() || !GetCurTable()) {
+    StopFollowingDrop();
+    if (GetCurMaterial())
+      if (CMainFrame* main = Main()) main->SendMessage(WM_COMMAND, ID_NEW_TABLE, 0);
     return FALSE;
   }
   CTable* table = GetCurTable();
-  if (!m_DragCopies.Unpack(data, doc)) return FALSE;
-  ApplyOrigin();
-  const CPoint origin = m_DC.GetOrigin();
-  m_DragCopies.MoveToWithOffset(CPoint(point.x - origin.x, point.y - origin.y), point2d(0.0, 0.0));
-  CCopyList dropped;
-  m_DragCopies.HandOver(dropped);
-  for (POSITION pos = dropped.GetHeadPosition(); pos;) {
-    Copy* c = dropped.GetNextCopy(pos);
-    c->SetColor(&material->m_Color);
-    c->SetTable(table);
-  }
-  if (CViewWnd* wnd = GetWindow())
-    if (auto* frame = dynamic_cast<CFrameWnd*>(wnd->GetParentFrame())) frame->SetActiveView(this);
-  const int count = dropped.GetCount();
+  // A drop without a drag over the table begins the task here.
+  if (!m_pDropping) FollowDrop(data, 0, point);
+  CDropPatternTask* task = m_pDropping;
+  if (!task) return FALSE;
+  const int count = task->GetCopies().GetCount();
+  // The copies land where their outlines are shown: under the drop point.
   PrepareAt(point);
-  RunOnce(new CDropPatternTask(&dropped, table));
-  dropped.RemoveAll();
+  CPoint at = m_CurPt;
+  m_TaskManager.ContinueTask(0, at);
+  m_pDropping = nullptr;
+  const int before = m_TaskManager.GetAppliedCount();
+  m_TaskManager.EndTask();
+  m_bRedrawPending = m_TaskManager.RedrawAfterEnd();
+  Refresh(!m_TaskManager.IsCanceled() && m_TaskManager.GetAppliedCount() >= before);
   if (count == 1) ShowStripPatternCount();
   // The copies dropped are selected where they landed.
   PrepareAt(point);
-  CPoint at = m_CurPt;
+  at = m_CurPt;
   table->Select(m_DC, at);
   Refresh(false);
   RedrawOtherPanes();

@@ -22,6 +22,7 @@
 class CKestromDoc;
 class CMainFrame;
 class CMenu;
+class CDropPatternTask;
 class CPointArray;
 class CRulerBar;
 class CTable;
@@ -110,6 +111,10 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
 
   // Drag and drop of patterns from the pattern strip: only blocks of this document
   // are taken ("TVC KR PatCopy Objects"); points are client points of this window.
+  // What a drop of the data would do: a move for a block of this document, else none.
+  DROPEFFECT DropEffectOf(const PayloadData& data) const;
+  // Over the table the drop task shows the patterns' outlines where they would land;
+  // the drop places them there.
   DROPEFFECT OnDragEnter(const PayloadData& data, DWORD keyState, CPoint point);
   DROPEFFECT OnDragOver(const PayloadData& data, DWORD keyState, CPoint point);
   void OnDragLeave();
@@ -232,6 +237,13 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
   void StepBand(bool advance);
   void StopBand();
 
+  // Begins the drop task for the data at the point, or continues the running task.
+  void FollowDrop(const PayloadData& data, DWORD keyState, CPoint point);
+  // The drop task is withdrawn with its outlines.
+  void StopFollowingDrop();
+  // This pane becomes the active one of its splitter.
+  void ActivatePane();
+
   // Ends a drag and refreshes; true when the task changed the table.
   bool EndDrag();
   // Runs a one-step task and refreshes; the task is kept when it changed something.
@@ -286,6 +298,8 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
   CRect m_ClientRect;
   bool m_bRedrawPending = false;
   CDragCopies m_DragCopies;
+  // The drop task while patterns are dragged over the table; the manager owns it.
+  CDropPatternTask* m_pDropping = nullptr;
   unsigned m_nChanges = 0;
   Stats m_Stats;
   // Printing: the transform and origin put back afterwards.
