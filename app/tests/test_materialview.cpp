@@ -324,6 +324,56 @@ TEST_F(TableView, APatternDraggedOverTheTableShowsItsOutlineAndLandsWhereItWasSh
   EXPECT_EQ(wnd->GetBackBuffer(), after);
 }
 
+TEST_F(TableView, TheOverlapMarksFollowTheTableThroughAMoveAnUndoAndARedo) {
+  // What the table's own check says of each copy, the marks left as they were.
+  auto check = [&] {
+    std::vector<bool> saved, found;
+    for (POSITION pos = Table()->GetCopyList().GetHeadPosition(); pos;) {
+      Copy* c = Table()->GetCopyList().GetNextCopy(pos);
+      saved.push_back(c->IsOverlapping());
+      c->SetOverlap(false);
+    }
+    Table()->CheckOverlapAllPairs(CTable::ReadNestingSettings().interCopySpacing, view->m_DC.GetTfm()[0]);
+    int i = 0;
+    for (POSITION pos = Table()->GetCopyList().GetHeadPosition(); pos; ++i) {
+      Copy* c = Table()->GetCopyList().GetNextCopy(pos);
+      found.push_back(c->IsOverlapping());
+      c->SetOverlap(saved[static_cast<std::size_t>(i)]);
+    }
+    return found;
+  };
+  auto marks = [&] {
+    std::vector<bool> shown;
+    for (POSITION pos = Table()->GetCopyList().GetHeadPosition(); pos;)
+      shown.push_back(Table()->GetCopyList().GetNextCopy(pos)->IsOverlapping());
+    return shown;
+  };
+  // B over A, both marked as Show Overlap marks them.
+  CopyOf("B")->Move(CopyOf("A")->GetPosition() + point2d(4, 2) - CopyOf("B")->GetPosition());
+  Command(MaterialView::ID_SHOW_OVERLAP);
+  ASSERT_EQ(marks(), (std::vector<bool>{true, true}));
+
+  // B moved well apart: no marks.
+  DragCopy("B", 200, 250);
+  Dispatch();
+  ASSERT_EQ(Plain(UndoText()), "Undo Move Freely");
+  EXPECT_EQ(check(), (std::vector<bool>{false, false}));
+  EXPECT_EQ(marks(), check()) << "after the move";
+  Command(ID_EDIT_UNDO);
+  Dispatch();
+  EXPECT_EQ(check(), (std::vector<bool>{true, true}));
+  EXPECT_EQ(marks(), check()) << "after the undo";
+  Command(ID_EDIT_REDO);
+  Dispatch();
+  EXPECT_EQ(marks(), check()) << "after the redo";
+
+  // With the marks after moves turned off, an undo brings back no mark of its own.
+  settings->WriteInt("User", "show overlap errors", 0);
+  Command(ID_EDIT_UNDO);
+  Dispatch();
+  EXPECT_EQ(marks(), (std::vector<bool>{false, false}));
+}
+
 TEST_F(TableView, ChangingTheTableOrTheMaterialRefitsAndANumberTheProjectLacksChangesNothing) {
   // Copies above the material's top edge are fitted in too.
   CopyOf("B")->Move(point2d(0, 50));

@@ -355,6 +355,7 @@ void MaterialView::Refresh(bool changed) {
       if (CMainFrame* main = Main())
         main->SendMessage(WM_REFRESH_MATERIAL_BAR, 0, reinterpret_cast<LPARAM>(&doc->m_Project));
     m_nShownMode = m_nCurrentMode;
+    if (changed) FollowOverlapMarks();
     if (m_bRedrawPending && !m_TaskManager.IsCanceled()) PostSize();
     m_bRedrawPending = false;
     // The picture is made again from the table: the end line and the bump lines follow
@@ -364,6 +365,21 @@ void MaterialView::Refresh(bool changed) {
   FinishPass();
   TableChanged();
   if (changed && doc) doc->SetModifiedFlag(TRUE);
+}
+
+void MaterialView::FollowOverlapMarks() {
+  CTable* table = GetCurTable();
+  if (!table) return;
+  bool marked = false;
+  for (POSITION pos = table->GetCopyList().GetHeadPosition(); pos && !marked;)
+    marked = table->GetCopyList().GetNextCopy(pos)->IsOverlapping();
+  // Marks are shown after every move unless the user turned them off; marks put up by
+  // Show Overlap follow the table until none is left.
+  const bool shown = GetProfileInt(UserSection(), LoadStringRes(IDS_KEY_SHOW_OVERLAP_ERRORS), 1) != 0;
+  if (!marked && !shown) return;
+  for (POSITION pos = table->GetCopyList().GetHeadPosition(); pos;)
+    table->GetCopyList().GetNextCopy(pos)->SetOverlap(false);
+  table->CheckOverlap(CTable::ReadNestingSettings().interCopySpacing, m_Tfm);
 }
 
 // Press preparation and the rubber band
@@ -765,6 +781,8 @@ void MaterialView::OnUpdate(CView*, std::intptr_t, CObject*) {
   if (CMainFrame* main = Main())
     main->SendMessage(WM_REFRESH_MATERIAL_BAR, 0, reinterpret_cast<LPARAM>(&doc->m_Project));
   if (CTable* table = GetCurTable()) table->CompileStats();
+  // An undo or redo moved copies back or forth: the marks go with them.
+  FollowOverlapMarks();
   m_bShowRotateDlg = GetProfileInt(UserSection(), LoadStringRes(IDS_KEY_SHOW_ROT_DLG), 1) != 0;
   if (CMainFrame* main = Main()) main->m_bShowIncRotateDlg = m_bShowRotateDlg;
   TableChanged();

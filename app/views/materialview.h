@@ -221,6 +221,8 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
   // A copy too small to tell its elements apart: its outline (and fill).
   void ShowSmallCopy(Copy& c, CPointArray& pts);
   void PostSize();
+  // The overlap marks of the current table as the table's own check finds them.
+  void FollowOverlapMarks();
   // The ruler of the table window, when it has one.
   CRulerBar* Ruler() const;
   // Ends the pass of PrepareAt: the mouse and the cursor let go.
