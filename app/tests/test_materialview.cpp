@@ -458,8 +458,11 @@ TEST_F(TableView, CopiesInSightAreDrawnSmallOrLargeAndThoseScrolledIntoSightToo)
   EPattern* small = markertest::RectPattern(2, 2);
   small->SetName("S");
   doc->m_Project.m_Patterns.AddTail(small);
-  for (point2d at : {point2d(70, -30), point2d(128, -30)}) {
-    auto* c = new Copy(at, angle(0.0), at.x < 100 ? small : CopyOf("A")->GetPattern(), false);
+  EPattern* tiny = markertest::RectPattern(0.5, 0.5);
+  tiny->SetName("T");
+  doc->m_Project.m_Patterns.AddTail(tiny);
+  for (point2d at : {point2d(70, -30), point2d(128, -30), point2d(90, -30)}) {
+    auto* c = new Copy(at, angle(0.0), at.x == 90 ? tiny : at.x < 100 ? small : CopyOf("A")->GetPattern(), false);
     c->UpdateData();
     Table()->AddCopy(c);
   }
@@ -479,6 +482,8 @@ TEST_F(TableView, CopiesInSightAreDrawnSmallOrLargeAndThoseScrolledIntoSightToo)
   wnd->UpdateWindow();
   // The 2-inch piece is 13 pixels across: its outline is there.
   EXPECT_GT(inked(point2d(69, -31), point2d(71, -29)), 20);
+  // The half-inch one, 3 pixels, is a spot.
+  EXPECT_GE(inked(point2d(89.75, -30.25), point2d(90.25, -29.75)), 9);
   EXPECT_GT(inked(point2d(5, -19), point2d(15, -11)), 100);
   Wheel(120);
   Wheel(120);

@@ -12,6 +12,7 @@
 #include "app/marker/nestmovetask.h"
 #include "app/marker/tcrotate.h"
 #include "app/marker/viewtasks.h"
+#include "app/views/copysprites.h"
 #include "app/views/kestromview.h"
 #include "app/views/rulerbar.h"
 #include "app/views/stripids.h"
@@ -27,6 +28,7 @@
 #include "platform/hooks.h"
 #include "platform/msgbox.h"
 #include "platform/qt/frame.h"
+#include "platform/qt/qpainterdc.h"
 #include "platform/qt/viewwnd.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
@@ -53,10 +55,35 @@ point2d PlotterTableSize() {
   return point2d(CTable::TableLength, CTable::TableWidth);
 }
 
+// How the copies of a table lie, in one number: it changes when a copy moves, turns,
+// flips, comes or goes (or the spacing the overlap check keeps changes).
+std::uint64_t LieOf(const CTable& table, double spacing) {
+  std::uint64_t h = 14695981039346656037ULL;
+  auto mix = [&h](const void* bytes, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
+  };
+  mix(&spacing, sizeof spacing);
+  const CCopyList& copies = table.GetCopyList();
+  for (POSITION pos = copies.GetHeadPosition(); pos;) {
+    const Copy* c = copies.GetNextCopy(pos);
+    const double lie[3] = {c->GetPosition().x, c->GetPosition().y, c->GetRotation().rads};
+    const unsigned flips = (c->GetHFlip() ? 1u : 0u) | (c->GetVFlip() ? 2u : 0u);
+    mix(&c, sizeof c);
+    mix(lie, sizeof lie);
+    mix(&flips, sizeof flips);
+  }
+  return h == 0 ? 1 : h;
+}
+
 }  // namespace
 
 MaterialView::MaterialView()
-    : CProjectView(&m_Tfm), m_nCurrentMode(ID_MOVE_FREELY), m_nShownMode(ID_MOVE_FREELY), m_DragCopies(&m_Tfm) {
+    : CProjectView(&m_Tfm),
+      m_nCurrentMode(ID_MOVE_FREELY),
+      m_nShownMode(ID_MOVE_FREELY),
+      m_DragCopies(&m_Tfm),
+      m_Sprites(std::make_unique<CopySprites>(&m_Tfm)) {
   m_Tfm.SetRTS(0.0, 0.0, 0.0, 1.0, -1.0);
   m_Tfm.InvTfm();
   ReadSettings();
@@ -203,6 +230,7 @@ void MaterialView::Fit() {
   const double s = (client.Height() - 1) / extent;
   m_Tfm.SetRTS(0.0, 0.0, 0.0, s, -s);
   m_Tfm.InvTfm();
+  m_Sprites->Clear();
   m_Origin = CPoint(0, static_cast<LONG>(std::lround(shift * s)));
   m_ClientRect = client;
   const double length = PlotterTableSize().x * s;
@@ -276,58 +304,39 @@ void MaterialView::ShowCopiesIn(CTable& table, CDC& dc) {
   CRect clip;
   dc.GetClipBox(&clip);
   clip.InflateRect(8, 8);
+  // On the view's picture copies are laid down from the pictures of their looks;
+  // a printer and fast outlines get every copy drawn itself.
+  auto* picture = dynamic_cast<QPainterDC*>(&dc);
+  if (picture && (picture->IsPrinting() || m_DC.GetFast())) picture = nullptr;
   CCopyList& copies = table.GetCopyList();
-  CPointArray outline;
   for (POSITION pos = copies.GetTailPosition(); pos;) {
     Copy* c = copies.GetPrevCopy(pos);
     if (c->GetOutline().GetSize() > 0) {
       point2d min, max;
       c->MinMaxPts(min, max);
       const CPoint a = m_Tfm.P2P(min), b = m_Tfm.P2P(max);
-      if (std::max(a.x, b.x) < clip.left || std::min(a.x, b.x) > clip.right || std::max(a.y, b.y) < clip.top ||
-          std::min(a.y, b.y) > clip.bottom)
-        continue;
-      // A copy a few pixels across shows no more than its outline: one figure instead
-      // of every element. Selected and marked copies keep their full look.
-      if (std::max(std::labs(b.x - a.x), std::labs(b.y - a.y)) < kSmallCopyPixels && !c->IsSelected() &&
-          !c->IsOverlapping() && !c->IsOutOfBounds() && !m_DC.GetFast()) {
-        ShowSmallCopy(*c, outline);
-        continue;
+      const CRect box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+      if (box.right < clip.left || box.left > clip.right || box.bottom < clip.top || box.top > clip.bottom) continue;
+      // Selected and marked copies keep their own look.
+      if (picture && !c->IsSelected() && !c->IsOverlapping() && !c->IsOutOfBounds()) {
+        if (std::max(box.Width(), box.Height()) <= kBoxCopyPixels) {
+          ShowCopyBox(*c, dc, box);
+          continue;
+        }
+        if (m_Sprites->Draw(*c, *picture)) continue;
       }
     }
     c->Show(m_DC);
   }
 }
 
-void MaterialView::ShowSmallCopy(Copy& c, CPointArray& pts) {
-  pts.RemoveAll();
-  m_Tfm.QP2P(c.GetOutline().GetCPoly(), pts, true);
-  // Points within a pixel of the one kept before add nothing at this size.
-  int kept = 1;
-  for (int i = 1; i < pts.GetSize(); ++i) {
-    const CPoint q = pts[i], last = pts.data[kept - 1];
-    if (i == pts.GetSize() - 1 || std::labs(q.x - last.x) > 1 || std::labs(q.y - last.y) > 1) pts.data[kept++] = q;
-  }
-  pts.size = std::min(pts.size, kept);
-  if (pts.GetSize() < 2) return;
-  m_DC.SetROP2(R2_COPYPEN);
+void MaterialView::ShowCopyBox(const Copy& c, CDC& dc, const CRect& box) {
+  // A copy a few pixels across is a spot in its fill colour, or in the plot pen's.
   const EPattern* p = c.GetPattern();
-  if (p && p->GetCopyFillStyle() != 0 && pts.GetSize() >= 3) {
-    // The fill of Copy::Show: the copy colour or the material's, hatched when flipped.
-    const COLORREF colour = p->GetCopyFillStyle() == 2 ? (c.GetColor() ? *c.GetColor() : RGB(255, 255, 255))
-                                                        : p->GetCopyFillColor();
-    CPen pen(PS_SOLID, 1, colour);
-    CBrush brush;
-    if (c.GetHFlip() || c.GetVFlip()) brush.CreateHatchBrush(HS_DIAGCROSS, colour);
-    else brush.CreateSolidBrush(colour);
-    CPen* oldPen = m_DC.SelectObject(&pen);
-    CBrush* oldBrush = m_DC.SelectObject(&brush);
-    m_DC.Polygon(pts.GetData(), pts.GetSize());
-    if (oldBrush) m_DC.SelectObject(oldBrush);
-    if (oldPen) m_DC.SelectObject(oldPen);
-  }
-  m_DC.SelectPen(ColorDC::PEN_PLOT);
-  m_DC.Polyline(pts.GetData(), pts.GetSize());
+  COLORREF colour = m_DC.GetColor(ColorDC::PEN_PLOT);
+  if (p && p->GetCopyFillStyle() == 2) colour = c.GetColor() ? *c.GetColor() : RGB(255, 255, 255);
+  else if (p && p->GetCopyFillStyle() != 0) colour = p->GetCopyFillColor();
+  dc.FillSolidRect(&box, colour);
 }
 
 // Refresh
@@ -370,6 +379,11 @@ void MaterialView::Refresh(bool changed) {
 void MaterialView::FollowOverlapMarks() {
   CTable* table = GetCurTable();
   if (!table) return;
+  const double spacing = CTable::ReadNestingSettings().interCopySpacing;
+  // The check of a large table takes a while: it runs again only once a copy moved,
+  // turned, flipped, came or went since the last.
+  const std::uint64_t lie = LieOf(*table, spacing);
+  if (lie == m_nMarksLie) return;
   bool marked = false;
   for (POSITION pos = table->GetCopyList().GetHeadPosition(); pos && !marked;)
     marked = table->GetCopyList().GetNextCopy(pos)->IsOverlapping();
@@ -379,7 +393,8 @@ void MaterialView::FollowOverlapMarks() {
   if (!marked && !shown) return;
   for (POSITION pos = table->GetCopyList().GetHeadPosition(); pos;)
     table->GetCopyList().GetNextCopy(pos)->SetOverlap(false);
-  table->CheckOverlap(CTable::ReadNestingSettings().interCopySpacing, m_Tfm);
+  table->CheckOverlap(spacing, m_Tfm);
+  m_nMarksLie = lie;
 }
 
 // Press preparation and the rubber band
@@ -705,6 +720,7 @@ void MaterialView::RunOnce(CTask* task) {
 
 LRESULT MaterialView::OnChangeColor(WPARAM colour, LPARAM) {
   m_DC.SetBackgroundColor(static_cast<int>(colour));
+  m_Sprites->SetBackground(m_DC.GetBackground());
   if (CWnd* wnd = GetViewWnd()) wnd->Invalidate(TRUE);
   return 0;
 }
@@ -781,8 +797,10 @@ void MaterialView::OnUpdate(CView*, std::intptr_t, CObject*) {
   if (CMainFrame* main = Main())
     main->SendMessage(WM_REFRESH_MATERIAL_BAR, 0, reinterpret_cast<LPARAM>(&doc->m_Project));
   if (CTable* table = GetCurTable()) table->CompileStats();
-  // An undo or redo moved copies back or forth: the marks go with them.
+  // An undo or redo moved copies back or forth: the marks go with them. The patterns
+  // may look different now.
   FollowOverlapMarks();
+  m_Sprites->Clear();
   m_bShowRotateDlg = GetProfileInt(UserSection(), LoadStringRes(IDS_KEY_SHOW_ROT_DLG), 1) != 0;
   if (CMainFrame* main = Main()) main->m_bShowIncRotateDlg = m_bShowRotateDlg;
   TableChanged();

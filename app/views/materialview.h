@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "app/marker/dragobjects.h"
 #include "geometry/point2d.h"
@@ -24,6 +25,7 @@ class CMainFrame;
 class CMenu;
 class CDropPatternTask;
 class CPointArray;
+class CopySprites;
 class CRulerBar;
 class CTable;
 class CViewWnd;
@@ -56,8 +58,8 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
   // Start delays of the drags (ms): nothing moves before they have passed.
   static constexpr DWORD kMoveDelayMs = 200;
   static constexpr DWORD kDirectedDelayMs = 100;
-  // Below this size on the screen (pixels) a copy is drawn as its outline.
-  static constexpr long kSmallCopyPixels = 24;
+  // At this size on the screen (pixels) or less a copy is drawn as its box.
+  static constexpr long kBoxCopyPixels = 4;
   // The Material and Table menus show six entries, then "More...".
   static constexpr int kMenuEntries = 6;
   static constexpr UINT ID_MATERIAL_FIRST = 33301, ID_MATERIAL_LAST = 33310, ID_MORE_MATERIALS = 33300;
@@ -218,8 +220,8 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
   void ApplyOrigin();
   // The table's copies in the context's clip, drawn last to first as the list shows them.
   void ShowCopiesIn(CTable& table, CDC& dc);
-  // A copy too small to tell its elements apart: its outline (and fill).
-  void ShowSmallCopy(Copy& c, CPointArray& pts);
+  // A copy too small to tell its elements apart: its box.
+  void ShowCopyBox(const Copy& c, CDC& dc, const CRect& box);
   void PostSize();
   // The overlap marks of the current table as the table's own check finds them.
   void FollowOverlapMarks();
@@ -300,9 +302,13 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
   CRect m_ClientRect;
   bool m_bRedrawPending = false;
   CDragCopies m_DragCopies;
+  // The pictures the copies are drawn from at the current scale.
+  std::unique_ptr<CopySprites> m_Sprites;
   // The drop task while patterns are dragged over the table; the manager owns it.
   CDropPatternTask* m_pDropping = nullptr;
   unsigned m_nChanges = 0;
+  // How the copies lay when the overlap marks were last set from the table's check.
+  std::uint64_t m_nMarksLie = 0;
   Stats m_Stats;
   // Printing: the transform and origin put back afterwards.
   tfm2d m_PrintSavedTfm;
