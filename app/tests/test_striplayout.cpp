@@ -112,8 +112,11 @@ class StripLayout : public apptest::Program {
       // A piece's name and then its count hang below its own box; no other piece lies
       // under them.
       const std::string& owner = s.texts[i - i % 2].first;
-      for (std::size_t k = 0; k < s.pieces.size(); ++k)
-        if (s.names[k] != owner) EXPECT_FALSE(Meet(r, s.pieces[k])) << text << " lies on " << s.names[k];
+      for (std::size_t k = 0; k < s.pieces.size(); ++k) {
+        if (s.names[k] != owner) {
+          EXPECT_FALSE(Meet(r, s.pieces[k])) << text << " lies on " << s.names[k];
+        }
+      }
     }
   }
 
