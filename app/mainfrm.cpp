@@ -225,10 +225,8 @@ CString CMainFrame::FormatPlacement(const WINDOWPLACEMENT& wp) {
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CMainFrameBase::OnCreate(cs) == -1) return -1;
   if (QMdiArea* area = GetMdiArea()) new MdiBackground(area);
-  const bool maximised = (cs->style & WS_MAXIMIZE) != 0;
   const WINDOWPLACEMENT wp = ReadPlacement();
   SetWindowPlacement(&wp);
-  if (maximised) GetWidget()->setWindowState(Qt::WindowMaximized);
 
   const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
   auto makeBar = [&](CToolBarEx& bar, UINT id, UINT bitmap, const char* title) {
@@ -279,6 +277,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
                   m_wndGroupBar.IsVisible() != 0,    m_wndNestBar.IsVisible() != 0,
                   m_wndMaterialBar.IsVisible() != 0, m_wndRotationBar.IsVisible() != 0,
                   m_wndNestModeBar.IsVisible() != 0, m_wndOverlapBar.IsVisible() != 0};
+  // Maximised only now: the bars widen the window as they come, and a window manager
+  // takes a resize of a maximised window as the end of its maximised state.
+  if (cs->style & WS_MAXIMIZE) ShowWindow(SW_SHOWMAXIMIZED);
 
   m_bShowDupOffsetDlg = GetProfileInt("User", LoadStringRes(IDS_KEY_SHOW_DUP_DLG), 1) != 0;
   m_bShowIncRotateDlg = GetProfileInt("User", LoadStringRes(IDS_KEY_SHOW_ROT_DLG), 1) != 0;

@@ -1,5 +1,6 @@
 #include "controls/krstatusbar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +17,15 @@ constexpr UINT B = SBPS_NORMAL;     // bordered
 constexpr UINT P = SBPS_NOBORDERS;  // plain
 constexpr UINT PD = SBPS_NOBORDERS | SBPS_DISABLED;
 constexpr char kDegreeSign = static_cast<char>(0xB0);
+
+// The longest texts the setters put in the panes: a name, a count, an angle, a length
+// of seven digits, an efficiency and a location.
+constexpr const char* kName = "Multiple Selection";
+constexpr const char* kCount = "9999/9999";
+constexpr const char* kAngle = " -359.9\xB0";
+constexpr const char* kLength = "9999.999";
+constexpr const char* kEfficiency = "100.0%";
+constexpr const char* kLocation = "-9999.999,-9999.999";
 
 }  // namespace
 
@@ -48,7 +58,15 @@ BOOL CKRStatusBar::Switch(const UINT* ids, const PaneSpec* specs, int count, boo
   if (!main) PreserveMouseLoc();
   const BOOL set = SetIndicators(ids, kPanes);
   SetIndicatorIndicies(kPanes);
-  for (int i = 0; i < count; ++i) SetPaneInfo(m_Index[specs[i].pane], specs[i].id, specs[i].style, specs[i].width);
+  for (int i = 0; i < count; ++i) {
+    const PaneSpec& spec = specs[i];
+    int width = spec.width;
+    if (width > 0) {
+      const CString longest = spec.longest ? CString(spec.longest) : GetPaneText(m_Index[spec.pane]);
+      width = std::max<int>(width, MeasureText(longest).cx);
+    }
+    SetPaneInfo(m_Index[spec.pane], spec.id, spec.style, width);
+  }
   if (main) RestoreMouseLoc();
   if (CFrameWnd* frame = GetDockingFrame()) frame->RecalcLayout();
   return main ? set : TRUE;
@@ -56,25 +74,28 @@ BOOL CKRStatusBar::Switch(const UINT* ids, const PaneSpec* specs, int count, boo
 
 BOOL CKRStatusBar::ActivateMainIndicators() {
   static const UINT ids[kPanes] = {0, 1263, 1264, 1265, 1266, 1267, 1261, 1251, 1268, 1269, 192};
-  static const PaneSpec specs[] = {{1, 1263, B, 90}, {2, 1264, P, 37}, {3, 1265, B, 50}, {4, 1266, P, 20},
-                                   {5, 1267, B, 40}, {6, 1261, P, 20}, {7, 1251, B, 50}, {8, 1268, P, 22},
-                                   {9, 1269, B, 32}, {10, 192, B, 100}};
+  static const PaneSpec specs[] = {{1, 1263, B, 90, kName},       {2, 1264, P, 37},
+                                   {3, 1265, B, 50, kCount},      {4, 1266, P, 20},
+                                   {5, 1267, B, 40, kAngle},      {6, 1261, P, 20},
+                                   {7, 1251, B, 50, kLength},     {8, 1268, P, 22},
+                                   {9, 1269, B, 32, kEfficiency}, {10, 192, B, 100, kLocation}};
   return Switch(ids, specs, 10, true);
 }
 
 BOOL CKRStatusBar::ActivateEditIndicators() {
   static const UINT ids[kPanes] = {0, 1263, 1260, 1250, 1261, 1251, 346, 345, 344, 343, 192};
-  static const PaneSpec specs[] = {{1, 1263, B, 90}, {2, 1260, P, 32}, {3, 1250, B, 17}, {4, 1266, P, 20},
-                                   {5, 1251, B, 45}, {6, 346, P, 35},  {7, 345, B, 45},  {8, 344, P, 35},
-                                   {9, 343, B, 45},  {10, 192, B, 100}};
+  static const PaneSpec specs[] = {{1, 1263, B, 90, kName},  {2, 1260, P, 32}, {3, 1250, B, 17, "9999"},
+                                   {4, 1266, P, 20},         {5, 1251, B, 45, kLength}, {6, 346, P, 35},
+                                   {7, 345, B, 45, kLength}, {8, 344, P, 35}, {9, 343, B, 45, kLength},
+                                   {10, 192, B, 100, kLocation}};
   return Switch(ids, specs, 10, false);
 }
 
 BOOL CKRStatusBar::ActivateFitIndicators() {
   static const UINT ids[kPanes] = {0, 1263, 0, 0, 1261, 1251, 0, 0, 0, 0, 192};
-  static const PaneSpec specs[] = {{1, 1263, B, 90}, {2, 0, P, 0},  {3, 0, P, 0},  {4, 1259, P, 28},
-                                   {5, 1251, B, 45}, {6, 0, PD, 0}, {7, 0, PD, 0}, {8, 0, PD, 0},
-                                   {9, 0, PD, 0},    {10, 192, B, 100}};
+  static const PaneSpec specs[] = {{1, 1263, B, 90, kName}, {2, 0, P, 0},  {3, 0, P, 0},  {4, 1259, P, 28},
+                                   {5, 1251, B, 45, kLength}, {6, 0, PD, 0}, {7, 0, PD, 0}, {8, 0, PD, 0},
+                                   {9, 0, PD, 0},    {10, 192, B, 100, kLocation}};
   return Switch(ids, specs, 10, false);
 }
 

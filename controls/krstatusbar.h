@@ -74,11 +74,14 @@ class CKRStatusBar : public CStatusBar {
   void SetIndicatorIndicies(int count);
 
  private:
+  // A pane of a set: its width is the one given, or the room its longest text takes in
+  // the bar's font when that is more (the widths were measured in another font).
   struct PaneSpec {
     int pane;
     UINT id;
     UINT style;
     int width;
+    const char* longest = nullptr;  // null: the pane's first text
   };
   BOOL Switch(const UINT* ids, const PaneSpec* specs, int count, bool main);
   // The buffer from text, cut to 66 characters; then measured and shown in the pane.

@@ -1,5 +1,6 @@
 #include "model/epattern.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -732,9 +733,7 @@ void EPattern::Show(ColorDC& dc, bool seamInterconnects) {
       const CPoint a = tfm->P2P(lo), b = tfm->P2P(hi);
       CRect box(a, b);
       box.NormalizeRect();
-      const int due = GetCopiesDue();
-      CString copies;
-      copies.Format("%d of %d %s", m_CopyList.GetCount(), due, due > 1 ? "Copies" : "Copy");
+      const CString copies = CopyLine();
       // The tool tip while grade points are not shown, over the box where the view has it.
       if (bShowToolTips && !GRInfoEnd::bShow && dc.toolTip && dc.GetPassWnd()) {
         CRect tip = box;
@@ -750,6 +749,44 @@ void EPattern::Show(ColorDC& dc, bool seamInterconnects) {
   dc.mirrorTfm = oldMirror;
 }
 
+namespace {
+
+// The info box's font on a screen: 8 points at 96 dots per inch. A printer keeps its own.
+CFont* SelectInfoBoxFont(CDC& out, CFont& font) {
+  if (out.IsPrinting()) return nullptr;
+  font.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                  "MS Sans Serif");
+  return out.SelectObject(&font);
+}
+
+}  // namespace
+
+CString EPattern::CopyLine() const {
+  const int due = GetCopiesDue();
+  CString copies;
+  copies.Format("%d of %d %s", m_CopyList.GetCount(), due, due > 1 ? "Copies" : "Copy");
+  return copies;
+}
+
+void EPattern::InfoBoxCorners(point2d& a, point2d& b) const {
+  point2d lo, hi;
+  m_EntList.MinMaxPts(lo, hi, false);
+  tfm2d placed;
+  placed.SetRTS(m_Rotation, m_Position.x, m_Position.y, 1.0, 1.0);
+  placed.P2P(lo, a);
+  placed.P2P(hi, b);
+}
+
+CSize EPattern::InfoBoxSize(CDC& out) const {
+  CFont font;
+  CFont* oldFont = SelectInfoBoxFont(out, font);
+  const CSize nameSize = out.GetTextExtent(m_strName);
+  const CSize copySize = out.GetTextExtent(CopyLine());
+  const CSize lSize = out.GetTextExtent("L");
+  if (oldFont) out.SelectObject(oldFont);
+  return CSize(std::max(nameSize.cx, copySize.cx), lSize.cy + 1 + copySize.cy);
+}
+
 void EPattern::ShowInfoBox(ColorDC& dc, CDC& out, const CRect& box, const CString& copies) {
   const bool printing = out.IsPrinting();
   COLORREF text = 0;
@@ -760,13 +797,7 @@ void EPattern::ShowInfoBox(ColorDC& dc, CDC& out, const CRect& box, const CStrin
   }
   const COLORREF oldText = out.SetTextColor(text);
   CFont font;
-  CFont* oldFont = nullptr;
-  if (!printing) {
-    // 8 points at the screen's 96 dots per inch.
-    font.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, DEFAULT_QUALITY,
-                    DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
-    oldFont = out.SelectObject(&font);
-  }
+  CFont* oldFont = SelectInfoBoxFont(out, font);
   const CSize nameSize = out.GetTextExtent(m_strName);
   const CSize copySize = out.GetTextExtent(copies);
   const CSize lSize = out.GetTextExtent("L");

@@ -263,6 +263,14 @@ class EPattern : public CObject {
   void SetHasSymmetry(bool on) { m_bHasSymmetry = on; }
   const tfm2d& GetSymTFM() const { return m_SymTfm; }
 
+  // The info box under a pattern: its name, and the copy line "n of m Copies".
+  CString CopyLine() const;
+  // The corners of the elements' box as the pattern is placed (inches): their device
+  // images bound the box the info box is written under.
+  void InfoBoxCorners(point2d& a, point2d& b) const;
+  // The room the info box's two lines take on out, in the font they are written with.
+  CSize InfoBoxSize(CDC& out) const;
+
   // Number used by the nesting exchange; -1 on every copy and assignment.
   short GetNestNumber() const { return m_nNestNumber; }
   void SetNestNumber(short n) { m_nNestNumber = n; }

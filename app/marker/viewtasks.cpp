@@ -2,6 +2,8 @@
 
 #include "app/marker/copytasks.h"
 #include "app/marker/markerids.h"
+#include "geometry/colordc.h"
+#include "geometry/tfm2d.h"
 #include "model/docbase.h"
 #include "model/epattern.h"
 #include "model/table.h"
@@ -170,7 +172,8 @@ void CSlicePatternTask::Redo(CDocument* doc) {
 
 // Drop patterns on a table
 
-CDropPatternTask::CDropPatternTask(CCopyList* copies, CTable* table) : CTask(nullptr, 0), m_pTable(table) {
+CDropPatternTask::CDropPatternTask(CCopyList* copies, CTable* table, ColorDC* dc)
+    : CTask(dc, 0), m_pTable(table) {
   for (POSITION pos = copies ? copies->GetHeadPosition() : nullptr; pos;) m_Copies.AddTail(copies->GetNextCopy(pos));
 }
 
@@ -192,19 +195,78 @@ CDropPatternTask::~CDropPatternTask() {
 
 int CDropPatternTask::GetTaskID() { return ID_TASK_DROP_PATTERN; }
 
-bool CDropPatternTask::Continue(UINT, CPoint&) {
+void CDropPatternTask::Turn() {
+  if (m_bTurned) return;
+  m_bTurned = true;
   for (POSITION pos = m_Copies.GetHeadPosition(); pos;) {
     Copy* c = m_Copies.GetNextCopy(pos);
-    if (m_pTable) m_pTable->AddCopy(c);
     const EPattern* p = c->GetPattern();
     if (!p || !p->GetInitRotFromPattern()) {
       angle back(-c->GetRotation().rads);
       c->Rotate(back);
     }
   }
+}
+
+void CDropPatternTask::ShowOutlines() {
+  if (!m_pDC || !m_pDC->IsDCValid()) return;
+  const bool fast = m_pDC->GetFast();
+  m_pDC->SetFast(true);
+  for (POSITION pos = m_Copies.GetHeadPosition(); pos;) m_Copies.GetNextCopy(pos)->Show(*m_pDC);
+  m_pDC->SetFast(fast);
+}
+
+void CDropPatternTask::MoveTo(const CPoint& point) {
+  if (m_Copies.IsEmpty() || !m_pDC || !m_pDC->GetTfm()) return;
+  const point2d at = m_pDC->GetTfm()->P2P(point);
+  const point2d by = at - static_cast<Copy*>(m_Copies.GetHead())->GetPosition();
+  if (by.x == 0.0 && by.y == 0.0) return;
+  for (POSITION pos = m_Copies.GetHeadPosition(); pos;) m_Copies.GetNextCopy(pos)->Move(by);
+}
+
+void CDropPatternTask::Begin(CPoint& point) {
+  if (!m_pDC) return;
+  Turn();
+  MoveTo(point);
+  ShowOutlines();
+  m_bShown = true;
+}
+
+bool CDropPatternTask::Continue(UINT, CPoint& point) {
+  if (IsFollowing()) {
+    // Drawn again where it is, the old outline is gone.
+    if (m_bShown) ShowOutlines();
+    MoveTo(point);
+    ShowOutlines();
+    m_bShown = true;
+    return true;
+  }
+  Place();
+  return false;
+}
+
+bool CDropPatternTask::Cancel() {
+  if (m_bShown && !m_bPlaced) ShowOutlines();
+  m_bShown = false;
+  return true;
+}
+
+bool CDropPatternTask::End() {
+  if (m_bShown) ShowOutlines();
+  m_bShown = false;
+  Place();
+  return true;
+}
+
+void CDropPatternTask::Place() {
+  if (m_bPlaced) return;
+  Turn();
+  for (POSITION pos = m_Copies.GetHeadPosition(); pos;) {
+    Copy* c = m_Copies.GetNextCopy(pos);
+    if (m_pTable) m_pTable->AddCopy(c);
+  }
   m_bOwnsCopies = false;
   m_bPlaced = true;
-  return false;
 }
 
 void CDropPatternTask::Undo(CDocument* doc) {

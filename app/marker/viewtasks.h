@@ -77,19 +77,27 @@ class CSlicePatternTask : public CTask {
 };
 
 // Puts copies made from dropped patterns on the table. The task owns them until then
-// and while undone.
+// and while undone. Given a drawing context, it runs through a drag over the table:
+// the copies' outlines follow the mouse (exclusive-or figures, the first copy's
+// reference point under it) and the copies are placed where they were last shown
+// when the task ends; cancelled, the outlines go and nothing is placed. Without one
+// it places the copies at its one step.
 class CDropPatternTask : public CTask {
  public:
   // The copies of copies (new, each listed by its pattern) become the task's; the list
   // itself stays the caller's.
-  CDropPatternTask(CCopyList* copies, CTable* table);
+  CDropPatternTask(CCopyList* copies, CTable* table, ColorDC* dc = nullptr);
   ~CDropPatternTask() override;
 
-  void Begin(CPoint& /*point*/) override {}
-  bool Cancel() override { return true; }
+  // Following a drag: the copies are turned as they will lie and shown at the point.
+  void Begin(CPoint& point) override;
+  bool Cancel() override;
   bool Confirm() override { return true; }
+  // Following a drag: the outlines move to the point (logical device units); else the
+  // copies are placed.
   bool Continue(UINT flags, CPoint& point) override;
-  bool End() override { return true; }
+  // Places the copies that are not placed yet.
+  bool End() override;
   CString GetDescription() override { return "Drop Pattern"; }
   int GetTaskID() override;
   void InitTask() override {}
@@ -97,10 +105,22 @@ class CDropPatternTask : public CTask {
   void Undo(CDocument* doc) override;
 
   const CCopyList& GetCopies() const { return m_Copies; }
+  // Whether the outlines follow a drag now.
+  bool IsFollowing() const { return m_pDC && !m_bPlaced; }
+  // Draws the outlines where they are shown, on the context's current pass (a repaint
+  // of the view during the drag puts them back so).
+  void ShowOutlines();
 
  protected:
+  // Turned back to 0 degrees unless the pattern keeps its angle, once.
+  void Turn();
+  void MoveTo(const CPoint& point);
+  void Place();
+
   CCopyList m_Copies;
   CTable* m_pTable;
   bool m_bOwnsCopies = true;
   bool m_bPlaced = false;
+  bool m_bTurned = false;
+  bool m_bShown = false;  // the outlines are on the picture
 };

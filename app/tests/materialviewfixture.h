@@ -1,4 +1,4 @@
-// A marker opened in the program with its table view 800 by 401 pixels (6.667 pixels
+// A marker opened in the program with its table view's client area 800 by 401 pixels (6.667 pixels
 // an inch across a 60-inch material), the test's clock in force, and mouse events
 // sent to the view's window as the event loop would deliver them.
 #pragma once
@@ -103,28 +103,34 @@ class ViewTest : public apptest::Program {
     Main()->GetWidget()->resize(1400, 1000);
     sub->showNormal();
     qttest::Settle();
-    for (int i = 0; i < 4 && (w->width() != width || w->height() != height); ++i) {
-      sub->resize(sub->width() + width - w->width(), sub->height() + height - w->height());
+    for (int i = 0; i < 4 && (Client().width() != width || Client().height() != height); ++i) {
+      sub->resize(sub->width() + width - Client().width(), sub->height() + height - Client().height());
       qttest::Settle();
     }
     // In the table window the splitter halves the height: the strip above takes the rest.
     if (auto* frame = dynamic_cast<CTableChildFrame*>(view->GetWindow()->GetParentFrame())) {
-      for (int i = 0; i < 4 && w->height() != height; ++i) {
+      for (int i = 0; i < 4 && Client().height() != height; ++i) {
         auto* strip = dynamic_cast<CWidgetWnd*>(frame->GetSplitter().GetPane(0, 0));
         const int stripHeight = strip ? strip->GetWidget()->height() : 0;
-        frame->GetSplitter().SetRowInfo(0, stripHeight - (height - w->height()), 0);
+        frame->GetSplitter().SetRowInfo(0, stripHeight - (height - Client().height()), 0);
         frame->GetSplitter().RecalcLayout();
         qttest::Settle();
       }
       // The table pane is the one the user works in, as after a click in it.
       frame->SetActiveView(view);
     }
-    ASSERT_EQ(w->width(), width);
-    ASSERT_EQ(w->height(), height);
+    ASSERT_EQ(Client().width(), width);
+    ASSERT_EQ(Client().height(), height);
     Dispatch();
   }
 
   QWidget* Widget() const { return view->GetWindow()->GetWidget(); }
+  // The view's client area: the window less its scroll bar.
+  QSize Client() const {
+    CRect r;
+    view->GetWindow()->GetClientRect(&r);
+    return QSize(r.Width(), r.Height());
+  }
   CTable* Table() const { return doc->m_Project.GetCurTable(); }
   Copy* CopyOf(const char* name) const {
     for (POSITION pos = Table()->GetCopyList().GetHeadPosition(); pos;) {

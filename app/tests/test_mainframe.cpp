@@ -51,6 +51,23 @@ TEST_F(MainFrame, TheBarsAndStatusPanesAreThereWithTheirTitles) {
   EXPECT_EQ(Main()->m_ToolBars.GetCount(), 7);
 }
 
+TEST_F(MainFrame, AFirstStartShowsTheWholeWorkspaceMaximisedAndAStoredNormalStateIsKept) {
+  // No settings at all: the start-up of a new user.
+  QWidget* w = Main()->GetWidget();
+  EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+  EXPECT_TRUE(Main()->m_wndMaterialBar.IsVisible());
+  EXPECT_TRUE(Main()->m_wndMainBar.IsVisible());
+  EXPECT_GE(w->width(), w->minimumSizeHint().width());
+
+  app.reset();
+  qttest::Settle();
+  settings->WriteInt("WindowSettings", "WindowState", 0);
+  settings->WriteString("WindowSettings", "WindowPos", "1,1,-1,-1,-4,-4,40,50,740,600");
+  ASSERT_TRUE(Start({}));
+  EXPECT_FALSE(Main()->GetWidget()->windowState() & Qt::WindowMaximized);
+  EXPECT_EQ(Main()->GetWidget()->width(), 700);
+}
+
 TEST_F(MainFrame, NewTableStopsAt99WithTheMessage) {
   CKestromDoc* doc = OpenShirt();
   ASSERT_NE(doc, nullptr);

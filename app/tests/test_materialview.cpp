@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScrollBar>
 
 #include <cmath>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <regex>
 
 #include "app/marker/dragobjects.h"
+#include "app/marker/markerids.h"
 #include "app/tests/materialviewfixture.h"
 #include "platform/qt/printing.h"
 #include "platform/vkeys.h"
@@ -158,6 +160,33 @@ TEST_F(TableView, TheWheelScrollsAFifthOfTheTablesInchesAndTheRulerPositionFollo
   EXPECT_EQ(view->GetScrollPosX(), 0);
 }
 
+TEST_F(TableView, TheScrollBarSpansThePlottersTableAndScrollsTheViewAndTheRuler) {
+  QScrollBar* bar = view->GetWindow()->GetScrollBarX();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  // Below the client area, across the whole pane: 960 pixels of table, 800 in sight.
+  EXPECT_EQ(bar->geometry().top(), 401);
+  EXPECT_EQ(bar->width(), 800);
+  EXPECT_EQ(bar->maximum(), 960 - 800);
+  EXPECT_EQ(bar->pageStep(), 800);
+  bar->setValue(100);
+  EXPECT_EQ(view->GetScrollPosX(), 100);
+  EXPECT_EQ(view->TableToClient(point2d(0, 0)), CPoint(-100, 0));
+  auto* frame = dynamic_cast<CTableChildFrame*>(view->GetWindow()->GetParentFrame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetRulerBar().GetScrollPos(), 100);
+  // The wheel moves the bar with the picture; past the end both stop.
+  Wheel(120);
+  EXPECT_EQ(bar->value(), 128);
+  for (int i = 0; i < 3; ++i) Wheel(120);
+  EXPECT_EQ(bar->value(), 160);
+  EXPECT_EQ(view->GetScrollPosX(), 160);
+  // A longer table on the plotter: the bar reaches as far.
+  Hooks().plotterTableSize = [] { return point2d(300, 60); };
+  view->Fit();
+  EXPECT_EQ(bar->maximum(), 2000 - 800);
+}
+
 TEST_F(TableView, AMouseMoveShowsWhereItIsAcrossTheMaterialFromItsLowerEdge) {
   MoveTo(QPoint(200, 100), Qt::NoButton);
   // 200 and 100 pixels: 30 inches along, 15 below the top edge, 45 above the lower one.
@@ -223,6 +252,126 @@ TEST_F(TableView, APatternDroppedFromItsOwnDocumentBecomesACopyAndOneFromAnother
   EXPECT_EQ(Plain(UndoText()), "Undo Drop Pattern");
   Command(ID_EDIT_UNDO);
   EXPECT_EQ(Table()->GetCopyList().GetCount(), 2);
+}
+
+TEST_F(TableView, APatternDraggedOverTheTableShowsItsOutlineAndLandsWhereItWasShown) {
+  tfm2d unit;
+  POSITION first = doc->m_Project.m_Patterns.GetHeadPosition();
+  EPattern* a = doc->m_Project.m_Patterns.GetNextPattern(first);
+  CDragPatterns drag(&unit);
+  drag.SetSource({a});
+  const auto bytes = drag.Pack(doc, CPoint(0, 0), point2d(0, 0));
+  ASSERT_TRUE(bytes.has_value());
+  BytesPayload data;
+  data.Set(PatCopyObjectsFormat(), *bytes);
+  CViewWnd* wnd = view->GetWindow();
+  wnd->Invalidate();
+  wnd->UpdateWindow();
+  const QImage before = wnd->GetBackBuffer().copy();
+  const int made = a->GetCopiesMade();
+  // The pixels that differ from the picture before the drag, inside and outside the
+  // box of a 10 by 8 inch piece centred on a client point.
+  auto changed = [&](QPoint centre) {
+    const QImage& now = wnd->GetBackBuffer();
+    const int hw = static_cast<int>(5 * Scale()) + 2, hh = static_cast<int>(4 * Scale()) + 2;
+    std::pair<int, int> n{0, 0};
+    for (int y = 0; y < now.height(); ++y)
+      for (int x = 0; x < now.width(); ++x)
+        if (now.pixel(x, y) != before.pixel(x, y)) {
+          const bool inside = std::abs(x - centre.x()) <= hw && std::abs(y - centre.y()) <= hh;
+          (inside ? n.first : n.second)++;
+        }
+    return n;
+  };
+  const QPoint p1(450, 150), p2(600, 300);
+
+  // Over the table and away again: the outline comes and goes, nothing stays.
+  EXPECT_EQ(view->OnDragEnter(data, 0, CPoint(p1.x(), p1.y())), MaterialView::DROPEFFECT_MOVE);
+  EXPECT_EQ(view->m_TaskManager.GetTaskID(), static_cast<int>(ID_TASK_DROP_PATTERN));
+  EXPECT_GT(changed(p1).first, 150);
+  EXPECT_EQ(changed(p1).second, 0);
+  view->OnDragLeave();
+  EXPECT_EQ(changed(p1), std::make_pair(0, 0));
+  EXPECT_FALSE(view->m_TaskManager.IsInTask());
+  EXPECT_FALSE(UndoEnabled());
+  EXPECT_EQ(a->GetCopiesMade(), made);
+
+  // Back again: the outline follows the mouse, a repaint meanwhile keeps it.
+  view->OnDragEnter(data, 0, CPoint(p1.x(), p1.y()));
+  view->OnDragOver(data, 0, CPoint(p1.x() + 20, p1.y()));
+  view->OnDragOver(data, 0, CPoint(p2.x(), p2.y()));
+  EXPECT_EQ(changed(p1).first, 0);
+  const auto shown = changed(p2);
+  EXPECT_GT(shown.first, 150);
+  EXPECT_EQ(shown.second, 0);
+  const QImage outlined = wnd->GetBackBuffer().copy();
+  const CRect all(0, 0, 800, 401);
+  wnd->InvalidateRect(&all);
+  wnd->UpdateWindow();
+  EXPECT_EQ(wnd->GetBackBuffer(), outlined);
+
+  ASSERT_TRUE(view->OnDrop(data, MaterialView::DROPEFFECT_MOVE, CPoint(p2.x(), p2.y())));
+  Dispatch();
+  ASSERT_EQ(Table()->GetCopyList().GetCount(), 3);
+  Copy* dropped = Table()->GetCopyList().GetCopyAt(Table()->GetCopyList().GetTailPosition());
+  EXPECT_TRUE(markertest::Near(dropped->GetPosition(), view->ClientToTable(CPoint(p2.x(), p2.y())), 1e-9));
+  EXPECT_EQ(a->GetCopiesMade(), made + 1);
+  EXPECT_EQ(Plain(UndoText()), "Undo Drop Pattern");
+  // The picture is the table's: no outline is left over.
+  const QImage after = wnd->GetBackBuffer().copy();
+  wnd->Invalidate();
+  wnd->UpdateWindow();
+  EXPECT_EQ(wnd->GetBackBuffer(), after);
+}
+
+TEST_F(TableView, TheOverlapMarksFollowTheTableThroughAMoveAnUndoAndARedo) {
+  // What the table's own check says of each copy, the marks left as they were.
+  auto check = [&] {
+    std::vector<bool> saved, found;
+    for (POSITION pos = Table()->GetCopyList().GetHeadPosition(); pos;) {
+      Copy* c = Table()->GetCopyList().GetNextCopy(pos);
+      saved.push_back(c->IsOverlapping());
+      c->SetOverlap(false);
+    }
+    Table()->CheckOverlapAllPairs(CTable::ReadNestingSettings().interCopySpacing, view->m_DC.GetTfm()[0]);
+    int i = 0;
+    for (POSITION pos = Table()->GetCopyList().GetHeadPosition(); pos; ++i) {
+      Copy* c = Table()->GetCopyList().GetNextCopy(pos);
+      found.push_back(c->IsOverlapping());
+      c->SetOverlap(saved[static_cast<std::size_t>(i)]);
+    }
+    return found;
+  };
+  auto marks = [&] {
+    std::vector<bool> shown;
+    for (POSITION pos = Table()->GetCopyList().GetHeadPosition(); pos;)
+      shown.push_back(Table()->GetCopyList().GetNextCopy(pos)->IsOverlapping());
+    return shown;
+  };
+  // B over A, both marked as Show Overlap marks them.
+  CopyOf("B")->Move(CopyOf("A")->GetPosition() + point2d(4, 2) - CopyOf("B")->GetPosition());
+  Command(MaterialView::ID_SHOW_OVERLAP);
+  ASSERT_EQ(marks(), (std::vector<bool>{true, true}));
+
+  // B moved well apart: no marks.
+  DragCopy("B", 200, 250);
+  Dispatch();
+  ASSERT_EQ(Plain(UndoText()), "Undo Move Freely");
+  EXPECT_EQ(check(), (std::vector<bool>{false, false}));
+  EXPECT_EQ(marks(), check()) << "after the move";
+  Command(ID_EDIT_UNDO);
+  Dispatch();
+  EXPECT_EQ(check(), (std::vector<bool>{true, true}));
+  EXPECT_EQ(marks(), check()) << "after the undo";
+  Command(ID_EDIT_REDO);
+  Dispatch();
+  EXPECT_EQ(marks(), check()) << "after the redo";
+
+  // With the marks after moves turned off, an undo brings back no mark of its own.
+  settings->WriteInt("User", "show overlap errors", 0);
+  Command(ID_EDIT_UNDO);
+  Dispatch();
+  EXPECT_EQ(marks(), (std::vector<bool>{false, false}));
 }
 
 TEST_F(TableView, ChangingTheTableOrTheMaterialRefitsAndANumberTheProjectLacksChangesNothing) {
@@ -309,8 +458,11 @@ TEST_F(TableView, CopiesInSightAreDrawnSmallOrLargeAndThoseScrolledIntoSightToo)
   EPattern* small = markertest::RectPattern(2, 2);
   small->SetName("S");
   doc->m_Project.m_Patterns.AddTail(small);
-  for (point2d at : {point2d(70, -30), point2d(128, -30)}) {
-    auto* c = new Copy(at, angle(0.0), at.x < 100 ? small : CopyOf("A")->GetPattern(), false);
+  EPattern* tiny = markertest::RectPattern(0.5, 0.5);
+  tiny->SetName("T");
+  doc->m_Project.m_Patterns.AddTail(tiny);
+  for (point2d at : {point2d(70, -30), point2d(128, -30), point2d(90, -30)}) {
+    auto* c = new Copy(at, angle(0.0), at.x == 90 ? tiny : at.x < 100 ? small : CopyOf("A")->GetPattern(), false);
     c->UpdateData();
     Table()->AddCopy(c);
   }
@@ -330,6 +482,8 @@ TEST_F(TableView, CopiesInSightAreDrawnSmallOrLargeAndThoseScrolledIntoSightToo)
   wnd->UpdateWindow();
   // The 2-inch piece is 13 pixels across: its outline is there.
   EXPECT_GT(inked(point2d(69, -31), point2d(71, -29)), 20);
+  // The half-inch one, 3 pixels, is a spot.
+  EXPECT_GE(inked(point2d(89.75, -30.25), point2d(90.25, -29.75)), 9);
   EXPECT_GT(inked(point2d(5, -19), point2d(15, -11)), 100);
   Wheel(120);
   Wheel(120);

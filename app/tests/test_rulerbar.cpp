@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMdiSubWindow>
+#include <QPointer>
 
 #include <cmath>
 #include <limits>
@@ -9,12 +11,14 @@
 #include <vector>
 
 #include "app/tests/programfixture.h"
+#include "app/views/materialview.h"
 #include "app/views/rulerbar.h"
 #include "app/views/syscolors.h"
 #include "app/views/tableframe.h"
 #include "model/task.h"
 #include "model/units.h"
 #include "platform/qt/qpainterdc.h"
+#include "platform/qt/viewwnd.h"
 
 namespace test_rulerbar {
 
@@ -190,14 +194,28 @@ TEST_F(RulerBar, AnIdlePassRepaintsOnlyWhenTheViewOrUnitChanged) {
 }
 
 TEST_F(RulerBar, WithoutATableViewOnlyTheGroundIsDrawn) {
-  // No table view to follow: the idle update finds nothing.
-  const TableViewReader saved = CRulerBar::Reader();
-  CRulerBar::Reader().find = [](CFrameWnd*) -> CView* { return nullptr; };
-  frame->OnIdleUpdateCmdUI();
-  const QImage blank = Paint(600);
-  CRulerBar::Reader() = saved;
+  // A ruler that never found a table view to follow.
+  CRulerBar bare(true);
+  QImage blank(600, kRulerHeight, QImage::Format_RGB32);
+  {
+    QPainterDC dc(&blank);
+    bare.DoPaint(&dc);
+    dc.End();
+  }
   EXPECT_EQ(At(blank, 96, 5), GetSysColor(COLOR_BTNFACE));
   EXPECT_EQ(At(blank, 300, 10), GetSysColor(COLOR_BTNFACE));
+
+  // The idle update finds none: the ruler stays as it was.
+  const double zoom = Ruler().GetZoom();
+  const TableViewReader saved = CRulerBar::Reader();
+  CRulerBar::Reader().find = [](CFrameWnd*) -> CView* { return nullptr; };
+  CRulerBar::Reader().read = [](CView*, double& z, int&) {
+    z = 1234;
+    return true;
+  };
+  frame->OnIdleUpdateCmdUI();
+  CRulerBar::Reader() = saved;
+  EXPECT_EQ(Ruler().GetZoom(), zoom);
 }
 
 TEST_F(RulerBar, ItDrawsTheLayoutsTicksAndTheTableEndInRed) {
@@ -249,6 +267,96 @@ TEST_F(RulerBar, TheIdleUpdateFollowsTheTableViewAndTheTablesEnd) {
   EXPECT_GT(Ruler().GetTableEnd(), 0);
   EXPECT_EQ(Ruler().GetTableEnd(), table->GetTableMaxPt().x);
   CRulerBar::Reader() = saved;
+}
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+// The inches the ruler's numbers give at a pixel of its face, between the two full
+// lines around it.
+double ReadingAt(const RulerLayout& layout, int faceX) {
+  const std::vector<RulerNumber>& n = layout.numbers;
+  std::size_t i = 1;
+  while (i + 1 < n.size() && layout.origin + n[i].x < faceX) ++i;
+  const double xa = layout.origin + n[i - 1].x, xb = layout.origin + n[i].x;
+  const double va = std::stod(n[i - 1].text.str()), vb = std::stod(n[i].text.str());
+  return va + (faceX - xa) * (vb - va) / (xb - xa);
+}
+
+}  // namespace
+
+TEST_F(RulerBar, ThroughResizesAndAScrollItReadsTheNestLengthAtTheMarkersEnd) {
+  Hooks().plotterTableSize = [] { return point2d(240, 72); };
+  CKestromDoc* doc = Documents().front();
+  auto* view = dynamic_cast<MaterialView*>(doc->GetVisibleMaterialView());
+  ASSERT_NE(view, nullptr);
+  QWidget* table = view->GetWindow()->GetWidget();
+  QWidget* face = Ruler().GetFace();
+  ASSERT_NE(face, nullptr);
+  PaintCounter paints(face);
+  const double length = doc->m_Project.GetCurTable()->GetTableMaxPt().x;
+
+  auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    platform::DispatchPostedMessages();
+    qttest::Settle();
+    // The ruler has the view's scale before any idle pass.
+    EXPECT_EQ(Ruler().GetZoom(), view->GetTransform().GetMatrix()[0]);
+    Main()->OnIdleUpdateCmdUI();
+    qttest::Settle();
+    const QImage shown = face->grab().toImage();
+    bool ticks = false;
+    const QColor text(GetRValue(GetSysColor(COLOR_WINDOWTEXT)), GetGValue(GetSysColor(COLOR_WINDOWTEXT)),
+                      GetBValue(GetSysColor(COLOR_WINDOWTEXT)));
+    for (int x = 0; x < shown.width() && !ticks; ++x) ticks = shown.pixelColor(x, 5) == text;
+    EXPECT_TRUE(ticks) << "the ruler is blank";
+
+    const CString pane = Main()->m_wndStatusBar.GetPaneText(CKRStatusBar::ind_length);
+    const double shownLength = std::stod(pane.str());
+    EXPECT_NEAR(shownLength, length, 0.0005);
+    const CPoint end = view->TableToClient(point2d(length, 0));
+    const int faceX = face->mapFromGlobal(table->mapToGlobal(QPoint(end.x, 0))).x();
+    const RulerLayout layout = Ruler().GetLayout();
+    const double pixel = 1.0 / view->GetTransform().GetMatrix()[0];
+    EXPECT_NEAR(ReadingAt(layout, faceX), shownLength, 1.5 * pixel) << pane.c_str();
+    EXPECT_NEAR(layout.origin + layout.tableEndX, faceX, 1);
+  };
+  check("opened");
+  for (QSize size : {QSize(1000, 700), QSize(1280, 800), QSize(760, 560)}) {
+    const int before = paints.count;
+    Main()->GetWidget()->resize(size);
+    check(std::to_string(size.width()).c_str());
+    EXPECT_GT(paints.count, before) << "the ruler did not repaint";
+  }
+  // A copy out over the material's top edge: the view fits it in at a smaller scale,
+  // the window keeps its size.
+  Copy* first = doc->m_Project.GetCurTable()->GetCopyList().GetCopyAt(
+      doc->m_Project.GetCurTable()->GetCopyList().GetHeadPosition());
+  const double fitted = view->GetTransform().GetMatrix()[0];
+  first->Move(point2d(0, 12));
+  int before = paints.count;
+  view->Refresh(true);
+  check("refitted");
+  EXPECT_LT(view->GetTransform().GetMatrix()[0], fitted);
+  EXPECT_GT(paints.count, before) << "the ruler did not repaint";
+  before = paints.count;
+  const double zoom = view->GetTransform().GetMatrix()[0];
+  ASSERT_TRUE(view->GetWindow()->ScrollByX(static_cast<int>(20 * zoom)));
+  check("scrolled");
+  EXPECT_GT(paints.count, before) << "the ruler did not repaint";
+  EXPECT_EQ(Ruler().GetScrollPos(), view->GetScrollPosX());
 }
 
 }  // namespace test_rulerbar

@@ -30,6 +30,7 @@
 #include "platform/hooks.h"
 #include "platform/msgbox.h"
 #include "platform/qt/frame.h"
+#include "platform/qt/qpainterdc.h"
 #include "platform/qt/viewwnd.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
@@ -303,9 +304,45 @@ void CKestromView::ZoomAll(bool markModified) {
     scale = kFitShare * width / w;
   else if (h > 0 && height - client.top > 0)
     scale = kFitShare * (height - client.top) / h;
+  if (m_pProject && !m_pProject->m_Patterns.IsEmpty() && EPattern::bShowInfoBox) {
+    // Pieces whose names and counts would be buried under others go into rows.
+    const std::vector<StripPiece> pieces = StripPieces();
+    const CRect all = ClientRect();
+    if (!StripIsLegible(pieces, scale, m_DC.GetOrigin(), all)) {
+      StripArrangement rows;
+      if (ArrangeStrip(pieces, all, scale, rows)) {
+        POSITION pos = m_pProject->m_Patterns.GetHeadPosition();
+        for (const point2d& by : rows.moves) m_pProject->m_Patterns.GetNextPattern(pos)->Move(by);
+        // Centred to the last bit, as the next fit centres them: the rows are how the
+        // strip shows the pieces, no change of the document.
+        point2d offset;
+        m_pProject->Balance(min, max, offset);
+        scale = rows.scale;
+        m_DC.SetOrigin(rows.origin.x, rows.origin.y);
+      }
+    }
+  }
   m_pTfm->SetRTS(0.0, 0.0, 0.0, scale, -scale);
   m_pTfm->InvTfm();
   Redraw();
+}
+
+std::vector<StripPiece> CKestromView::StripPieces() const {
+  std::vector<StripPiece> pieces;
+  if (!m_pProject) return pieces;
+  // Measured as the lines are written on the view's picture.
+  QPainterDC probe(1, 1);
+  for (POSITION pos = m_pProject->m_Patterns.GetHeadPosition(); pos;) {
+    const EPattern* p = m_pProject->m_Patterns.GetNextPattern(pos);
+    point2d a, b;
+    p->InfoBoxCorners(a, b);
+    StripPiece piece;
+    piece.min = point2d(std::min(a.x, b.x), std::min(a.y, b.y));
+    piece.max = point2d(std::max(a.x, b.x), std::max(a.y, b.y));
+    piece.label = p->InfoBoxSize(probe);
+    pieces.push_back(piece);
+  }
+  return pieces;
 }
 
 void CKestromView::ZoomClick(int in, CPoint point) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/marker/dragobjects.h"
+#include "app/views/striplayout.h"
 #include "model/viewbase.h"
 
 class CKestromDoc;
@@ -74,6 +75,8 @@ class CKestromView : public CProjectView {
   // Fits the strip to its patterns, centring them; markModified says whether that
   // move counts as a change of the document.
   void ZoomAll(bool markModified);
+  // The project's pieces as the strip lays them out: their boxes and their lines.
+  std::vector<StripPiece> StripPieces() const;
   void ZoomClick(int in, CPoint point) override;
   void SelRectStart() override;
   void SelRectDraw(CPoint point) override;

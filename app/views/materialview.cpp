@@ -12,6 +12,7 @@
 #include "app/marker/nestmovetask.h"
 #include "app/marker/tcrotate.h"
 #include "app/marker/viewtasks.h"
+#include "app/views/copysprites.h"
 #include "app/views/kestromview.h"
 #include "app/views/rulerbar.h"
 #include "app/views/stripids.h"
@@ -29,6 +30,7 @@
 #include "platform/hooks.h"
 #include "platform/msgbox.h"
 #include "platform/qt/frame.h"
+#include "platform/qt/qpainterdc.h"
 #include "platform/qt/viewwnd.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
@@ -55,10 +57,35 @@ point2d PlotterTableSize() {
   return point2d(CTable::TableLength, CTable::TableWidth);
 }
 
+// How the copies of a table lie, in one number: it changes when a copy moves, turns,
+// flips, comes or goes (or the spacing the overlap check keeps changes).
+std::uint64_t LieOf(const CTable& table, double spacing) {
+  std::uint64_t h = 14695981039346656037ULL;
+  auto mix = [&h](const void* bytes, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
+  };
+  mix(&spacing, sizeof spacing);
+  const CCopyList& copies = table.GetCopyList();
+  for (POSITION pos = copies.GetHeadPosition(); pos;) {
+    const Copy* c = copies.GetNextCopy(pos);
+    const double lie[3] = {c->GetPosition().x, c->GetPosition().y, c->GetRotation().rads};
+    const unsigned flips = (c->GetHFlip() ? 1u : 0u) | (c->GetVFlip() ? 2u : 0u);
+    mix(&c, sizeof c);
+    mix(lie, sizeof lie);
+    mix(&flips, sizeof flips);
+  }
+  return h == 0 ? 1 : h;
+}
+
 }  // namespace
 
 MaterialView::MaterialView()
-    : CProjectView(&m_Tfm), m_nCurrentMode(ID_MOVE_FREELY), m_nShownMode(ID_MOVE_FREELY), m_DragCopies(&m_Tfm) {
+    : CProjectView(&m_Tfm),
+      m_nCurrentMode(ID_MOVE_FREELY),
+      m_nShownMode(ID_MOVE_FREELY),
+      m_DragCopies(&m_Tfm),
+      m_Sprites(std::make_unique<CopySprites>(&m_Tfm)) {
   m_Tfm.SetRTS(0.0, 0.0, 0.0, 1.0, -1.0);
   m_Tfm.InvTfm();
   ReadSettings();
@@ -214,6 +241,7 @@ void MaterialView::Fit() {
   const double s = (client.Height() - 1) / extent;
   m_Tfm.SetRTS(0.0, 0.0, 0.0, s, -s);
   m_Tfm.InvTfm();
+  m_Sprites->Clear();
   m_Origin = CPoint(0, static_cast<LONG>(std::lround(shift * s)));
   m_ClientRect = client;
   const double length = PlotterTableSize().x * s;
@@ -221,6 +249,8 @@ void MaterialView::Fit() {
   ApplyOrigin();
   TableChanged();
   wnd->Invalidate(TRUE);
+  // The ruler takes the new scale with the picture, not at the next idle pass.
+  if (CRulerBar* ruler = Ruler()) ruler->OnUpdateCmdUI(dynamic_cast<CFrameWnd*>(wnd->GetParentFrame()), FALSE);
 }
 
 void MaterialView::OnSize(UINT, int, int) { Fit(); }
@@ -233,14 +263,18 @@ LRESULT MaterialView::OnSizeMessage(WPARAM, LPARAM) {
 LRESULT MaterialView::OnScrolled(WPARAM, LPARAM) {
   ApplyOrigin();
   // The ruler follows the picture at once.
-  if (CViewWnd* wnd = GetWindow())
-    if (auto* frame = dynamic_cast<CFrameWnd*>(wnd->GetParentFrame()))
-      if (auto* ruler = dynamic_cast<CRulerBar*>(frame->GetControlBar(ID_RULER_BAR))) {
-        ruler->SyncScrollPos(this);
-        ruler->Invalidate(TRUE);
-        ruler->UpdateWindow();
-      }
+  if (CRulerBar* ruler = Ruler()) {
+    ruler->SyncScrollPos(this);
+    ruler->Invalidate(TRUE);
+    ruler->UpdateWindow();
+  }
   return 0;
+}
+
+CRulerBar* MaterialView::Ruler() const {
+  CViewWnd* wnd = GetWindow();
+  auto* frame = wnd ? dynamic_cast<CFrameWnd*>(wnd->GetParentFrame()) : nullptr;
+  return frame ? dynamic_cast<CRulerBar*>(frame->GetControlBar(ID_RULER_BAR)) : nullptr;
 }
 
 // Painting
@@ -268,6 +302,8 @@ void MaterialView::OnDraw(CDC* dc) {
       m_DC.Painting();
       ShowCopiesIn(*table, *dc);
     }
+    // Patterns dragged over the table: their outlines stay on the picture.
+    if (m_pDropping) m_pDropping->ShowOutlines();
   } catch (...) {
     // A damaged element must not take the window down with it.
   }
@@ -279,58 +315,39 @@ void MaterialView::ShowCopiesIn(CTable& table, CDC& dc) {
   CRect clip;
   dc.GetClipBox(&clip);
   clip.InflateRect(8, 8);
+  // On the view's picture copies are laid down from the pictures of their looks;
+  // a printer and fast outlines get every copy drawn itself.
+  auto* picture = dynamic_cast<QPainterDC*>(&dc);
+  if (picture && (picture->IsPrinting() || m_DC.GetFast())) picture = nullptr;
   CCopyList& copies = table.GetCopyList();
-  CPointArray outline;
   for (POSITION pos = copies.GetTailPosition(); pos;) {
     Copy* c = copies.GetPrevCopy(pos);
     if (c->GetOutline().GetSize() > 0) {
       point2d min, max;
       c->MinMaxPts(min, max);
       const CPoint a = m_Tfm.P2P(min), b = m_Tfm.P2P(max);
-      if (std::max(a.x, b.x) < clip.left || std::min(a.x, b.x) > clip.right || std::max(a.y, b.y) < clip.top ||
-          std::min(a.y, b.y) > clip.bottom)
-        continue;
-      // A copy a few pixels across shows no more than its outline: one figure instead
-      // of every element. Selected and marked copies keep their full look.
-      if (std::max(std::labs(b.x - a.x), std::labs(b.y - a.y)) < kSmallCopyPixels && !c->IsSelected() &&
-          !c->IsOverlapping() && !c->IsOutOfBounds() && !m_DC.GetFast()) {
-        ShowSmallCopy(*c, outline);
-        continue;
+      const CRect box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+      if (box.right < clip.left || box.left > clip.right || box.bottom < clip.top || box.top > clip.bottom) continue;
+      // Selected and marked copies keep their own look.
+      if (picture && !c->IsSelected() && !c->IsOverlapping() && !c->IsOutOfBounds()) {
+        if (std::max(box.Width(), box.Height()) <= kBoxCopyPixels) {
+          ShowCopyBox(*c, dc, box);
+          continue;
+        }
+        if (m_Sprites->Draw(*c, *picture)) continue;
       }
     }
     c->Show(m_DC);
   }
 }
 
-void MaterialView::ShowSmallCopy(Copy& c, CPointArray& pts) {
-  pts.RemoveAll();
-  m_Tfm.QP2P(c.GetOutline().GetCPoly(), pts, true);
-  // Points within a pixel of the one kept before add nothing at this size.
-  int kept = 1;
-  for (int i = 1; i < pts.GetSize(); ++i) {
-    const CPoint q = pts[i], last = pts.data[kept - 1];
-    if (i == pts.GetSize() - 1 || std::labs(q.x - last.x) > 1 || std::labs(q.y - last.y) > 1) pts.data[kept++] = q;
-  }
-  pts.size = std::min(pts.size, kept);
-  if (pts.GetSize() < 2) return;
-  m_DC.SetROP2(R2_COPYPEN);
+void MaterialView::ShowCopyBox(const Copy& c, CDC& dc, const CRect& box) {
+  // A copy a few pixels across is a spot in its fill colour, or in the plot pen's.
   const EPattern* p = c.GetPattern();
-  if (p && p->GetCopyFillStyle() != 0 && pts.GetSize() >= 3) {
-    // The fill of Copy::Show: the copy colour or the material's, hatched when flipped.
-    const COLORREF colour = p->GetCopyFillStyle() == 2 ? (c.GetColor() ? *c.GetColor() : RGB(255, 255, 255))
-                                                        : p->GetCopyFillColor();
-    CPen pen(PS_SOLID, 1, colour);
-    CBrush brush;
-    if (c.GetHFlip() || c.GetVFlip()) brush.CreateHatchBrush(HS_DIAGCROSS, colour);
-    else brush.CreateSolidBrush(colour);
-    CPen* oldPen = m_DC.SelectObject(&pen);
-    CBrush* oldBrush = m_DC.SelectObject(&brush);
-    m_DC.Polygon(pts.GetData(), pts.GetSize());
-    if (oldBrush) m_DC.SelectObject(oldBrush);
-    if (oldPen) m_DC.SelectObject(oldPen);
-  }
-  m_DC.SelectPen(ColorDC::PEN_PLOT);
-  m_DC.Polyline(pts.GetData(), pts.GetSize());
+  COLORREF colour = m_DC.GetColor(ColorDC::PEN_PLOT);
+  if (p && p->GetCopyFillStyle() == 2) colour = c.GetColor() ? *c.GetColor() : RGB(255, 255, 255);
+  else if (p && p->GetCopyFillStyle() != 0) colour = p->GetCopyFillColor();
+  dc.FillSolidRect(&box, colour);
 }
 
 // Refresh
@@ -358,6 +375,7 @@ void MaterialView::Refresh(bool changed) {
       if (CMainFrame* main = Main())
         main->SendMessage(WM_REFRESH_MATERIAL_BAR, 0, reinterpret_cast<LPARAM>(&doc->m_Project));
     m_nShownMode = m_nCurrentMode;
+    if (changed) FollowOverlapMarks();
     if (m_bRedrawPending && !m_TaskManager.IsCanceled()) PostSize();
     m_bRedrawPending = false;
     // The picture is made again from the table: the end line and the bump lines follow
@@ -367,6 +385,27 @@ void MaterialView::Refresh(bool changed) {
   FinishPass();
   TableChanged();
   if (changed && doc) doc->SetModifiedFlag(TRUE);
+}
+
+void MaterialView::FollowOverlapMarks() {
+  CTable* table = GetCurTable();
+  if (!table) return;
+  const double spacing = CTable::ReadNestingSettings().interCopySpacing;
+  // The check of a large table takes a while: it runs again only once a copy moved,
+  // turned, flipped, came or went since the last.
+  const std::uint64_t lie = LieOf(*table, spacing);
+  if (lie == m_nMarksLie) return;
+  bool marked = false;
+  for (POSITION pos = table->GetCopyList().GetHeadPosition(); pos && !marked;)
+    marked = table->GetCopyList().GetNextCopy(pos)->IsOverlapping();
+  // Marks are shown after every move unless the user turned them off; marks put up by
+  // Show Overlap follow the table until none is left.
+  const bool shown = GetProfileInt(UserSection(), LoadStringRes(IDS_KEY_SHOW_OVERLAP_ERRORS), 1) != 0;
+  if (!marked && !shown) return;
+  for (POSITION pos = table->GetCopyList().GetHeadPosition(); pos;)
+    table->GetCopyList().GetNextCopy(pos)->SetOverlap(false);
+  table->CheckOverlap(spacing, m_Tfm);
+  m_nMarksLie = lie;
 }
 
 // Press preparation and the rubber band
@@ -692,6 +731,7 @@ void MaterialView::RunOnce(CTask* task) {
 
 LRESULT MaterialView::OnChangeColor(WPARAM colour, LPARAM) {
   m_DC.SetBackgroundColor(static_cast<int>(colour));
+  m_Sprites->SetBackground(m_DC.GetBackground());
   if (CWnd* wnd = GetViewWnd()) wnd->Invalidate(TRUE);
   return 0;
 }
@@ -743,6 +783,8 @@ LRESULT MaterialView::OnGradeClosed(WPARAM, LPARAM) {
 
 void MaterialView::OnInitialUpdate() {
   m_nCopiesFormat = CopiesFormat();
+  // A long marker scrolls along the table by its bar as well as by the wheel.
+  if (CViewWnd* wnd = GetWindow()) wnd->ShowScrollBarX(true);
   CKestromDoc* doc = GetKestromDoc();
   if (doc) {
     m_pProject = &doc->m_Project;
@@ -766,6 +808,10 @@ void MaterialView::OnUpdate(CView*, std::intptr_t, CObject*) {
   if (CMainFrame* main = Main())
     main->SendMessage(WM_REFRESH_MATERIAL_BAR, 0, reinterpret_cast<LPARAM>(&doc->m_Project));
   if (CTable* table = GetCurTable()) table->CompileStats();
+  // An undo or redo moved copies back or forth: the marks go with them. The patterns
+  // may look different now.
+  FollowOverlapMarks();
+  m_Sprites->Clear();
   m_bShowRotateDlg = GetProfileInt(UserSection(), LoadStringRes(IDS_KEY_SHOW_ROT_DLG), 1) != 0;
   if (CMainFrame* main = Main()) main->m_bShowIncRotateDlg = m_bShowRotateDlg;
   TableChanged();
@@ -794,70 +840,122 @@ void MaterialView::OnActivateView(BOOL activate, CView* activated, CView*) {
 
 void MaterialView::OnDestroy() {
   StopBand();
+  m_pDropping = nullptr;
   if (m_TaskManager.IsInTask()) m_TaskManager.CancelTask();
   FinishPass();
 }
 
 // Drag and drop
 
-MaterialView::DROPEFFECT MaterialView::OnDragEnter(const PayloadData& data, DWORD, CPoint) {
+MaterialView::DROPEFFECT MaterialView::DropEffectOf(const PayloadData& data) const {
   if (!data.Get(PatCopyObjectsFormat())) return DROPEFFECT_NONE;
   return CDragObjects::SameSource(data, GetKestromDoc()) ? DROPEFFECT_MOVE : DROPEFFECT_NONE;
 }
 
-MaterialView::DROPEFFECT MaterialView::OnDragOver(const PayloadData& data, DWORD keyState, CPoint point) {
-  const DROPEFFECT effect = OnDragEnter(data, keyState, point);
-  if (!data.Get(PatCopyObjectsFormat())) return effect;
-  const point2d at = ClientToTable(point);
-  UpdateCurrentLocation(point2d(at.x, -at.y));
-  if (m_TaskManager.IsInTask()) {
-    const CPoint origin = m_DC.GetOrigin();
-    CPoint p(point.x - origin.x, point.y - origin.y);
-    m_TaskManager.ContinueTask(keyState, p);
-  }
+MaterialView::DROPEFFECT MaterialView::OnDragEnter(const PayloadData& data, DWORD keyState, CPoint point) {
+  const DROPEFFECT effect = DropEffectOf(data);
+  if (effect == DROPEFFECT_MOVE) FollowDrop(data, keyState, point);
   return effect;
 }
 
+MaterialView::DROPEFFECT MaterialView::OnDragOver(const PayloadData& data, DWORD keyState, CPoint point) {
+  const DROPEFFECT effect = DropEffectOf(data);
+  if (!data.Get(PatCopyObjectsFormat())) return effect;
+  const point2d at = ClientToTable(point);
+  UpdateCurrentLocation(point2d(at.x, -at.y));
+  if (effect == DROPEFFECT_MOVE || m_TaskManager.IsInTask()) FollowDrop(data, keyState, point);
+  return effect;
+}
+
+void MaterialView::FollowDrop(const PayloadData& data, DWORD keyState, CPoint point) {
+  CViewWnd* wnd = GetWindow();
+  if (!wnd) return;
+  if (!m_DC.IsDCValid()) m_DC.PrepDC(wnd, nullptr, nullptr, false);
+  ApplyOrigin();
+  const CPoint origin = m_DC.GetOrigin();
+  CPoint p(point.x - origin.x, point.y - origin.y);
+  CTable* table = GetCurTable();
+  Material* material = GetCurMaterial();
+  if (m_TaskManager.IsInTask()) {
+    // The drop task moves the outlines; any other task goes on as with the mouse.
+    m_TaskManager.ContinueTask(keyState, p);
+  } else if (table && material && DropEffectOf(data) == DROPEFFECT_MOVE && m_DragCopies.Unpack(data, GetKestromDoc())) {
+    CCopyList copies;
+    m_DragCopies.HandOver(copies);
+    for (POSITION pos = copies.GetHeadPosition(); pos;) {
+      Copy* c = copies.GetNextCopy(pos);
+      c->SetColor(&material->m_Color);
+      c->SetTable(table);
+    }
+    // The pane the patterns come to holds the shared history their task joins.
+    ActivatePane();
+    auto* task = new CDropPatternTask(&copies, table, &m_DC);
+    copies.RemoveAll();
+    m_TaskManager.SetStartDelay(0);
+    m_TaskManager.BeginTask(task, p);
+    if (m_TaskManager.IsInTask() && m_TaskManager.Confirm()) m_pDropping = task;
+    else if (m_TaskManager.IsInTask()) m_TaskManager.CancelTask();
+  }
+  // What the pass drew shows now; a repaint meanwhile draws the outlines again.
+  m_DC.FinishDC(wnd);
+}
+
+void MaterialView::ActivatePane() {
+  if (CViewWnd* wnd = GetWindow())
+    if (auto* frame = dynamic_cast<CFrameWnd*>(wnd->GetParentFrame())) frame->SetActiveView(this);
+}
+
+void MaterialView::StopFollowingDrop() {
+  if (!m_pDropping) return;
+  m_pDropping = nullptr;
+  CViewWnd* wnd = GetWindow();
+  if (wnd && !m_DC.IsDCValid()) m_DC.PrepDC(wnd, nullptr, nullptr, false);
+  ApplyOrigin();
+  m_TaskManager.CancelTask();
+  if (wnd) m_DC.FinishDC(wnd);
+}
+
 void MaterialView::OnDragLeave() {
-  if (m_TaskManager.IsInTask()) Refresh(EndDrag());
+  // The patterns were not dropped: their outlines go, and nothing is left behind.
+  if (m_pDropping) StopFollowingDrop();
+  else if (m_TaskManager.IsInTask()) Refresh(EndDrag());
 }
 
 BOOL MaterialView::OnDrop(const PayloadData& data, DROPEFFECT effect, CPoint point) {
-  if (m_TaskManager.IsInTask()) Refresh(EndDrag());
+  if (m_TaskManager.IsInTask() && !m_pDropping) Refresh(EndDrag());
   CKestromDoc* doc = GetKestromDoc();
-  if (!doc || effect != DROPEFFECT_MOVE || !data.Get(PatCopyObjectsFormat())) return FALSE;
   // Nothing of another document is looked at, let alone placed.
-  if (!CDragObjects::SameSource(data, doc)) return FALSE;
+  if (!doc || effect != DROPEFFECT_MOVE || DropEffectOf(data) != DROPEFFECT_MOVE) {
+    StopFollowingDrop();
+    return FALSE;
+  }
   if (!GetCurMaterial())
     if (CMainFrame* main = Main()) main->SendMessage(WM_COMMAND, ID_NEW_MATERIAL, 0);
-  Material* material = GetCurMaterial();
-  if (!material) return FALSE;
-  if (!GetCurTable()) {
-    if (CMainFrame* main = Main()) main->SendMessage(WM_COMMAND, ID_NEW_TABLE, 0);
+  if (!GetCurMaterial() || !GetCurTable()) {
+    StopFollowingDrop();
+    if (GetCurMaterial())
+      if (CMainFrame* main = Main()) main->SendMessage(WM_COMMAND, ID_NEW_TABLE, 0);
     return FALSE;
   }
   CTable* table = GetCurTable();
-  if (!m_DragCopies.Unpack(data, doc)) return FALSE;
-  ApplyOrigin();
-  const CPoint origin = m_DC.GetOrigin();
-  m_DragCopies.MoveToWithOffset(CPoint(point.x - origin.x, point.y - origin.y), point2d(0.0, 0.0));
-  CCopyList dropped;
-  m_DragCopies.HandOver(dropped);
-  for (POSITION pos = dropped.GetHeadPosition(); pos;) {
-    Copy* c = dropped.GetNextCopy(pos);
-    c->SetColor(&material->m_Color);
-    c->SetTable(table);
-  }
-  if (CViewWnd* wnd = GetWindow())
-    if (auto* frame = dynamic_cast<CFrameWnd*>(wnd->GetParentFrame())) frame->SetActiveView(this);
-  const int count = dropped.GetCount();
+  // A drop without a drag over the table begins the task here.
+  if (!m_pDropping) FollowDrop(data, 0, point);
+  CDropPatternTask* task = m_pDropping;
+  if (!task) return FALSE;
+  const int count = task->GetCopies().GetCount();
+  // The copies land where their outlines are shown: under the drop point.
   PrepareAt(point);
-  RunOnce(new CDropPatternTask(&dropped, table));
-  dropped.RemoveAll();
+  CPoint at = m_CurPt;
+  m_TaskManager.ContinueTask(0, at);
+  m_pDropping = nullptr;
+  const int before = m_TaskManager.GetAppliedCount();
+  m_TaskManager.EndTask();
+  m_bRedrawPending = m_TaskManager.RedrawAfterEnd();
+  Refresh(!m_TaskManager.IsCanceled() && m_TaskManager.GetAppliedCount() >= before);
   if (count == 1) ShowStripPatternCount();
   // The copies dropped are selected where they landed.
   PrepareAt(point);
-  CPoint at = m_CurPt;
+  at = m_CurPt;
   table->Select(m_DC, at);
   Refresh(false);
   RedrawOtherPanes();

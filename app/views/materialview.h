@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "app/marker/dragobjects.h"
 #include "geometry/point2d.h"
@@ -23,7 +24,10 @@
 class CKestromDoc;
 class CMainFrame;
 class CMenu;
+class CDropPatternTask;
 class CPointArray;
+class CopySprites;
+class CRulerBar;
 class CTable;
 class CViewWnd;
 class Copy;
@@ -55,8 +59,8 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
   // Start delays of the drags (ms): nothing moves before they have passed.
   static constexpr DWORD kMoveDelayMs = 200;
   static constexpr DWORD kDirectedDelayMs = 100;
-  // Below this size on the screen (pixels) a copy is drawn as its outline.
-  static constexpr long kSmallCopyPixels = 24;
+  // At this size on the screen (pixels) or less a copy is drawn as its box.
+  static constexpr long kBoxCopyPixels = 4;
   // The Material and Table menus show six entries, then "More...".
   static constexpr int kMenuEntries = 6;
   static constexpr UINT ID_MATERIAL_FIRST = 33301, ID_MATERIAL_LAST = 33310, ID_MORE_MATERIALS = 33300;
@@ -110,6 +114,10 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
 
   // Drag and drop of patterns from the pattern strip: only blocks of this document
   // are taken ("TVC KR PatCopy Objects"); points are client points of this window.
+  // What a drop of the data would do: a move for a block of this document, else none.
+  DROPEFFECT DropEffectOf(const PayloadData& data) const;
+  // Over the table the drop task shows the patterns' outlines where they would land;
+  // the drop places them there.
   DROPEFFECT OnDragEnter(const PayloadData& data, DWORD keyState, CPoint point);
   DROPEFFECT OnDragOver(const PayloadData& data, DWORD keyState, CPoint point);
   void OnDragLeave();
@@ -219,9 +227,13 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
   void ApplyOrigin();
   // The table's copies in the context's clip, drawn last to first as the list shows them.
   void ShowCopiesIn(CTable& table, CDC& dc);
-  // A copy too small to tell its elements apart: its outline (and fill).
-  void ShowSmallCopy(Copy& c, CPointArray& pts);
+  // A copy too small to tell its elements apart: its box.
+  void ShowCopyBox(const Copy& c, CDC& dc, const CRect& box);
   void PostSize();
+  // The overlap marks of the current table as the table's own check finds them.
+  void FollowOverlapMarks();
+  // The ruler of the table window, when it has one.
+  CRulerBar* Ruler() const;
   // Ends the pass of PrepareAt: the mouse and the cursor let go.
   void FinishPass();
   bool HasCapture() const;
@@ -235,6 +247,13 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
   void ShowBand();
   void StepBand(bool advance);
   void StopBand();
+
+  // Begins the drop task for the data at the point, or continues the running task.
+  void FollowDrop(const PayloadData& data, DWORD keyState, CPoint point);
+  // The drop task is withdrawn with its outlines.
+  void StopFollowingDrop();
+  // This pane becomes the active one of its splitter.
+  void ActivatePane();
 
   // Ends a drag and refreshes; true when the task changed the table.
   bool EndDrag();
@@ -290,7 +309,13 @@ class MaterialView : private MaterialViewTransform, public CProjectView {
   CRect m_ClientRect;
   bool m_bRedrawPending = false;
   CDragCopies m_DragCopies;
+  // The pictures the copies are drawn from at the current scale.
+  std::unique_ptr<CopySprites> m_Sprites;
+  // The drop task while patterns are dragged over the table; the manager owns it.
+  CDropPatternTask* m_pDropping = nullptr;
   unsigned m_nChanges = 0;
+  // How the copies lay when the overlap marks were last set from the table's check.
+  std::uint64_t m_nMarksLie = 0;
   Stats m_Stats;
   // Printing: the transform and origin put back afterwards.
   tfm2d m_PrintSavedTfm;

@@ -288,6 +288,20 @@ bool CRulerBar::SyncScrollPos(CView* view) {
 
 // Painting
 
+void CRulerBar::Invalidate(BOOL) {
+  if (m_pFace) m_pFace->update();
+}
+
+void CRulerBar::InvalidateRect(const tagRECT* r, BOOL) {
+  if (!m_pFace) return;
+  if (r) m_pFace->update(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top));
+  else m_pFace->update();
+}
+
+void CRulerBar::UpdateWindow() {
+  if (m_pFace && m_pFace->isVisible()) m_pFace->repaint();
+}
+
 RulerLayout CRulerBar::GetLayout() const {
   if (!m_pRow) return RulerLayout{};
   const int width = m_pFace ? m_pFace->width() : 0;

@@ -110,6 +110,11 @@ class CRulerBar : public CControlBar {
   bool SyncScrollPos(CView* view);
   bool SyncScrollPos(int scrollPos);
 
+  // The bar's picture is its face: what invalidates the bar repaints the face.
+  void Invalidate(BOOL erase = TRUE) override;
+  void InvalidateRect(const tagRECT* r, BOOL erase = TRUE) override;
+  void UpdateWindow() override;
+
   void DoPaint(CDC* dc);
   // What DoPaint draws now.
   RulerLayout GetLayout() const;

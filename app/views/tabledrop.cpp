@@ -59,8 +59,7 @@ class DropFilter : public QObject {
         BytesPayload data;
         TableDropTarget::Fill(*d->mimeData(), data);
         const QPoint at = d->position().toPoint();
-        const auto effect = view_.OnDragEnter(data, KeyFlags(d->buttons(), d->modifiers()), CPoint(at.x(), at.y()));
-        if (view_.OnDrop(data, effect, CPoint(at.x(), at.y()))) {
+        if (view_.OnDrop(data, view_.DropEffectOf(data), CPoint(at.x(), at.y()))) {
           d->setDropAction(Qt::MoveAction);
           d->accept();
         } else {

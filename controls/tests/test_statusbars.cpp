@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 
 #include <string>
 #include <vector>
@@ -103,7 +105,8 @@ TEST_F(StatusBars, EachWindowKindHasItsPaneSet) {
       Bar().GetPaneInfo(i, id, style, width);
       EXPECT_EQ(id, set[i - 1].id) << name << " pane " << i;
       EXPECT_EQ(style, set[i - 1].style) << name << " pane " << i;
-      EXPECT_EQ(width, set[i - 1].width) << name << " pane " << i;
+      // At least the width given: more where the bar's font needs it.
+      EXPECT_GE(width, set[i - 1].width) << name << " pane " << i;
     }
   };
   check(main, "main");
@@ -117,21 +120,60 @@ TEST_F(StatusBars, EachWindowKindHasItsPaneSet) {
   int width;
   Bar().GetPaneInfo(4, id, style, width);
   EXPECT_EQ(id, 1259u);
-  EXPECT_EQ(width, 28);
+  EXPECT_GE(width, 28);
   Bar().GetPaneInfo(7, id, style, width);
   EXPECT_TRUE(style & SBPS_DISABLED);
   ASSERT_TRUE(Bar().ActivateGraderIndicators());
   Bar().GetPaneInfo(1, id, style, width);
-  EXPECT_EQ(width, 120);
+  EXPECT_GE(width, 120);
   ASSERT_TRUE(Bar().ActivateSlicerIndicators());
   EXPECT_EQ(Pane(6), "Slcr Width Lt");
   Bar().GetPaneInfo(10, id, style, width);
   EXPECT_EQ(id, 1270u);
-  EXPECT_EQ(width, 5);
+  EXPECT_GE(width, 5);
   ASSERT_TRUE(Bar().ActivateDigitizerIndicators());
   Bar().GetPaneInfo(8, id, style, width);
   EXPECT_EQ(id, 346u);
-  EXPECT_EQ(width, 60);
+  EXPECT_GE(width, 60);
+}
+
+TEST_F(StatusBars, EveryPaneShowsItsLongestTextWholeInTheBarsFont) {
+  auto label = [&](UINT id) {
+    for (QLabel* l : Bar().GetStatusBar()->findChildren<QLabel*>())
+      if (l->objectName() == QString::number(id)) return l;
+    return static_cast<QLabel*>(nullptr);
+  };
+  auto whole = [&](UINT id, const char* what) {
+    QLabel* l = label(id);
+    ASSERT_NE(l, nullptr) << what;
+    EXPECT_FALSE(l->text().isEmpty()) << what;
+    EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
+        << what << ": " << l->text().toStdString();
+  };
+  point2d length(9999.999, 0.0);
+  Bar().SetEfficiency(100.0, 0);
+  whole(1269, "efficiency");
+  Bar().SetEfficiency(-1.0, 0);
+  whole(1269, "out of bounds");
+  Bar().SetPatternName("Multiple Selection");
+  whole(1263, "selection");
+  Bar().SetNestLength(&length);
+  EXPECT_EQ(Pane(7), "9999.999");
+  whole(1251, "length");
+  Bar().SetCopyCount(999, 999);
+  whole(1265, "copies");
+  Bar().SetRotation(angle(-6.28), 1);
+  whole(1267, "rotation");
+  Bar().UpdateCurrentLocation(point2d(-9999.999, -9999.999));
+  whole(192, "location");
+  for (UINT plain : {1264u, 1266u, 1261u, 1268u}) whole(plain, "label");
+
+  ASSERT_TRUE(Bar().ActivateEditIndicators());
+  Bar().SetPatternName("Multiple Selection");
+  whole(1263, "editor name");
+  Bar().SetSelected(9999);
+  whole(1250, "selected");
+  for (UINT plain : {1260u, 346u, 344u}) whole(plain, "editor label");
 }
 
 TEST_F(StatusBars, TheLocationIsKeptAcrossAnotherPaneSet) {

@@ -176,6 +176,16 @@ void QPainterDC::FlushLines() {
   lines_.clear();
 }
 
+void QPainterDC::DrawPicture(int x, int y, const QImage& picture) {
+  if (!painter_) return;
+  FlushLines();
+  Sync();
+  const DCState& s = GetState();
+  if (s.hasClip && s.clip.empty()) return;
+  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_->drawImage(QPoint(x, y), picture);
+}
+
 std::unique_ptr<CDC> QPainterDC::CreateCompatibleDC(int width, int height) const {
   return std::make_unique<QPainterDC>(width, height);
 }

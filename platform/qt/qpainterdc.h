@@ -39,6 +39,10 @@ class QPainterDC : public CDC {
   // call, a change of pen, origin or clip, and at End. Off by default.
   void SetBatchLines(bool on);
 
+  // Lays a picture with transparent parts over what is drawn, its top left at the
+  // logical point, within the clip.
+  void DrawPicture(int x, int y, const QImage& picture);
+
   // Bytes of the archives are Windows-1252.
   static QString FromCp1252(const char* text, int length);
 

@@ -7,6 +7,9 @@
 #include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -216,10 +219,17 @@ void CViewWnd::UpdateWindow() {
 void CViewWnd::Paint(const QRegion& region) {
   DrawDirty();
   QPainter p(GetWidget());
-  for (const QRect& r : region) p.drawImage(r, buffer_, r);
+  // The picture is the client area; a scroll bar below it paints itself.
+  const QRect picture = buffer_.rect();
+  for (const QRect& r : region)
+    if (const QRect shown = r & picture; !shown.isEmpty()) p.drawImage(shown, buffer_, shown);
 }
 
 void CViewWnd::Resized(int width, int height) {
+  if (scrollBar_) {
+    PlaceScrollBar();
+    height = ClientHeight();
+  }
   if (width <= 0 || height <= 0 || (buffer_.width() == width && buffer_.height() == height)) return;
   QImage grown(width, height, QImage::Format_RGB32);
   grown.fill(Qt::white);
@@ -246,6 +256,50 @@ void CViewWnd::ScrollWindow(int dx, int dy) {
 void CViewWnd::SetScrollExtentX(int extent) {
   scrollExtentX_ = std::max(0, extent);
   ScrollToX(scrollX_);
+  PlaceScrollBar();
+}
+
+void CViewWnd::ShowScrollBarX(bool show) {
+  QWidget* w = GetWidget();
+  if (!w || show == (scrollBar_ != nullptr)) return;
+  if (show) {
+    scrollBar_ = new QScrollBar(Qt::Horizontal, w);
+    scrollBar_->setObjectName(QStringLiteral("hscroll"));
+    scrollBar_->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(scrollBar_, &QScrollBar::valueChanged, w, [this](int value) { ScrollToX(value); });
+    scrollBar_->show();
+  } else {
+    delete scrollBar_;
+    scrollBar_ = nullptr;
+  }
+  // The client area changed: the view fits itself in again.
+  const int width = w->width(), height = w->height();
+  buffer_ = QImage();
+  Resized(width, height);
+}
+
+int CViewWnd::ClientHeight() const {
+  const QWidget* w = GetWidget();
+  if (!w) return 0;
+  return std::max(0, w->height() - (scrollBar_ ? scrollBar_->sizeHint().height() : 0));
+}
+
+void CViewWnd::GetClientRect(tagRECT* r) const {
+  const QWidget* w = GetWidget();
+  *r = w ? CRect(0, 0, w->width(), ClientHeight()) : CRect();
+}
+
+void CViewWnd::PlaceScrollBar() {
+  QWidget* w = GetWidget();
+  if (!scrollBar_ || !w) return;
+  const int height = scrollBar_->sizeHint().height();
+  scrollBar_->setGeometry(0, w->height() - height, w->width(), height);
+  const int page = std::max(1, w->width());
+  const QSignalBlocker quiet(scrollBar_);
+  scrollBar_->setRange(0, std::max(0, scrollExtentX_ - page));
+  scrollBar_->setPageStep(page);
+  scrollBar_->setSingleStep(std::max(1, page / 10));
+  scrollBar_->setValue(scrollX_);
 }
 
 bool CViewWnd::ScrollByX(int dx) {
@@ -260,6 +314,10 @@ void CViewWnd::ScrollToX(int position) {
   if (pos == scrollX_) return;
   const int moved = pos - scrollX_;
   scrollX_ = pos;
+  if (scrollBar_) {
+    const QSignalBlocker quiet(scrollBar_);
+    scrollBar_->setValue(pos);
+  }
   ScrollWindow(-moved, 0);
   SendMessage(WM_HSCROLL, MakeWParam(4, static_cast<WORD>(pos)), 0);
 }

@@ -15,6 +15,7 @@
 #include "platform/tooltip.h"
 
 class CMeasDlgBase;
+class QScrollBar;
 class CView;
 class point2d;
 
@@ -61,6 +62,12 @@ class CViewWnd : public CWidgetWnd {
   int GetScrollPosX() const { return scrollX_; }
   // Moves the position by dx, held within the extent; false when it did not move.
   bool ScrollByX(int dx);
+  // A horizontal scroll bar along the bottom edge, as the platform's scroll views have
+  // it: it is not part of the client area, and it moves the position.
+  void ShowScrollBarX(bool show);
+  QScrollBar* GetScrollBarX() const { return scrollBar_; }
+  // The area the view draws in: the widget less the scroll bar.
+  void GetClientRect(tagRECT* r) const override;
   void TrackPopupMenu(UINT menuId, CPoint screenPoint, bool withPlugIns);
   // Who makes measuring dialogs for the project views (the dialogs' helper installs
   // it); without one none is made.
@@ -95,6 +102,9 @@ class CViewWnd : public CWidgetWnd {
   void Activate();
   // The position held within the extent, scrolled to and told.
   void ScrollToX(int position);
+  // The bar's place, range and position after a size or extent change.
+  void PlaceScrollBar();
+  int ClientHeight() const;
   // While the view holds a context (a drag draws on the picture between events), what
   // it drew is shown after each event.
   void ShowHeldDrawing();
@@ -105,6 +115,7 @@ class CViewWnd : public CWidgetWnd {
   int dcsOut_ = 0;
   int scrollX_ = 0;
   int scrollExtentX_ = 0;
+  QScrollBar* scrollBar_ = nullptr;  // a child of the widget
   std::set<UINT> keysDown_;
   CToolTipCtrl tips_;
   Host* host_;
