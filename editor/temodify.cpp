@@ -1,5 +1,7 @@
 #include "editor/temodify.h"
 
+#include <unordered_map>
+
 #include "entities/entity.h"
 #include "entities/entitylist.h"
 #include "entities/seam.h"
@@ -84,6 +86,26 @@ void TEModify::RelinkWorkNodes() {
   m_bWorkNodesOut = false;
 }
 
+void TEModify::KeepListOrder() {
+  m_ListOrder.clear();
+  if (!m_pPattern) return;
+  for (POSITION pos = List().GetHeadPosition(); pos;) m_ListOrder.push_back(List().GetNextEntity(pos));
+}
+
+void TEModify::RestoreListOrder() {
+  if (!m_pPattern || m_ListOrder.empty()) return;
+  std::unordered_map<const entity*, POSITION> at;
+  for (POSITION pos = List().GetHeadPosition(); pos;) {
+    const POSITION here = pos;
+    at.emplace(List().GetNextEntity(pos), here);
+  }
+  // Moved to the end one by one in the kept order; nodes keep their positions.
+  for (const entity* e : m_ListOrder) {
+    auto found = at.find(e);
+    if (found != at.end()) List().MoveToTail(found->second);
+  }
+}
+
 bool TEModify::TakeSymmetryLine() {
   if (!m_pPattern) return false;
   CPtrArray lines;
@@ -135,3 +157,10 @@ void TEModify::ShowChanged(entity* e, entity* old) {
 }
 
 entity* TEModify::NodeElement(int i) const { return List().GetEntityAt(static_cast<POSITION>(m_EvNodes[i])); }
+
+void TEModify::DropNode(int i) {
+  m_EvNodes.RemoveAt(i);
+  if (i < m_EvHitCodes.GetSize()) m_EvHitCodes.RemoveAt(i);
+}
+
+unsigned TEModify::KindOf(const entity* e) { return e->GetPUTFlags() & 0xF; }

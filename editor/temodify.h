@@ -10,6 +10,8 @@
 // good whatever is undone and redone.
 #pragma once
 
+#include <vector>
+
 #include "editor/edittask.h"
 
 class TEModify : public EditTask {
@@ -54,6 +56,10 @@ class TEModify : public EditTask {
   void UnlinkWorkNodes();
   void RelinkWorkNodes();
   bool WorkNodesOut() const { return m_bWorkNodesOut; }
+  // Relinked nodes come back at the list's end: the order of the elements is kept
+  // while it is right and put back after the relink (by element, nodes unchanged).
+  void KeepListOrder();
+  void RestoreListOrder();
 
   // With nothing selected, moving and turning tasks work on a copy of the pattern's
   // first symmetry line, put in its node; the old line is kept for undo. False when the
@@ -71,9 +77,20 @@ class TEModify : public EditTask {
   void ShowChanged(entity* e, entity* old);
   // The elements of the event nodes.
   entity* NodeElement(int i) const;
+  // Event node i leaves, with its hit code when they were read.
+  void DropNode(int i);
+  // The event nodes whose element answers true leave.
+  template <class Pred>
+  void DropNodesWhere(Pred pred) {
+    for (int i = m_EvNodes.GetSize(); i-- > 0;)
+      if (pred(NodeElement(i))) DropNode(i);
+  }
+  // The element's kind: the low four bits of its flag word.
+  static unsigned KindOf(const entity* e);
 
   bool m_bSymmetryLine = false;
 
  private:
   bool m_bWorkNodesOut = false;
+  std::vector<const entity*> m_ListOrder;
 };

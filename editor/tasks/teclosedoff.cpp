@@ -10,8 +10,7 @@ bool TEClosedOff::ConfirmSelection(entity*& e, WORD /*value*/, WORD /*mask*/, WO
   const WORD value = Closes() ? FLAG_SELECTED : FLAG_SELECTED | FLAG_CLOSED;
   const bool ok = EditTask::ConfirmSelection(e, value, FLAG_SELECTED | FLAG_CLOSED, 0, 0, collect);
   // A kind that cannot close would only make an undo step that changes nothing.
-  for (int i = m_EvNodes.GetSize(); i-- > 0;)
-    if (!NodeElement(i)->CanClose()) m_EvNodes.RemoveAt(i);
+  DropNodesWhere([](entity* n) { return !n->CanClose(); });
   ReadEventHitCodes();
   return ok && m_EvNodes.GetSize() > 0;
 }

@@ -35,8 +35,7 @@ int TEDeletePointsByFrame::ChangeNodes(const std::function<bool(EPoly&)>& change
       continue;
     }
     if (poly) DropKeptCopy();
-    m_EvNodes.RemoveAt(i);
-    if (i < m_EvHitCodes.GetSize()) m_EvHitCodes.RemoveAt(i);
+    DropNode(i);
   }
   if (!m_bRedraw && m_pDC && m_pRemoved) {
     m_pDC->Erasing();

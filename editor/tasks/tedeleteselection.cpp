@@ -24,6 +24,7 @@ bool TEDeleteSelection::Continue(UINT flags, CPoint& point) {
   m_EvNodes.RemoveAll();
   m_EvHitCodes.RemoveAll();
   m_SavedPos = nullptr;
+  KeepListOrder();
   TakeOut();
   return false;
 }
@@ -36,6 +37,7 @@ bool TEDeleteSelection::End() {
 void TEDeleteSelection::Undo(CDocument* doc) {
   EditTask::Redo(doc);
   RelinkWorkNodes();
+  RestoreListOrder();
 }
 
 void TEDeleteSelection::Redo(CDocument* doc) {

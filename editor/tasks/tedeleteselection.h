@@ -1,5 +1,5 @@
 // Takes the selected elements out of the pattern. Their nodes are unlinked, not freed,
-// and linked back at the list's end by undo, so the positions older tasks keep still
+// and linked back where they were by undo, so the positions older tasks keep still
 // name the same elements; the task owns the elements while they are out.
 #pragma once
 

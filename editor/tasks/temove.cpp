@@ -11,8 +11,7 @@ bool TEMove::ConfirmSelection(entity*& e, WORD value, WORD mask, WORD minKind, i
     if (!TakeSymmetryLine()) return false;
   } else if (e && e->GetHitCode() != -1 && !(m_nMode & MK_CONTROL)) {
     // A drag on a vertex or handle moves only the elements with a part hit.
-    for (int i = m_EvNodes.GetSize(); i-- > 0;)
-      if (NodeElement(i)->GetHitCode() < 0) m_EvNodes.RemoveAt(i);
+    DropNodesWhere([](entity* n) { return n->GetHitCode() < 0; });
   }
   ReadEventHitCodes();
   return true;

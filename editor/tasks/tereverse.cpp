@@ -9,8 +9,7 @@ IMPLEMENT_DYNAMIC(TEReverse, TEModify)
 
 bool TEReverse::ConfirmSelection(entity*& e, WORD value, WORD mask, WORD minKind, int checkCurrent, int collect) {
   const bool ok = EditTask::ConfirmSelection(e, value, mask, minKind, checkCurrent, collect);
-  for (int i = m_EvNodes.GetSize(); i-- > 0;)
-    if ((NodeElement(i)->GetPUTFlags() & 0xF) < MIN_KIND) m_EvNodes.RemoveAt(i);
+  DropNodesWhere([](entity* n) { return KindOf(n) < MIN_KIND; });
   ReadEventHitCodes();
   return ok && (checkCurrent || m_EvNodes.GetSize() > 0);
 }
