@@ -24,7 +24,6 @@ bool TEBreak::CannotBreak(entity* e) {
 
 bool TEBreak::CanBreakAtPoints(entity* e) {
   switch (KindOf(e)) {
-    case 2:
     case EArc::TYPE_ARC:
     case ELine::TYPE_LINE:
     case EPoly::TYPE_POLY:

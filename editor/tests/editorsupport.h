@@ -78,6 +78,13 @@ inline bool Near(const point2d& a, const point2d& b, double tol = 1e-9) {
   return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
 }
 
+// The points as a point list.
+inline CPoly Pts(std::initializer_list<point2d> pts) {
+  CPoly poly;
+  for (const point2d& p : pts) poly.Add(p);
+  return poly;
+}
+
 // A two-node Bezier curve along the straight line from a to b.
 inline EBezier* CurveAlong(const point2d& a, const point2d& b) {
   const ELine line(a, b);
@@ -181,6 +188,8 @@ class EditorTest : public ::testing::Test {
     return e;
   }
   CEntityList& List() { return pattern_.GetEntList(); }
+  // A polyline through the points, appended.
+  EPoly* AddPoly(std::initializer_list<point2d> pts, bool selected = true) { return Add(new EPoly(Pts(pts)), selected); }
   int Count() const { return pattern_.GetEntList().GetCount(); }
   entity* At(int i) {
     POSITION pos = List().FindIndex(i);
@@ -207,6 +216,13 @@ class EditorTest : public ::testing::Test {
   void Step(CTask* task, const point2d& at = point2d()) {
     CPoint p = Dev(at);
     mgr_->SingleStepTask(task, p);
+  }
+  // Work done elsewhere recorded as the running task, as some tools and commands do.
+  template <class T>
+  T* Register(T* task) {
+    CPoint none;
+    mgr_->RegisterTask(task, none);
+    return task;
   }
   // The element made the pattern's current one, selected, with a hit code.
   template <class E>

@@ -20,27 +20,16 @@ namespace test_breakjoin {
 namespace {
 
 using editortest::Near;
+using editortest::Pts;
 using editortest::SameShapes;
 using editortest::Shapes;
 
 constexpr double kPi = 3.14159265358979323846;
 
-CPoly Pts(std::initializer_list<point2d> pts) {
-  CPoly poly;
-  for (const point2d& p : pts) poly.Add(p);
-  return poly;
-}
-
 class BreakJoin : public editortest::EditorTest {
  protected:
-  EPoly* Poly(std::initializer_list<point2d> pts, bool selected = true) { return Add(new EPoly(Pts(pts)), selected); }
   // A break task registered as the slash-and-spread task uses it, to break one element.
-  TEBreak* Registered() {
-    auto* t = new TEBreak(dc_.get(), 0, &pattern_);
-    CPoint none;
-    mgr_->RegisterTask(t, none);
-    return t;
-  }
+  TEBreak* Registered() { return Register(new TEBreak(dc_.get(), 0, &pattern_)); }
   // Undo, then redo: the pattern as before the task, then as after it, to 1e-9.
   void ExpectUndoRedo(const std::vector<editortest::Shape>& before) {
     const auto after = Shapes(List());
@@ -53,7 +42,7 @@ class BreakJoin : public editortest::EditorTest {
 };
 
 TEST_F(BreakJoin, BreakCutsAPolylineAtTheVertexPressed) {
-  Current(Poly({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {2.0, 1.0}}), 2);
+  Current(AddPoly({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {2.0, 1.0}}), 2);
   const auto before = Shapes(List());
   Step(new TEBreak(dc_.get(), 0, &pattern_), point2d(1.0, 1.0));
   EXPECT_FALSE(mgr_->IsInTask());
@@ -67,7 +56,7 @@ TEST_F(BreakJoin, BreakCutsAPolylineAtTheVertexPressed) {
 }
 
 TEST_F(BreakJoin, BreakAtTheEndOfAnOpenPolylineOrOnALineLeavesNoStep) {
-  Current(Poly({{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}}), 2);
+  Current(AddPoly({{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}}), 2);
   Step(new TEBreak(dc_.get(), 0, &pattern_), point2d(2.0, 0.0));
   EXPECT_FALSE(mgr_->CanUndo());
   EXPECT_EQ(Count(), 1);
@@ -133,7 +122,7 @@ TEST_F(BreakJoin, ABreakPointNearAVertexMovesTheVertexAndAFartherOneIsInserted) 
     SCOPED_TRACE(c.offset);
     mgr_ = std::make_unique<EditTaskManager>();
     List().DestroyAll();
-    Poly({{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}});
+    AddPoly({{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}});
     const point2d at(1.0 + c.offset * tol, 0.0);
     EXPECT_EQ(Registered()->BreakAtPoints(List().GetHeadPosition(), Pts({at})), 1);
     ASSERT_TRUE(Finish());
@@ -177,7 +166,7 @@ TEST_F(BreakJoin, ACutterThatCrossesNothingLeavesNoUndoStep) {
 
 TEST_F(BreakJoin, TheCutterBreaksEveryKindItCrosses) {
   auto* cutter = Add(new ELine(point2d(1.0, -10.0), point2d(1.0, 10.0)), true);
-  Poly({{0.0, 3.0}, {2.0, 3.0}, {2.0, 4.0}});
+  AddPoly({{0.0, 3.0}, {2.0, 3.0}, {2.0, 4.0}});
   Add(editortest::CurveAlong(point2d(0.0, 5.0), point2d(3.0, 5.0)), true);
   Add(new EEllipse(point2d(1.0, -4.0), 2.0, 1.0, 0.0, 0), true);
   Add(new EArc(point2d(1.0, 8.0), 1.0), true);
@@ -200,7 +189,7 @@ TEST_F(BreakJoin, TheCutterBreaksEveryKindItCrosses) {
 }
 
 TEST_F(BreakJoin, UndoThenAnotherTaskFreesThePiecesNotTheRestoredElement) {
-  EPoly* poly = Current(Poly({{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}}), 1);
+  EPoly* poly = Current(AddPoly({{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}}), 1);
   Step(new TEBreak(dc_.get(), 0, &pattern_), point2d(1.0, 0.0));
   ASSERT_EQ(Count(), 2);
   mgr_->Undo(nullptr);
@@ -219,8 +208,8 @@ TEST_F(BreakJoin, UndoThenAnotherTaskFreesThePiecesNotTheRestoredElement) {
 }
 
 TEST_F(BreakJoin, BreakAtCornerCutsAtTheCornerInsideTheFrame) {
-  Poly({{0.0, 0.0}, {2.0, 0.0}, {2.0, 2.0}});
-  Poly({{5.0, 0.0}, {6.0, 0.0}});
+  AddPoly({{0.0, 0.0}, {2.0, 0.0}, {2.0, 2.0}});
+  AddPoly({{5.0, 0.0}, {6.0, 0.0}});
   const auto before = Shapes(List());
   Press(new TEBreakAtCorner(dc_.get(), 0, &pattern_), point2d(1.9, 0.1));
   MoveTo(point2d(2.1, -0.1));
@@ -254,9 +243,9 @@ TEST_F(BreakJoin, JoinMakesOnePolylineOfLinesEndToEndAndUndoGivesTheLinesBack) {
 }
 
 TEST_F(BreakJoin, AnOlderMoveStillFindsItsLineAfterJoinsUndoneAndRedone) {
-  Poly({{0.0, 0.0}, {1.0, 0.0}});
+  AddPoly({{0.0, 0.0}, {1.0, 0.0}});
   auto* b = Add(new ELine(point2d(1.0, 5.0), point2d(2.0, 5.0)), true);
-  Poly({{3.0, 5.0}, {9.0, 9.0}}, false);
+  AddPoly({{3.0, 5.0}, {9.0, 9.0}}, false);
   At(0)->SetSelected(false);
   Press(new TEMove(dc_.get(), 0, &pattern_), point2d(1.5, 5.0));
   MoveTo(point2d(1.5, 0.0));
@@ -277,8 +266,8 @@ TEST_F(BreakJoin, AnOlderMoveStillFindsItsLineAfterJoinsUndoneAndRedone) {
 }
 
 TEST_F(BreakJoin, AJoinThatJoinsNothingLeavesNoStep) {
-  Poly({{0.0, 0.0}, {1.0, 0.0}});
-  Poly({{3.0, 0.0}, {4.0, 0.0}});
+  AddPoly({{0.0, 0.0}, {1.0, 0.0}});
+  AddPoly({{3.0, 0.0}, {4.0, 0.0}});
   Step(new TEJoin(dc_.get(), 0, &pattern_, nullptr, nullptr, TEJoin::EVERYTHING));
   EXPECT_FALSE(mgr_->CanUndo());
   EXPECT_EQ(Count(), 2);
@@ -293,8 +282,8 @@ TEST_F(BreakJoin, TheJoinModeSaysWhichKindsJoin) {
     SCOPED_TRACE(c.mode);
     mgr_ = std::make_unique<EditTaskManager>();
     List().DestroyAll();
-    Poly({{0.0, 0.0}, {1.0, 0.0}});
-    Poly({{1.0, 0.0}, {2.0, 0.0}});
+    AddPoly({{0.0, 0.0}, {1.0, 0.0}});
+    AddPoly({{1.0, 0.0}, {2.0, 0.0}});
     Add(editortest::CurveAlong(point2d(0.0, 3.0), point2d(1.0, 3.0)), true);
     Add(editortest::CurveAlong(point2d(1.0, 3.0), point2d(2.0, 4.0)), true);
     const auto before = Shapes(List());
@@ -306,9 +295,8 @@ TEST_F(BreakJoin, TheJoinModeSaysWhichKindsJoin) {
 
 TEST_F(BreakJoin, ExtendTrimRecordsTheToolsEditForUndo) {
   ELine* line = Current(Add(new ELine(point2d(0.0, 0.0), point2d(1.0, 0.0))), 1);
-  auto* t = new TEExtendTrim(dc_.get(), 0, &pattern_);
+  auto* t = Register(new TEExtendTrim(dc_.get(), 0, &pattern_));
   CPoint none;
-  mgr_->RegisterTask(t, none);
   EXPECT_TRUE(mgr_->ContinueTask(0, none));
   t->KeepOriginal();
   const point2d to(3.0, 0.0);
@@ -322,13 +310,13 @@ TEST_F(BreakJoin, ExtendTrimRecordsTheToolsEditForUndo) {
   EXPECT_TRUE(Near(At(0)->GetEndPt(), point2d(3.0, 0.0)));
   EXPECT_EQ(At(0), line);
 
-  mgr_->RegisterTask(new TEExtendTrim(dc_.get(), 0, &pattern_), none);
+  Register(new TEExtendTrim(dc_.get(), 0, &pattern_));
   EXPECT_FALSE(Finish()) << "the tool changed nothing";
 }
 
 TEST_F(BreakJoin, TheBreakAndExtendToolsCursors) {
-  auto* poly = Add(new EPoly(Pts({{0.0, 0.0}, {1.0, 0.0}})), true);
-  auto* loose = Add(new EPoly(Pts({{0.0, 0.0}, {1.0, 0.0}})), false);
+  auto* poly = AddPoly({{0.0, 0.0}, {1.0, 0.0}});
+  auto* loose = AddPoly({{0.0, 0.0}, {1.0, 0.0}}, false);
   auto* line = Add(new ELine(point2d(0.0, 0.0), point2d(1.0, 0.0)), true);
   using Fn = bool (*)(CView*, CPoint&, entity*, int);
   struct Case {

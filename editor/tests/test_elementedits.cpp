@@ -28,11 +28,6 @@ using editortest::Shapes;
 
 class ElementEdits : public editortest::EditorTest {
  protected:
-  EPoly* Poly(std::initializer_list<point2d> pts, bool selected = true) {
-    CPoly poly;
-    for (const point2d& p : pts) poly.Add(p);
-    return Add(new EPoly(poly), selected);
-  }
   ELine* Line(double y, bool selected) { return Add(new ELine(point2d(0.0, y), point2d(1.0, y)), selected); }
   // How often each element is in the pattern.
   int Times(entity* e) {
@@ -94,9 +89,9 @@ TEST_F(ElementEdits, DeletingMoreThanRemainsRedrawsTheViewInsteadOfErasing) {
 // brought back.
 TEST_F(ElementEdits, AnOlderTaskStillFindsItsElementAfterADeleteIsUndone) {
   Line(9.0, false);
-  EPoly* a = Poly({{0.0, 0.0}, {2.0, 0.0}});
-  EPoly* b = Current(Poly({{0.0, 1.0}, {2.0, 1.0}}));
-  Poly({{0.0, 2.0}, {2.0, 2.0}});
+  EPoly* a = AddPoly({{0.0, 0.0}, {2.0, 0.0}});
+  EPoly* b = Current(AddPoly({{0.0, 1.0}, {2.0, 1.0}}));
+  AddPoly({{0.0, 2.0}, {2.0, 2.0}});
   const auto start = Shapes(List());
   Step(new TEAddDeletePoint(dc_.get(), 0, &pattern_, nullptr, nullptr, true), point2d(1.0, 1.0));
   ASSERT_TRUE(Finish());
@@ -114,10 +109,10 @@ TEST_F(ElementEdits, AnOlderTaskStillFindsItsElementAfterADeleteIsUndone) {
 }
 
 TEST_F(ElementEdits, ClosedOffOpensTheClosedOnesAndUndoClosesThemAgain) {
-  EPoly* square = Poly({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}, {0.0, 0.0}});
+  EPoly* square = AddPoly({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}, {0.0, 0.0}});
   square->SetClosed(true);
   auto* circle = Add(new EArc(point2d(5.0, 5.0), 1.0), true);
-  EPoly* open = Poly({{0.0, 3.0}, {1.0, 3.0}, {1.0, 4.0}});
+  EPoly* open = AddPoly({{0.0, 3.0}, {1.0, 3.0}, {1.0, 4.0}});
   ASSERT_TRUE(circle->IsClosed());
   Step(new TEClosedOff(dc_.get(), 0, &pattern_));
   EXPECT_EQ(mgr_->GetUndoDescription().str(), "Closed Off");
@@ -134,13 +129,13 @@ TEST_F(ElementEdits, ClosedOffOpensTheClosedOnesAndUndoClosesThemAgain) {
 }
 
 TEST_F(ElementEdits, ClosedOnIgnoresClosedElementsAndKindsThatCannotClose) {
-  EPoly* square = Poly({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}, {0.0, 0.0}});
+  EPoly* square = AddPoly({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}, {0.0, 0.0}});
   square->SetClosed(true);
   Line(3.0, true);
   Step(new TEClosedOn(dc_.get(), 0, &pattern_));
   EXPECT_FALSE(mgr_->CanUndo()) << "nothing it can close";
 
-  Poly({{0.0, 5.0}, {1.0, 5.0}, {1.0, 6.0}});
+  AddPoly({{0.0, 5.0}, {1.0, 5.0}, {1.0, 6.0}});
   Step(new TEClosedOn(dc_.get(), 0, &pattern_));
   EXPECT_EQ(mgr_->GetUndoDescription().str(), "Closed On");
   EXPECT_EQ(mgr_->GetTaskID(), TEClosedOn::ID);
@@ -152,8 +147,8 @@ TEST_F(ElementEdits, ClosedOnIgnoresClosedElementsAndKindsThatCannotClose) {
 }
 
 TEST_F(ElementEdits, SplineCurveSwitchesSmoothingOfTheSelectedPolylines) {
-  EPoly* a = Poly({{0.0, 0.0}, {1.0, 1.0}, {2.0, 0.0}, {3.0, 1.0}});
-  EPoly* smooth = Poly({{0.0, 3.0}, {1.0, 4.0}, {2.0, 3.0}, {3.0, 4.0}});
+  EPoly* a = AddPoly({{0.0, 0.0}, {1.0, 1.0}, {2.0, 0.0}, {3.0, 1.0}});
+  EPoly* smooth = AddPoly({{0.0, 3.0}, {1.0, 4.0}, {2.0, 3.0}, {3.0, 4.0}});
   smooth->SetCurve(true);
   Step(new TESplineCurve(dc_.get(), 0, &pattern_, nullptr, nullptr, true));
   EXPECT_EQ(mgr_->GetUndoDescription().str(), "Spline Curve On");
@@ -193,7 +188,7 @@ class ReverseFixture : public ElementEdits {
 };
 
 TEST_F(ReverseFixture, ReversingAPolylineKeepsItsNotchesWhereTheyWereAfterEachStep) {
-  EPoly* poly = Poly({{0.0, 0.0}, {4.0, 0.0}, {4.0, 6.0}});
+  EPoly* poly = AddPoly({{0.0, 0.0}, {4.0, 0.0}, {4.0, 6.0}});
   ENotch* first = NotchAt(poly, 1.0);
   ENotch* second = NotchAt(poly, 7.0);
   const point2d p1 = first->GetPosition(), p2 = second->GetPosition();
@@ -219,7 +214,7 @@ TEST_F(ReverseFixture, ReversingAPolylineKeepsItsNotchesWhereTheyWereAfterEachSt
 }
 
 TEST_F(ReverseFixture, AButtonRowStaysWhereItWasAndPointsAndTextsAreNotReversed) {
-  EPoly* poly = Poly({{0.0, 0.0}, {10.0, 0.0}});
+  EPoly* poly = AddPoly({{0.0, 0.0}, {10.0, 0.0}});
   auto* row = new EButtons(3, poly);
   row->SetStartEndDistance(1.0, 3.0);
   poly->GetDynEntList().AddTail(row);

@@ -224,11 +224,7 @@ TEST_F(MoveRotate, WithCtrlTenPixelsTurnExactlyOneDegree) {
 
 TEST_F(MoveRotate, ARotationIsUndoneAndRedoneToTheSameCoordinates) {
   Current(Line(point2d(0.0, 0.0), point2d(2.0, 0.0)));
-  CPoly pts;
-  pts.Add(point2d(0.0, 1.0));
-  pts.Add(point2d(1.0, 2.0));
-  pts.Add(point2d(2.0, 1.0));
-  Add(new EPoly(pts), true);
+  AddPoly({{0.0, 1.0}, {1.0, 2.0}, {2.0, 1.0}});
   const auto before = Shapes(List());
   Press(new TERotate(dc_.get(), MK_RBUTTON, &pattern_), point2d(1.0, 0.0));
   for (int px = 7; px <= 70; px += 7) MoveTo(Right(point2d(1.0, 0.0), px), MK_RBUTTON);

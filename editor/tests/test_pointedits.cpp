@@ -16,22 +16,17 @@ namespace test_pointedits {
 namespace {
 
 using editortest::Near;
+using editortest::Pts;
 using editortest::SameShapes;
 using editortest::Shapes;
-
-CPoly Pts(std::initializer_list<point2d> pts) {
-  CPoly poly;
-  for (const point2d& p : pts) poly.Add(p);
-  return poly;
-}
 
 class PointEdits : public editortest::EditorTest {
  protected:
   TEAddDeletePoint* AddDelete(bool add) { return new TEAddDeletePoint(dc_.get(), 0, &pattern_, nullptr, nullptr, add); }
   EPoly* Poly(std::initializer_list<point2d> pts, bool closed = false) {
-    auto* poly = new EPoly(Pts(pts));
+    EPoly* poly = AddPoly(pts);
     if (closed) poly->SetClosed(true);
-    return Add(poly, true);
+    return poly;
   }
 };
 
@@ -149,9 +144,7 @@ TEST_F(PointEdits, ABezierGetsANodeWithoutChangingItsShape) {
 
 TEST_F(PointEdits, ARegisteredTaskTakesPointsOneByOneInOneUndoStep) {
   EPoly* poly = Current(Poly({{0.0, 0.0}, {3.0, 0.0}}));
-  auto* t = AddDelete(true);
-  CPoint none;
-  mgr_->RegisterTask(t, none);
+  auto* t = Register(AddDelete(true));
   EXPECT_TRUE(t->AddPoint(point2d(1.0, 0.0)));
   EXPECT_TRUE(t->AddPoint(point2d(2.0, 0.0)));
   ASSERT_TRUE(Finish());
@@ -180,10 +173,10 @@ TEST_F(PointEdits, PointCountsAlongAnElement) {
 }
 
 TEST_F(PointEdits, TheAddDeleteToolsCursor) {
-  auto* poly = Add(new EPoly(Pts({{0.0, 0.0}, {1.0, 0.0}})), true);
+  auto* poly = AddPoly({{0.0, 0.0}, {1.0, 0.0}});
   auto* bez = Add(editortest::CurveAlong(point2d(0.0, 0.0), point2d(1.0, 0.0)), true);
   auto* line = Add(new ELine(point2d(0.0, 0.0), point2d(1.0, 0.0)), true);
-  auto* loose = Add(new EPoly(Pts({{0.0, 0.0}, {1.0, 0.0}})), false);
+  auto* loose = AddPoly({{0.0, 0.0}, {1.0, 0.0}}, false);
   struct Case {
     entity* e;
     int hit;

@@ -58,11 +58,6 @@ struct Order {
 
 class Schemes : public editortest::EditorTest, public ::testing::WithParamInterface<std::tuple<Task, Order>> {
  public:
-  EPoly* Poly(std::initializer_list<point2d> pts, bool selected = true) {
-    CPoly poly;
-    for (const point2d& p : pts) poly.Add(p);
-    return Add(new EPoly(poly), selected);
-  }
   ELine* Line(const point2d& a, const point2d& b, bool selected = true) { return Add(new ELine(a, b), selected); }
   ELine* Fold() {
     auto* fold = Add(new ELine(point2d(9.0, -5.0), point2d(9.0, 5.0)));
@@ -70,22 +65,18 @@ class Schemes : public editortest::EditorTest, public ::testing::WithParamInterf
     pattern_.UpdateSymTFM();
     return fold;
   }
-  TEBreak* Registered() {
-    auto* t = new TEBreak(dc_.get(), 0, &pattern_);
-    CPoint none;
-    mgr_->RegisterTask(t, none);
-    return t;
-  }
+  TEBreak* Registered() { return Register(new TEBreak(dc_.get(), 0, &pattern_)); }
   using EditorTest::Add;
+  using EditorTest::AddPoly;
   using EditorTest::Current;
   using EditorTest::List;
   using EditorTest::Finish;
   using EditorTest::MoveTo;
   using EditorTest::Press;
+  using EditorTest::Register;
   using EditorTest::Step;
   ColorDC* dc() { return dc_.get(); }
   EPattern* pattern() { return &pattern_; }
-  EditTaskManager& mgr() { return *mgr_; }
 };
 
 const Task kTasks[] = {
@@ -95,20 +86,20 @@ const Task kTasks[] = {
        s.Finish();
      }},
     {"DeletePoint", [](Schemes& s) {
-       s.Current(s.Poly({{0.0, 0.0}, {1.0, 1.0}, {2.0, 0.0}}), 1);
+       s.Current(s.AddPoly({{0.0, 0.0}, {1.0, 1.0}, {2.0, 0.0}}), 1);
        s.Step(new TEAddDeletePoint(s.dc(), 0, s.pattern(), nullptr, nullptr, false), point2d(1.0, 1.0));
        s.Finish();
      }},
     {"DeletePointsByFrame", [](Schemes& s) {
-       s.Poly({{0.0, 0.0}, {1.0, 1.0}, {2.0, 0.0}});
-       s.Poly({{0.0, 2.0}, {1.0, 2.5}, {2.0, 2.0}});
+       s.AddPoly({{0.0, 0.0}, {1.0, 1.0}, {2.0, 0.0}});
+       s.AddPoly({{0.0, 2.0}, {1.0, 2.5}, {2.0, 2.0}});
        s.Press(new TEDeletePointsByFrame(s.dc(), 0, s.pattern()), point2d(0.5, 3.0));
        s.MoveTo(point2d(1.5, 0.5));
        s.Finish();
      }},
     {"ThinPoints", [](Schemes& s) {
-       s.Poly({{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}, {3.0, 1.0}});
-       s.Poly({{0.0, 2.0}, {1.0, 2.0}, {2.0, 2.0}});
+       s.AddPoly({{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}, {3.0, 1.0}});
+       s.AddPoly({{0.0, 2.0}, {1.0, 2.0}, {2.0, 2.0}});
        s.Step(new TEThinPoints(s.dc(), 0, s.pattern()));
      }},
     {"DeleteSelection", [](Schemes& s) {
@@ -124,20 +115,20 @@ const Task kTasks[] = {
        s.Step(new TECutSelection(s.dc(), 0, s.pattern()));
      }},
     {"ClosedOff", [](Schemes& s) {
-       s.Poly({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}, {0.0, 0.0}})->SetClosed(true);
+       s.AddPoly({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}, {0.0, 0.0}})->SetClosed(true);
        s.Add(new EArc(point2d(5.0, 5.0), 1.0), true);
        s.Step(new TEClosedOff(s.dc(), 0, s.pattern()));
      }},
     {"ClosedOn", [](Schemes& s) {
-       s.Poly({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}});
+       s.AddPoly({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}});
        s.Step(new TEClosedOn(s.dc(), 0, s.pattern()));
      }},
     {"SplineCurve", [](Schemes& s) {
-       s.Poly({{0.0, 0.0}, {1.0, 1.0}, {2.0, 0.0}, {3.0, 1.0}});
+       s.AddPoly({{0.0, 0.0}, {1.0, 1.0}, {2.0, 0.0}, {3.0, 1.0}});
        s.Step(new TESplineCurve(s.dc(), 0, s.pattern(), nullptr, nullptr, true));
      }},
     {"Reverse", [](Schemes& s) {
-       EPoly* poly = s.Poly({{0.0, 0.0}, {4.0, 0.0}, {4.0, 3.0}});
+       EPoly* poly = s.AddPoly({{0.0, 0.0}, {4.0, 0.0}, {4.0, 3.0}});
        poly->GetDynEntList().AddTail(new ENotch(1.0, poly));
        s.Step(new TEReverse(s.dc(), 0, s.pattern()));
      }},
@@ -176,25 +167,22 @@ const Task kTasks[] = {
        s.Step(new TERotateInc(s.dc(), 0, s.pattern(), nullptr, nullptr, 0.5));
      }},
     {"Break", [](Schemes& s) {
-       s.Current(s.Poly({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}}), 1);
+       s.Current(s.AddPoly({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}}), 1);
        s.Step(new TEBreak(s.dc(), 0, s.pattern()), point2d(1.0, 0.0));
      }},
     {"BreakCircle", [](Schemes& s) {
        s.Add(new EArc(point2d(0.0, 0.0), 1.0), true);
-       CPoly at;
-       at.Add(point2d(1.0, 0.0));
-       at.Add(point2d(-1.0, 0.0));
-       s.Registered()->BreakAtPoints(s.List().GetHeadPosition(), at);
+       s.Registered()->BreakAtPoints(s.List().GetHeadPosition(), editortest::Pts({{1.0, 0.0}, {-1.0, 0.0}}));
        s.Finish();
      }},
     {"BreakEntity", [](Schemes& s) {
        s.Line(point2d(0.0, 0.0), point2d(4.0, 0.0));
-       s.Poly({{0.0, 1.0}, {4.0, 1.0}, {4.0, 2.0}});
+       s.AddPoly({{0.0, 1.0}, {4.0, 1.0}, {4.0, 2.0}});
        entity* cutter = s.Line(point2d(2.0, -1.0), point2d(2.0, 3.0));
        s.Step(new TEBreakEntity(s.dc(), 0, s.pattern(), nullptr, nullptr, cutter));
      }},
     {"BreakAtCorner", [](Schemes& s) {
-       s.Poly({{0.0, 0.0}, {2.0, 0.0}, {2.0, 2.0}});
+       s.AddPoly({{0.0, 0.0}, {2.0, 0.0}, {2.0, 2.0}});
        s.Press(new TEBreakAtCorner(s.dc(), 0, s.pattern()), point2d(1.9, 0.1));
        s.MoveTo(point2d(2.1, -0.1));
        s.Finish();
@@ -202,16 +190,14 @@ const Task kTasks[] = {
     {"Join", [](Schemes& s) {
        s.Line(point2d(0.0, 0.0), point2d(1.0, 0.0));
        s.Line(point2d(5.0, 5.0), point2d(6.0, 6.0), false);
-       s.Poly({{1.0, 0.0}, {2.0, 1.0}});
+       s.AddPoly({{1.0, 0.0}, {2.0, 1.0}});
        s.Add(editortest::CurveAlong(point2d(0.0, 3.0), point2d(1.0, 3.0)), true);
        s.Add(editortest::CurveAlong(point2d(1.0, 3.0), point2d(2.0, 4.0)), true);
        s.Step(new TEJoin(s.dc(), 0, s.pattern(), nullptr, nullptr, TEJoin::EVERYTHING));
      }},
     {"ExtendTrim", [](Schemes& s) {
        ELine* line = s.Current(s.Line(point2d(0.0, 0.0), point2d(1.0, 0.0)), 1);
-       auto* t = new TEExtendTrim(s.dc(), 0, s.pattern());
-       CPoint none;
-       s.mgr().RegisterTask(t, none);
+       auto* t = s.Register(new TEExtendTrim(s.dc(), 0, s.pattern()));
        t->KeepOriginal();
        const point2d to(2.0, 0.0);
        line->ExtendTo(&to, 1);
