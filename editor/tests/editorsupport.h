@@ -17,6 +17,7 @@
 #include "editor/edittaskmanager.h"
 #include "editor/tenew.h"
 #include "entities/earc.h"
+#include "entities/ebezier.h"
 #include "entities/eline.h"
 #include "entities/entitylist.h"
 #include "entities/epoly.h"
@@ -77,6 +78,62 @@ inline bool Near(const point2d& a, const point2d& b, double tol = 1e-9) {
   return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
 }
 
+// The points as a point list.
+inline CPoly Pts(std::initializer_list<point2d> pts) {
+  CPoly poly;
+  for (const point2d& p : pts) poly.Add(p);
+  return poly;
+}
+
+// A two-node Bezier curve along the straight line from a to b.
+inline EBezier* CurveAlong(const point2d& a, const point2d& b) {
+  const ELine line(a, b);
+  return new EBezier(&line);
+}
+
+// What an element looks like, to compare a pattern before and after undo and redo:
+// its kind, closed flag and points.
+struct Shape {
+  unsigned kind = 0;
+  bool closed = false;
+  std::vector<point2d> points;
+};
+
+inline Shape ShapeOf(const entity* e) {
+  Shape s;
+  s.kind = e->GetEntType();
+  s.closed = e->IsClosed();
+  CPoly poly;
+  e->GetPoly(poly, false);
+  for (int i = 0; i < poly.GetSize(); ++i) s.points.push_back(poly[i]);
+  return s;
+}
+
+inline std::vector<Shape> Shapes(const CEntityList& list) {
+  std::vector<Shape> out;
+  for (POSITION pos = list.GetHeadPosition(); pos;) out.push_back(ShapeOf(list.GetNextEntity(pos)));
+  return out;
+}
+
+// The same elements in the same order, every point within tol.
+inline ::testing::AssertionResult SameShapes(const std::vector<Shape>& a, const std::vector<Shape>& b,
+                                             double tol = 1e-9) {
+  if (a.size() != b.size())
+    return ::testing::AssertionFailure() << a.size() << " elements against " << b.size();
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].kind != b[i].kind || a[i].closed != b[i].closed || a[i].points.size() != b[i].points.size())
+      return ::testing::AssertionFailure() << "element " << i << ": kind " << a[i].kind << "/" << b[i].kind
+                                           << ", closed " << a[i].closed << "/" << b[i].closed << ", "
+                                           << a[i].points.size() << "/" << b[i].points.size() << " points";
+    for (size_t k = 0; k < a[i].points.size(); ++k)
+      if (!Near(a[i].points[k], b[i].points[k], tol))
+        return ::testing::AssertionFailure() << "element " << i << " point " << k << ": (" << a[i].points[k].x
+                                             << ", " << a[i].points[k].y << ") against (" << b[i].points[k].x
+                                             << ", " << b[i].points[k].y << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The elements of a list, in order.
 inline std::vector<entity*> Elements(const CEntityList& list) {
   std::vector<entity*> out;
@@ -131,6 +188,8 @@ class EditorTest : public ::testing::Test {
     return e;
   }
   CEntityList& List() { return pattern_.GetEntList(); }
+  // A polyline through the points, appended.
+  EPoly* AddPoly(std::initializer_list<point2d> pts, bool selected = true) { return Add(new EPoly(Pts(pts)), selected); }
   int Count() const { return pattern_.GetEntList().GetCount(); }
   entity* At(int i) {
     POSITION pos = List().FindIndex(i);
@@ -152,6 +211,27 @@ class EditorTest : public ::testing::Test {
   }
   bool Click(const point2d& at, UINT flags = 0) { return MoveTo(at, flags | EditTask::FLAG_FIX_POINT); }
   bool Finish() { return mgr_->EndTask(); }
+  // A menu command's single step at a point; the view's post-event step then ends a
+  // task still running (Finish).
+  void Step(CTask* task, const point2d& at = point2d()) {
+    CPoint p = Dev(at);
+    mgr_->SingleStepTask(task, p);
+  }
+  // Work done elsewhere recorded as the running task, as some tools and commands do.
+  template <class T>
+  T* Register(T* task) {
+    CPoint none;
+    mgr_->RegisterTask(task, none);
+    return task;
+  }
+  // The element made the pattern's current one, selected, with a hit code.
+  template <class E>
+  E* Current(E* e, int hitCode = -1) {
+    e->SetSelected(true);
+    e->SetHitCode(hitCode);
+    pattern_.SetCurEnt(e);
+    return e;
+  }
   // A typed point in the user's unit, as the point entry hands it on.
   int Type(double x, double y, int kind = 'A') { return mgr_->EnterFP(point2d(x, y), kind); }
 

@@ -1,0 +1,3 @@
+#include "editor/tasks/teclosedon.h"
+
+IMPLEMENT_DYNAMIC(TEClosedOn, TEClosedOff)

@@ -1,0 +1,3 @@
+#include "editor/tasks/tecutselection.h"
+
+IMPLEMENT_DYNAMIC(TECutSelection, TEDeleteSelection)

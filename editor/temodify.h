@@ -1,0 +1,96 @@
+// The base of the editor's modifying tasks: the undo schemes they share, and who owns
+// an element in each state of a task.
+//
+// What is in the pattern belongs to the pattern. What a task took out belongs to the
+// task and goes with it: the elements of its removed-elements list (the old versions
+// after a change, the new ones after an undo), and the elements of the work array's
+// nodes while those nodes are unlinked (pieces a task inserted, after an undo, or
+// elements it deleted, before one). Nodes are swapped, unlinked and linked back, never
+// freed while the task lives, so the positions older tasks of the history keep stay
+// good whatever is undone and redone.
+#pragma once
+
+#include <vector>
+
+#include "editor/edittask.h"
+
+class TEModify : public EditTask {
+  DECLARE_DYNAMIC(TEModify)
+ public:
+  TEModify(ColorDC* dc, UINT mode, EPattern* pattern, CEntityList* originals = nullptr,
+           const CPoint* start = nullptr);
+  // Frees the elements of unlinked work nodes; EditTask frees the removed list.
+  ~TEModify() override;
+
+  // Whether the task works on the pattern's symmetry line (nothing was selected).
+  bool MovesSymmetryLine() const { return m_bSymmetryLine; }
+
+ protected:
+  CEntityList& List() const;
+  // The removed-elements list, made on first use; the task owns what it holds.
+  CEntityList& Removed();
+  // The list and the elements it holds are freed (a re-run task after its undo).
+  void DropRemoved();
+
+  // A copy of e as it is now, kept at the head of the removed list. Kept node by node
+  // in the order of the event nodes, the first node's copy ends up last, which is the
+  // pairing UndoNodes and RedoNodes use.
+  entity* KeepCopy(const entity& e);
+  // The element itself is kept at the head (a copy took its place in the pattern).
+  void KeepElement(entity* e);
+  // The copy kept last is given up (its element did not change after all).
+  void DropKeptCopy();
+
+  // Swap one: the removed list's head and the element at pos change places; undo and
+  // redo are the same step. The element that comes in is returned (null: nothing).
+  entity* SwapOne(POSITION pos);
+  // Swap nodes between the event nodes and the removed list.
+  void UndoSwapNodes();
+  void RedoSwapNodes();
+
+  // The work array: nodes the task inserted (InsertPiece) or took out of the list.
+  CPtrArray& WorkNodes();
+  POSITION InsertPiece(POSITION after, entity* piece);
+  // Relink: the work nodes leave the list (the task owns their elements) or come back
+  // at its end. Neither frees nor makes a node.
+  void UnlinkWorkNodes();
+  void RelinkWorkNodes();
+  bool WorkNodesOut() const { return m_bWorkNodesOut; }
+  // Relinked nodes come back at the list's end: the order of the elements is kept
+  // while it is right and put back after the relink (by element, nodes unchanged).
+  void KeepListOrder();
+  void RestoreListOrder();
+
+  // With nothing selected, moving and turning tasks work on a copy of the pattern's
+  // first symmetry line, put in its node; the old line is kept for undo. False when the
+  // pattern has none.
+  bool TakeSymmetryLine();
+  // Undo and redo of such a task: the copy and the kept line change places, and the
+  // pattern's mirror transform follows the line now in the list.
+  void SwapSymmetryLine();
+
+  // Drawn or taken off the screen in the drawing context's current mode.
+  void EraseElement(entity* e);
+  void DrawElement(entity* e);
+  // A changed element: its seam outline is marked for rebuilding and the view redrawn
+  // whole when it has one, else the old look is erased and the new one drawn.
+  void ShowChanged(entity* e, entity* old);
+  // The elements of the event nodes.
+  entity* NodeElement(int i) const;
+  // Event node i leaves, with its hit code when they were read.
+  void DropNode(int i);
+  // The event nodes whose element answers true leave.
+  template <class Pred>
+  void DropNodesWhere(Pred pred) {
+    for (int i = m_EvNodes.GetSize(); i-- > 0;)
+      if (pred(NodeElement(i))) DropNode(i);
+  }
+  // The element's kind: the low four bits of its flag word.
+  static unsigned KindOf(const entity* e);
+
+  bool m_bSymmetryLine = false;
+
+ private:
+  bool m_bWorkNodesOut = false;
+  std::vector<const entity*> m_ListOrder;
+};

@@ -1,0 +1,264 @@
+// Every modifying task through undo, redo and its deletion in any order: the pattern is
+// as it was before the task after each undo, as after it after each redo, and what the
+// task held is freed exactly once whichever state it is deleted in (the sanitizers and
+// the leak check see the rest).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+#include "editor/tasks/teadddeletepoint.h"
+#include "editor/tasks/tebreak.h"
+#include "editor/tasks/tebreakatcorner.h"
+#include "editor/tasks/tebreakentity.h"
+#include "editor/tasks/teclosedoff.h"
+#include "editor/tasks/teclosedon.h"
+#include "editor/tasks/tecutselection.h"
+#include "editor/tasks/tedeletepointsbyframe.h"
+#include "editor/tasks/tedeleteselection.h"
+#include "editor/tasks/teextendtrim.h"
+#include "editor/tasks/tejoin.h"
+#include "editor/tasks/temove.h"
+#include "editor/tasks/temoveinc.h"
+#include "editor/tasks/temoveprop.h"
+#include "editor/tasks/tereverse.h"
+#include "editor/tasks/terotate.h"
+#include "editor/tasks/terotateinc.h"
+#include "editor/tasks/tesplinecurve.h"
+#include "editor/tasks/tethinpoints.h"
+#include "editor/tests/editorsupport.h"
+#include "entities/earc.h"
+#include "entities/eline.h"
+#include "entities/epoly.h"
+#include "entities/notch.h"
+#include "platform/vkeys.h"
+
+namespace test_undoschemes {
+namespace {
+
+using editortest::SameShapes;
+using editortest::Shape;
+using editortest::Shapes;
+
+class Schemes;
+// Builds a pattern and runs one task to its end, leaving one undo step.
+using Runner = void (*)(Schemes&);
+
+struct Task {
+  const char* name;
+  Runner run;
+};
+
+// What follows the task: undo (U) and redo (R) in this order, then the task is given
+// up by a new task cutting the history, or with the manager.
+struct Order {
+  const char* steps;
+  bool newTask;
+};
+
+class Schemes : public editortest::EditorTest, public ::testing::WithParamInterface<std::tuple<Task, Order>> {
+ public:
+  ELine* Line(const point2d& a, const point2d& b, bool selected = true) { return Add(new ELine(a, b), selected); }
+  ELine* Fold() {
+    auto* fold = Add(new ELine(point2d(9.0, -5.0), point2d(9.0, 5.0)));
+    fold->MakeSymLine(true);
+    pattern_.UpdateSymTFM();
+    return fold;
+  }
+  TEBreak* Registered() { return Register(new TEBreak(dc_.get(), 0, &pattern_)); }
+  using EditorTest::Add;
+  using EditorTest::AddPoly;
+  using EditorTest::Current;
+  using EditorTest::List;
+  using EditorTest::Finish;
+  using EditorTest::MoveTo;
+  using EditorTest::Press;
+  using EditorTest::Register;
+  using EditorTest::Step;
+  ColorDC* dc() { return dc_.get(); }
+  EPattern* pattern() { return &pattern_; }
+};
+
+const Task kTasks[] = {
+    {"AddPoint", [](Schemes& s) {
+       s.Current(s.Line(point2d(0.0, 0.0), point2d(2.0, 0.0)));
+       s.Step(new TEAddDeletePoint(s.dc(), 0, s.pattern(), nullptr, nullptr, true), point2d(1.0, 0.0));
+       s.Finish();
+     }},
+    {"DeletePoint", [](Schemes& s) {
+       s.Current(s.AddPoly({{0.0, 0.0}, {1.0, 1.0}, {2.0, 0.0}}), 1);
+       s.Step(new TEAddDeletePoint(s.dc(), 0, s.pattern(), nullptr, nullptr, false), point2d(1.0, 1.0));
+       s.Finish();
+     }},
+    {"DeletePointsByFrame", [](Schemes& s) {
+       s.AddPoly({{0.0, 0.0}, {1.0, 1.0}, {2.0, 0.0}});
+       s.AddPoly({{0.0, 2.0}, {1.0, 2.5}, {2.0, 2.0}});
+       s.Press(new TEDeletePointsByFrame(s.dc(), 0, s.pattern()), point2d(0.5, 3.0));
+       s.MoveTo(point2d(1.5, 0.5));
+       s.Finish();
+     }},
+    {"ThinPoints", [](Schemes& s) {
+       s.AddPoly({{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}, {3.0, 1.0}});
+       s.AddPoly({{0.0, 2.0}, {1.0, 2.0}, {2.0, 2.0}});
+       s.Step(new TEThinPoints(s.dc(), 0, s.pattern()));
+     }},
+    {"DeleteSelection", [](Schemes& s) {
+       s.Line(point2d(0.0, 0.0), point2d(1.0, 0.0), false);
+       s.Line(point2d(0.0, 1.0), point2d(1.0, 1.0));
+       s.Line(point2d(0.0, 2.0), point2d(1.0, 2.0), false);
+       s.Line(point2d(0.0, 3.0), point2d(1.0, 3.0));
+       s.Step(new TEDeleteSelection(s.dc(), 0, s.pattern()));
+     }},
+    {"CutSelection", [](Schemes& s) {
+       s.Line(point2d(0.0, 0.0), point2d(1.0, 0.0));
+       s.Line(point2d(0.0, 1.0), point2d(1.0, 1.0), false);
+       s.Step(new TECutSelection(s.dc(), 0, s.pattern()));
+     }},
+    {"ClosedOff", [](Schemes& s) {
+       s.AddPoly({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}, {0.0, 0.0}})->SetClosed(true);
+       s.Add(new EArc(point2d(5.0, 5.0), 1.0), true);
+       s.Step(new TEClosedOff(s.dc(), 0, s.pattern()));
+     }},
+    {"ClosedOn", [](Schemes& s) {
+       s.AddPoly({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}});
+       s.Step(new TEClosedOn(s.dc(), 0, s.pattern()));
+     }},
+    {"SplineCurve", [](Schemes& s) {
+       s.AddPoly({{0.0, 0.0}, {1.0, 1.0}, {2.0, 0.0}, {3.0, 1.0}});
+       s.Step(new TESplineCurve(s.dc(), 0, s.pattern(), nullptr, nullptr, true));
+     }},
+    {"Reverse", [](Schemes& s) {
+       EPoly* poly = s.AddPoly({{0.0, 0.0}, {4.0, 0.0}, {4.0, 3.0}});
+       poly->GetDynEntList().AddTail(new ENotch(1.0, poly));
+       s.Step(new TEReverse(s.dc(), 0, s.pattern()));
+     }},
+    {"Move", [](Schemes& s) {
+       s.Line(point2d(0.0, 0.0), point2d(1.0, 0.0));
+       s.Press(new TEMove(s.dc(), 0, s.pattern()), point2d(0.5, 0.0));
+       s.MoveTo(point2d(2.0, 1.0));
+       s.Finish();
+     }},
+    {"MoveSymmetryLine", [](Schemes& s) {
+       s.Line(point2d(0.0, 0.0), point2d(1.0, 0.0), false);
+       s.Fold();
+       s.Press(new TEMove(s.dc(), 0, s.pattern()), point2d(9.0, 0.0));
+       s.MoveTo(point2d(10.0, 0.0));
+       s.Finish();
+     }},
+    {"MoveInc", [](Schemes& s) {
+       s.Line(point2d(0.0, 0.0), point2d(1.0, 0.0));
+       s.Step(new TEMoveInc(s.dc(), 0, s.pattern(), nullptr, nullptr, point2d(0.5, 0.25)));
+     }},
+    {"MoveProp", [](Schemes& s) {
+       s.Current(s.Line(point2d(0.0, 0.0), point2d(2.0, 0.0)));
+       s.Line(point2d(2.0, 0.0), point2d(2.0, 2.0));
+       s.Press(new TEMoveProp(s.dc(), 0, s.pattern()), point2d(1.0, 0.0));
+       s.MoveTo(point2d(1.0, 1.0));
+       s.Finish();
+     }},
+    {"Rotate", [](Schemes& s) {
+       s.Line(point2d(0.0, 0.0), point2d(2.0, 0.0));
+       s.Press(new TERotate(s.dc(), MK_RBUTTON, s.pattern()), point2d(1.0, 0.0));
+       s.MoveTo(point2d(1.3, 0.0), MK_RBUTTON);
+       s.Finish();
+     }},
+    {"RotateIncSymmetryLine", [](Schemes& s) {
+       s.Fold();
+       s.Step(new TERotateInc(s.dc(), 0, s.pattern(), nullptr, nullptr, 0.5));
+     }},
+    {"Break", [](Schemes& s) {
+       s.Current(s.AddPoly({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}}), 1);
+       s.Step(new TEBreak(s.dc(), 0, s.pattern()), point2d(1.0, 0.0));
+     }},
+    {"BreakCircle", [](Schemes& s) {
+       s.Add(new EArc(point2d(0.0, 0.0), 1.0), true);
+       s.Registered()->BreakAtPoints(s.List().GetHeadPosition(), editortest::Pts({{1.0, 0.0}, {-1.0, 0.0}}));
+       s.Finish();
+     }},
+    {"BreakEntity", [](Schemes& s) {
+       s.Line(point2d(0.0, 0.0), point2d(4.0, 0.0));
+       s.AddPoly({{0.0, 1.0}, {4.0, 1.0}, {4.0, 2.0}});
+       entity* cutter = s.Line(point2d(2.0, -1.0), point2d(2.0, 3.0));
+       s.Step(new TEBreakEntity(s.dc(), 0, s.pattern(), nullptr, nullptr, cutter));
+     }},
+    {"BreakAtCorner", [](Schemes& s) {
+       s.AddPoly({{0.0, 0.0}, {2.0, 0.0}, {2.0, 2.0}});
+       s.Press(new TEBreakAtCorner(s.dc(), 0, s.pattern()), point2d(1.9, 0.1));
+       s.MoveTo(point2d(2.1, -0.1));
+       s.Finish();
+     }},
+    {"Join", [](Schemes& s) {
+       s.Line(point2d(0.0, 0.0), point2d(1.0, 0.0));
+       s.Line(point2d(5.0, 5.0), point2d(6.0, 6.0), false);
+       s.AddPoly({{1.0, 0.0}, {2.0, 1.0}});
+       s.Add(editortest::CurveAlong(point2d(0.0, 3.0), point2d(1.0, 3.0)), true);
+       s.Add(editortest::CurveAlong(point2d(1.0, 3.0), point2d(2.0, 4.0)), true);
+       s.Step(new TEJoin(s.dc(), 0, s.pattern(), nullptr, nullptr, TEJoin::EVERYTHING));
+     }},
+    {"ExtendTrim", [](Schemes& s) {
+       ELine* line = s.Current(s.Line(point2d(0.0, 0.0), point2d(1.0, 0.0)), 1);
+       auto* t = s.Register(new TEExtendTrim(s.dc(), 0, s.pattern()));
+       t->KeepOriginal();
+       const point2d to(2.0, 0.0);
+       line->ExtendTo(&to, 1);
+       s.Finish();
+     }},
+};
+
+const Order kOrders[] = {{"", false}, {"", true},       {"U", false},   {"U", true},     {"UR", false},
+                         {"UR", true}, {"URU", false},  {"URU", true},  {"URUR", false}, {"UU", true}};
+
+TEST_P(Schemes, UndoRedoAndDeletionInAnyOrderKeepThePatternWholeAndFreeWhatTheTaskHeld) {
+  const Task& task = std::get<0>(GetParam());
+  const Order& order = std::get<1>(GetParam());
+  task.run(*this);
+  ASSERT_TRUE(mgr_->CanUndo()) << "the task left no step";
+  ASSERT_FALSE(mgr_->IsInTask());
+  // The undone state as the first undo leaves it (Add Point gives back a polyline, not
+  // the line it started from); the other tests check it against the pattern before.
+  const auto after = Shapes(List());
+  mgr_->Undo(nullptr);
+  const auto before = Shapes(List());
+  mgr_->Redo(nullptr);
+  ASSERT_TRUE(SameShapes(Shapes(List()), after));
+
+  bool undone = false;
+  for (const char* c = order.steps; *c; ++c) {
+    if (*c == 'U') {
+      mgr_->Undo(nullptr);
+      undone = true;
+    } else {
+      mgr_->Redo(nullptr);
+      undone = false;
+    }
+    EXPECT_TRUE(SameShapes(Shapes(List()), undone ? before : after)) << "after step " << (c - order.steps);
+  }
+  if (order.newTask) {
+    // A new task in the history: an undone task is given up and freed now.
+    Add(new ELine(point2d(20.0, 20.0), point2d(21.0, 20.0)), true);
+    for (entity* e : editortest::Elements(List())) e->SetSelected(false);
+    At(Count() - 1)->SetSelected(true);
+    pattern_.SetCurEnt(nullptr);
+    Press(new TEMove(dc_.get(), 0, &pattern_), point2d(20.5, 20.0));
+    MoveTo(point2d(20.5, 21.0));
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(mgr_->CanRedo(), false);
+    auto now = Shapes(List());
+    now.pop_back();
+    EXPECT_TRUE(SameShapes(now, undone ? before : after));
+  }
+  mgr_.reset();
+  auto now = Shapes(List());
+  if (order.newTask) now.pop_back();
+  EXPECT_TRUE(SameShapes(now, undone ? before : after)) << "after the history went";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTask, Schemes, ::testing::Combine(::testing::ValuesIn(kTasks), ::testing::ValuesIn(kOrders)),
+                         [](const ::testing::TestParamInfo<Schemes::ParamType>& info) {
+                           const Order& o = std::get<1>(info.param);
+                           return std::string(std::get<0>(info.param).name) + "_" + (*o.steps ? o.steps : "Done") +
+                                  (o.newTask ? "_NewTask" : "_Closed");
+                         });
+
+}  // namespace
+}  // namespace test_undoschemes
