@@ -100,7 +100,7 @@ void NcJobReader::ParseWords(const char* p, const char* end, const char* letters
         iv = ReadInteger(p, end, &next);
         v = iv;
       } else {
-        v = ReadDecimal(p, end, &next);
+        v = ReadDecimal(p, end, &next, false);  // E is a word letter of its own
         iv = ToInt(v);
       }
       if (next == p) continue;
@@ -250,60 +250,63 @@ int NcJobReader::Step(char* buffer, int* length) {
 }
 
 // Reads the next code: kCode with *code (0-99 G, 100-199 M, or the modal code for a block
-// that starts with another letter), kHandled for what needs no execution, kEnd.
+// that starts with another letter), kHandled for what needs no execution, kEnd. A lone
+// '/', a G or M without digits and a digit of no code are passed over on the way.
 int NcJobReader::ReadCode(bool lookAhead, int* code) {
-  while (cursor < stepEnd) {
+  for (;;) {
+    while (cursor < stepEnd) {
+      const char c = *cursor;
+      if (Letter(c) || Digit(c) || c == '/' || c == '`') break;
+      if (c == '\r') PassLine();
+      ++cursor;
+    }
+    if (!lookAhead) codeStart_ = cursor, lineAtCode_ = lineNumber;
+    if (cursor >= stepEnd) return kEnd;
     const char c = *cursor;
-    if (Letter(c) || Digit(c) || c == '/' || c == '`') break;
-    if (c == '\r') PassLine();
-    ++cursor;
-  }
-  if (!lookAhead) codeStart_ = cursor, lineAtCode_ = lineNumber;
-  if (cursor >= stepEnd) return kEnd;
-  const char c = *cursor;
-  if (c == '/') {
-    if (cursor + 1 < stepEnd && cursor[1] == '/') {
-      Comment(cursor + 2, lookAhead);
-    } else {
+    if (c == '/') {
+      if (cursor + 1 < stepEnd && cursor[1] == '/') {
+        Comment(cursor + 2, lookAhead);
+        return kHandled;
+      }
       ++cursor;
+      continue;
     }
-    return kHandled;
-  }
-  if (c == '`') {
-    const char* t = cursor + 1;
-    if (t < stepEnd && *t == ' ') ++t;
-    Comment(t, lookAhead);
-    return kHandled;
-  }
-  if (Digit(c)) {  // a number of no code
-    ++cursor;
-    return kHandled;
-  }
-  if (c == 'G' || c == 'M') {
-    const char* p = cursor + 1;
-    if (p < stepEnd && Digit(*p)) {
-      int n = *p++ - '0';
-      if (p < stepEnd && Digit(*p)) n = n * 10 + (*p++ - '0');
-      cursor = p;
-      *code = c == 'G' ? n : 100 + n;
-      return kCode;
+    if (c == '`') {
+      const char* t = cursor + 1;
+      if (t < stepEnd && *t == ' ') ++t;
+      Comment(t, lookAhead);
+      return kHandled;
     }
-    ++cursor;
-    return kHandled;
-  }
-  if (c == 'N' && cursor + 1 < stepEnd && Digit(cursor[1])) {
-    const char* e = nullptr;
-    const int n = ReadInteger(cursor + 1, stepEnd, &e);
-    cursor = e;
-    if (!lookAhead) lastBlock = n;
-    while (cursor < stepEnd && Space(*cursor)) {
-      if (*cursor == '\r') PassLine();
+    if (Digit(c)) {
       ++cursor;
+      continue;
     }
-    return kHandled;
+    if (c == 'G' || c == 'M') {
+      const char* p = cursor + 1;
+      if (p < stepEnd && Digit(*p)) {
+        int n = *p++ - '0';
+        if (p < stepEnd && Digit(*p)) n = n * 10 + (*p++ - '0');
+        cursor = p;
+        *code = c == 'G' ? n : 100 + n;
+        return kCode;
+      }
+      ++cursor;
+      continue;
+    }
+    if (c == 'N' && cursor + 1 < stepEnd && Digit(cursor[1])) {
+      const char* e = nullptr;
+      const int n = ReadInteger(cursor + 1, stepEnd, &e);
+      cursor = e;
+      if (!lookAhead) lastBlock = n;
+      while (cursor < stepEnd && Space(*cursor)) {
+        if (*cursor == '\r') PassLine();
+        ++cursor;
+      }
+      return kHandled;
+    }
+    *code = kContinue;  // the letter is read again as the block's first word
+    return kCode;
   }
-  *code = kContinue;  // the letter is read again as the block's first word
-  return kCode;
 }
 
 void NcJobReader::Comment(const char* text, bool lookAhead) {
@@ -789,6 +792,7 @@ int NcJobReader::LookAhead(double tx, double ty, int modalAfter) {
       if (!xw && !yw) continue;
       N[0] = xw ? xw->value + (incremental ? tx : 0) : tx;
       N[1] = yw ? yw->value + (incremental ? ty : 0) : ty;
+      if (N[0] == tx && N[1] == ty) continue;  // no length, no direction: the corner is cut against the next
       compState = 2;
       result = 0;
       break;
@@ -811,6 +815,8 @@ int NcJobReader::LookAhead(double tx, double ty, int modalAfter) {
         N[0] = tx + s * -(ty - cy);
         N[1] = ty + s * (tx - cx);
       }
+      // An arc centred where it starts has no tangent there.
+      if (N[0] == tx && N[1] == ty) continue;
       compState = 2;
       result = 0;
       break;
