@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "translator/hpglreader.h"
 #include "translator/ncreader.h"
 #include "translator/tarvexcontext.h"
 
@@ -29,7 +30,8 @@ TarvexContext::~TarvexContext() {
 std::unique_ptr<JobReader> MakeJobReader(int fileType, const char* settingsFile, bool optionsGiven) {
   switch (fileType) {
     case TARVEX_FILE_NC: return std::make_unique<NcJobReader>(settingsFile, optionsGiven);
-    default: return nullptr;  // HP-GL and Velto jobs come with their readers
+    case TARVEX_FILE_HPGL: return std::make_unique<HpglJobReader>(settingsFile);
+    default: return nullptr;
   }
 }
 

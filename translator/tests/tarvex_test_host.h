@@ -59,20 +59,29 @@ struct TestHost {
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "translator/ncreader.h"
 #include "translator/tarvexcontext.h"
 #include "translator/tests/feeder.h"
 
-// A translation context on an NC job with a test host; the emitter and reader exposed.
+// A translation context (an NC job unless told) with a test host; the emitter and reader
+// exposed.
 struct Translator {
   TestHost h;
   TarvexContext* ctx = nullptr;
 
-  explicit Translator(const char* options = nullptr, unsigned mode = 3, const char* settings = nullptr) {
-    ctx = TarvexStart(TARVEX_SOURCE_TEXT, &h.host, settings, TARVEX_FILE_NC, options, mode);
+  explicit Translator(const char* options = nullptr, unsigned mode = 3, const char* settings = nullptr,
+                      int fileType = TARVEX_FILE_NC, int source = TARVEX_SOURCE_TEXT) {
+    ctx = TarvexStart(source, &h.host, settings, fileType, options, mode);
   }
   ~Translator() { TarvexEnd(ctx); }
+  // Ends the context (an open job writes its end line); every line since the last Take.
+  std::vector<std::string> End() {
+    TarvexEnd(ctx);
+    ctx = nullptr;
+    return Take();
+  }
   Translator(const Translator&) = delete;
   Translator& operator=(const Translator&) = delete;
 
@@ -111,6 +120,20 @@ inline std::vector<int> FeedLikeHost(TarvexContext* ctx, const std::string& job,
       cap);
   if (steps > cap) ADD_FAILURE() << "the steps stopped making progress";
   return statuses;
+}
+
+// A fixture of tests/data, whole.
+inline std::string Fixture(const std::string& name) {
+  std::ifstream in(std::filesystem::path("data") / name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The lines that are command text: without the job records' markers.
+inline std::vector<std::string> TextLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const auto& l : lines)
+    if (l[0] != '<') out.push_back(l);
+  return out;
 }
 
 // A file in the test's own temporary folder, removed with the object.
