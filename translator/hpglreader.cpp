@@ -70,7 +70,7 @@ bool HpglJobReader::ReadSettings(bool) {
   const double z = settings.GetNumber("Hpgl", "ZResolution", "1.0");
   if (Usable(xy)) xyResolution = xy;
   if (Usable(z)) zResolution = z;
-  char key[8];
+  char key[16];
   for (int i = 0; i < 8; ++i) {
     std::snprintf(key, sizeof key, "Pen%d", i + 1);
     pens[i] = settings.GetInt("Hpgl", key, 1);

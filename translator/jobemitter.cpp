@@ -63,6 +63,20 @@ bool JobEmitter::SetPrecision(int digits) {
   return true;
 }
 
+bool JobEmitter::SetResolution(double value) {
+  if (!(value > 0)) return false;
+  resolution = value;
+  line_.Clear();
+  line_.Num(value, precision).Text(" set_res\r");
+  return WriteText(line_, &Slot(kResolutionLine));
+}
+
+bool JobEmitter::WriteRestartHere(double x, double y) {
+  line_.Clear();
+  line_.Num(x, precision).Ch(' ').Num(y, precision).Text(" restrt_here\n");
+  return WriteText(line_);
+}
+
 // --- transform and origin ---
 
 Point3 JobEmitter::MapPoint(double px, double py) const {

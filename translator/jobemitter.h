@@ -144,6 +144,10 @@ class JobEmitter {
   bool SetMode3D(bool on);
   // Set only through the known range; other values are refused.
   bool SetPrecision(int digits);
+  // The curve step tolerance, and its "set_res" line kept for a restart; not above 0 is refused.
+  bool SetResolution(double value);
+  // The line that marks where a restart's spline resumes.
+  bool WriteRestartHere(double x, double y);
 
   // Picture hooks: the decoder of the picture in progress, plain run lengths when flags
   // has 0x400, else LZW. FeedPicture answers the bytes consumed, with the decoder's status.

@@ -187,7 +187,7 @@ bool JobReader::ReadMCodes(const ProfileFile& ini) {
   if (count <= 0) return true;
   if (count > kMaxMCodes) count = kMaxMCodes;
   mcodes.resize(static_cast<std::size_t>(count));
-  char key[16];
+  char key[24];
   for (int i = 0; i < count; ++i) {
     std::snprintf(key, sizeof key, "MCode%02d", i);
     if (!ini.Has("Cnc", key)) continue;

@@ -333,10 +333,7 @@ bool RestartState::EmitReentry(bool asRecords) {
       ok = em.WriteText(line);
       break;
     case kSplineReentry:
-      if (!asRecords) {
-        line.Num(restartPoint.x, p).Ch(' ').Num(restartPoint.y, p).Text(" restrt_here\n");
-        ok = em.WriteText(line);
-      }
+      if (!asRecords) ok = em.WriteRestartHere(restartPoint.x, restartPoint.y);
       if (ok && splineStep >= 2 && splineStep <= 4 && splineCount >= 1 &&
           splineCount * splineStep <= kSavedSplineValues) {
         double points[kSavedSplineValues], ends[8];

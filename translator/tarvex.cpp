@@ -5,6 +5,7 @@
 
 #include "translator/hpglreader.h"
 #include "translator/ncreader.h"
+#include "translator/veltoreader.h"
 #include "translator/tarvexcontext.h"
 
 namespace {
@@ -31,6 +32,7 @@ std::unique_ptr<JobReader> MakeJobReader(int fileType, const char* settingsFile,
   switch (fileType) {
     case TARVEX_FILE_NC: return std::make_unique<NcJobReader>(settingsFile, optionsGiven);
     case TARVEX_FILE_HPGL: return std::make_unique<HpglJobReader>(settingsFile);
+    case TARVEX_FILE_VELTO: return std::make_unique<VeltoJobReader>(settingsFile);
     default: return nullptr;
   }
 }
@@ -207,10 +209,7 @@ double TarvexContext::GetSetInfo(int code, double value) {
     case 16:
       if (value > 0) {
         resolution = value;
-        em->resolution = value;
-        LineText line;
-        line.Num(value, em->precision).Text(" set_res\r");
-        em->WriteText(line, &restart->lines[kResolutionLine]);
+        em->SetResolution(value);
       }
       return 0.0;
     case 17:

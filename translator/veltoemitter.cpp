@@ -104,11 +104,12 @@ bool VeltoCommandEmitter::Pause(int n) {
 }
 
 bool VeltoCommandEmitter::Delay(float seconds) {
-  // Milliseconds, truncated; a delay beyond the counter's range is the longest one.
-  const float ms = seconds * 1000;
+  // Milliseconds, truncated at the seconds' own precision: 0.251 in a float is a little
+  // below it, and is still 251 ms. A delay beyond the counter's range is the longest one.
+  const double ms = static_cast<double>(seconds) * 1000.0 * (1.0 + 0x1p-22);
   long long v = 0;
-  if (ms >= static_cast<float>(INT_MAX)) v = INT_MAX;
-  else if (ms <= static_cast<float>(INT_MIN)) v = INT_MIN;
+  if (ms >= INT_MAX) v = INT_MAX;
+  else if (ms <= INT_MIN) v = INT_MIN;
   else if (ms == ms) v = static_cast<long long>(ms);
   line_.Clear();
   line_.Int(v).Text(" delay\r");
