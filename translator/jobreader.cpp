@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "translator/breakrecord.h"
+#include "translator/notifyemitter.h"
 #include "translator/veltoemitter.h"
 
 namespace {
@@ -76,11 +77,12 @@ bool JobReader::CreateTextEmitter(TarvexHost* host) {
   return true;
 }
 
-// The record emitter is not part of this library yet: a context asking for it is refused.
-bool JobReader::CreateNotifyEmitter(TarvexHost*) {
+bool JobReader::CreateNotifyEmitter(TarvexHost* host) {
   emitter.reset();
+  emitter = std::make_unique<GeometryNotifyEmitter>(host, this);
+  emitter->estimate = &estimate;
   textEmitter = false;
-  return false;
+  return true;
 }
 
 void JobReader::PassLine() {

@@ -253,15 +253,23 @@ double TarvexContext::RestartOutput(int flags) {
   rd.x = rs.capturedJobPosition.x, rd.y = rs.capturedJobPosition.y, rd.z = rs.capturedJobPosition.z;
   bool ok = true;
   LineText line;
-  if (!(flags & 1) && text) {
-    line.Num(rs.restartPoint.x, em.precision).Ch(' ').Num(rs.restartPoint.y, em.precision).Text(" AC\r");
-    ok = em.WriteText(line);
+  if (!(flags & 1)) {
+    if (text) {
+      line.Num(rs.restartPoint.x, em.precision).Ch(' ').Num(rs.restartPoint.y, em.precision).Text(" AC\r");
+      ok = em.WriteText(line);
+    } else {
+      em.ReportSegment(rs.restartPoint, rs.entryPoint);
+    }
   }
   if (text && ok) ok = rs.EmitRestartState(&em);
-  if (rd.axisMode == 2 && !(flags & 2) && text) {
-    line.Clear();
-    line.Num(rs.restartPoint.x, 3).Ch(' ').Num(rs.restartPoint.y, 3).Ch(' ').Num(rs.restartPoint.z, 3).Text(" U\r");
-    if (ok) ok = em.WriteText(line);
+  if (rd.axisMode == 2 && !(flags & 2)) {
+    if (text) {
+      line.Clear();
+      line.Num(rs.restartPoint.x, 3).Ch(' ').Num(rs.restartPoint.y, 3).Ch(' ').Num(rs.restartPoint.z, 3).Text(" U\r");
+      if (ok) ok = em.WriteText(line);
+    } else {
+      em.ReportSegment(rs.restartPoint, rs.entryPoint);
+    }
   }
   return rs.EmitReentry(settingsSource == TARVEX_SOURCE_RECORDS) ? 1.0 : 0.0;
 }

@@ -23,6 +23,12 @@ struct TestHost {
   // Answer to an output record; by default all bytes are taken.
   std::function<intptr_t(const TarvexNotify&)> answer;
   std::string pending;
+  // Geometry records as they came, the count of each batch, and the rows of each picture
+  // block (copied while the batch is handled, as a host must).
+  std::vector<TarvexRecord> records;
+  std::vector<int> batches;
+  std::vector<std::string> blocks;
+  int rasterWidth = 0;
 
   std::string Text() const {
     std::string s;
@@ -33,6 +39,7 @@ struct TestHost {
 
   static intptr_t Notify(TarvexHost* h, const TarvexNotify* rec) {
     auto* self = static_cast<TestHost*>(h->user);
+    if (rec->code == TARVEX_NOTIFY_RECORDS) return self->Records(*rec);
     if (rec->code != TARVEX_NOTIFY_OUTPUT) return 0;
     if (rec->subcode == TARVEX_JOB_START) {
       self->lines.push_back("<start>");
@@ -54,6 +61,31 @@ struct TestHost {
     return taken;
   }
   static void Sleep(TarvexHost* h, int ms) { static_cast<TestHost*>(h->user)->sleeps.push_back(ms); }
+
+  intptr_t Records(const TarvexNotify& rec) {
+    if (rec.subcode == TARVEX_RECORDS_START) lines.push_back("<records start>");
+    if (rec.subcode == TARVEX_RECORDS_END) lines.push_back("<records end>");
+    if (rec.subcode != TARVEX_RECORDS_BATCH) return 0;
+    const auto* batch = reinterpret_cast<const TarvexBatch*>(rec.data);
+    EXPECT_EQ(batch->capacity, TARVEX_BATCH_CAPACITY);
+    batches.push_back(batch->count);
+    for (int i = 0; i < batch->count; ++i) {
+      const TarvexRecord& r = batch->records[i];
+      records.push_back(r);
+      if (r.kind == TARVEX_PICTURE_START) rasterWidth = r.u.picture.width;
+      if (r.kind == TARVEX_PICTURE_BLOCK && r.u.block.data && rasterWidth > 0)
+        blocks.emplace_back(static_cast<const char*>(r.u.block.data),
+                            static_cast<std::size_t>(r.u.block.count) * static_cast<std::size_t>(rasterWidth));
+    }
+    return 7;
+  }
+  // The records of one kind.
+  std::vector<TarvexRecord> Kind(int kind) const {
+    std::vector<TarvexRecord> out;
+    for (const auto& r : records)
+      if (r.kind == kind) out.push_back(r);
+    return out;
+  }
 };
 
 #include <cstdio>

@@ -44,7 +44,7 @@ TEST(Start, RefusesWhatItCannotTranslate) {
   EXPECT_EQ(TarvexStart(1, nullptr, nullptr, 1, nullptr, 3), nullptr);
   EXPECT_EQ(TarvexStart(1, &mute, nullptr, 1, nullptr, 3), nullptr);
   for (int type : {0, 4, -1}) EXPECT_EQ(TarvexStart(1, &h.host, nullptr, type, nullptr, 3), nullptr) << type;
-  for (int source : {0, 2, 3}) EXPECT_EQ(TarvexStart(source, &h.host, nullptr, 1, nullptr, 3), nullptr) << source;
+  for (int source : {0, 3}) EXPECT_EQ(TarvexStart(source, &h.host, nullptr, 1, nullptr, 3), nullptr) << source;
   // A refused context leaves nothing to break on.
   TarvexContext* none = TarvexStart(1, &h.host, nullptr, 4, nullptr, 3);
   const double xy[2] = {1, 2};
