@@ -126,6 +126,12 @@ int HpglJobReader::Step(char* buffer, int* length) {
       outcome = Execute(code);
     }
     lastCommand = 0;
+    if (outcome == kBreakInList) {
+      // The list goes on from the point that passed the break point.
+      *length = static_cast<int>(cursor - start);
+      br.commandOffset = 0;
+      return NoteStep(given, *length, (br.result & br.flags) << 8);
+    }
     if (outcome == kBreak || (br.result & br.flags & BreakRecord::kReached)) {
       // The breaking command runs again from where it began.
       *length = static_cast<int>(commandStart - start);
@@ -331,18 +337,35 @@ int HpglJobReader::Plot(int code, bool carriedOn) {
     open_.before = CurrentPoint();
   }
   open_.code = code;
+  // A point of a list that passes the break point is where the list goes on again, so the
+  // points before it are not tested twice.
+  BreakRecord& br = Breaks();
+  const char* tupleStart = cursor;
+  int countAtStart = open_.count;
+  CommandStart tupleMark = MarkCommand();
+  auto broke = [&](int count) {
+    PlotTuple(code, open_.values, count);
+    open_.count = 0;
+    if (br.result & br.flags & BreakRecord::kReached) {
+      cursor = tupleStart;
+      open_.count = countAtStart;
+      RestartCommand(tupleMark);
+      return true;
+    }
+    tupleStart = cursor;
+    countAtStart = 0;
+    tupleMark = MarkCommand();
+    return false;
+  };
   bool comma = false, open = false;
   double v;
   while (ReadReal(&v, &comma)) {
     open = comma;
     open_.values[open_.count++] = v;
-    if (open_.count == n) {
-      PlotTuple(code, open_.values, n);
-      open_.count = 0;
-    }
+    if (open_.count == n && broke(n)) return kBreakInList;
   }
   if (open && cursor >= stepEnd && !endIsLineEnd) return kDone;
-  if (open_.count > 0) PlotTuple(code, open_.values, open_.count);
+  if (open_.count > 0 && broke(open_.count)) return kBreakInList;
   const Point3 now = CurrentPoint();
   const double dx = now.x - open_.before.x, dy = now.y - open_.before.y;
   emitter->CountMove(std::sqrt(dx * dx + dy * dy));

@@ -28,7 +28,7 @@ class HpglJobReader : public JobReader {
   int lastCommand = kIN;
 
  private:
-  enum Outcome { kFailed, kDone, kBreak };
+  enum Outcome { kFailed, kDone, kBreak, kBreakInList };
   // A point list that a line end after a comma carries on into the next step.
   struct OpenList {
     int code = -1;  // kPA or kPR; -1 none

@@ -4,9 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace pictwriter {
@@ -39,7 +38,7 @@ class SevenBits {
 // end code last. The code width follows the reader's, which learns each entry one code late.
 inline std::string Lzw(const std::vector<int>& values, bool clearFirst = true) {
   SevenBits out;
-  std::map<std::pair<int, int>, int> dict;
+  std::unordered_map<int, int> dict;  // string code * 256 + character -> code
   int next = 260, readerNext = 260, width = 9, largest = 511;
   bool first = true;
   auto clear = [&] {
@@ -69,14 +68,14 @@ inline std::string Lzw(const std::vector<int>& values, bool clearFirst = true) {
       w = v;
       continue;
     }
-    const auto found = dict.find({w, v});
+    const auto found = dict.find(w * 256 + v);
     if (found != dict.end()) {
       w = found->second;
       continue;
     }
     put(w);
     if (next < 4095) {
-      dict[{w, v}] = next++;
+      dict[w * 256 + v] = next++;
     } else {
       clear();
     }

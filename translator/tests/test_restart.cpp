@@ -138,8 +138,8 @@ TEST(BreakTests, AMoveStraightDownTakesTheBreaksHeight) {
 // What the control's restart thread does: translate with output off until a break point
 // is reported, answer it, and go on from where the step stopped.
 Lines Restart(TestHost& h, const std::string& job, double x, double y, const std::string& answers,
-              unsigned reentryFlags = 1, double* lines = nullptr) {
-  TarvexContext* ctx = TarvexStart(1, &h.host, nullptr, 1, nullptr, 259);
+              unsigned reentryFlags = 1, double* lines = nullptr, int fileType = TARVEX_FILE_NC) {
+  TarvexContext* ctx = TarvexStart(1, &h.host, nullptr, fileType, nullptr, 259);
   TarvexBreakSet(ctx, 1, 259);
   const double xy[2] = {x, y};
   TarvexBreakXYZ(ctx, 3, xy);
@@ -173,6 +173,15 @@ TEST(RestartOutput, ARefusedPointGoesOnSearching) {
   // Refused at the first passage, taken at the second.
   const Lines lines = Restart(h, "M90\rG1 X10 Y0\rG1 X10 Y5\rG1 X0 Y5\rG1 X0 Y0\rG1 X10 Y0\rG1 X20 Y20\rM2\r", 5, 0, "NY");
   EXPECT_EQ(lines, (Lines{"<start>", "2 lang\r", "SMM\r", "10. 0. AC\r", "20. 20. AC\r", "end_plot\r", "<end>"}));
+}
+
+// In one HP-GL point list: the refused passage is not found again, the next one is.
+TEST(RestartOutput, ARefusedPointInAListGoesOnSearching) {
+  TestHost h;
+  const Lines lines =
+      Restart(h, "IN;SP1;PD10210,0,10210,5105,0,5105,0,0,10210,0,20420,20420;", 5, 0, "NY", 1, nullptr, TARVEX_FILE_HPGL);
+  EXPECT_EQ(lines, (Lines{"<start>", "uvelto_2d\r", "1 lang\r", "0 tool_change\r", "5. 0. AC\r", "0 PD\r",
+                          "10. 0. AC\r", "20. 20. AC\r", "end_plot\r"}));
 }
 
 TEST(RestartOutput, ReentryOnAnArcAndTheApproach) {
