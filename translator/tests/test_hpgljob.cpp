@@ -3,6 +3,7 @@
 // over line ends, and a break found at a pen command.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,15 @@ TEST(HpglJob, PointListsGoOnOverLineEndsAndSteps) {
                       "1. 49. AC\r", "1 PD\r", "11. 49. AC\r", "11. 59. AC\r", "1. 59. AC\r", "1. 49. AC\r",
                       "1 PU\r", "end_plot\r"};
   for (std::size_t chunk : {5000, 40, 27, 16}) EXPECT_EQ(Translate(square, ini.c_str(), chunk), want) << chunk;
+  // The plot library's file of the sample marker: one line for every point it holds.
+  const std::string shirt = Fixture("shirt.plt");
+  std::size_t points = 0;
+  for (std::size_t i = 0; i < shirt.size(); ++i)
+    points += shirt[i] == ',' && (i + 1 == shirt.size() || shirt[i + 1] == ' ' || std::isdigit(shirt[i + 1]) != 0);
+  std::size_t moves = 0;
+  for (const auto& l : Translate(shirt, ini.c_str(), 61)) moves += l.size() > 4 && l.compare(l.size() - 4, 4, " AC\r") == 0;
+  EXPECT_EQ(moves, points);
+  EXPECT_GT(moves, 100u);
   // An odd number split over the lines makes one tuple too.
   EXPECT_EQ(Body("PA1021,\r\n1021,2042,\n\n1021;"), (Lines{"1. 1. AC\r", "2. 1. AC\r"}));
 }

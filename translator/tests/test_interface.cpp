@@ -60,6 +60,17 @@ TEST(Start, RefusesWhatItCannotTranslate) {
   EXPECT_TRUE(h.lines.empty());
 }
 
+TEST(Start, OpensEveryLanguageForBothOutputs) {
+  for (int type : {TARVEX_FILE_NC, TARVEX_FILE_HPGL, TARVEX_FILE_VELTO}) {
+    for (int source : {TARVEX_SOURCE_TEXT, TARVEX_SOURCE_RECORDS}) {
+      Translator t(nullptr, 3, nullptr, type, source);
+      ASSERT_NE(t.ctx, nullptr) << type << " " << source;
+      EXPECT_EQ(t.em().IsNotifier(), source == TARVEX_SOURCE_RECORDS);
+      EXPECT_EQ(t.ctx->reader->textEmitter, source == TARVEX_SOURCE_TEXT);
+    }
+  }
+}
+
 TEST(Step, BadArgumentsTouchNothing) {
   Translator t;
   char buf[8] = "M90\r";
