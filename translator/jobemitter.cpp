@@ -189,6 +189,24 @@ bool JobEmitter::SetPortValue(int code, int value) {
   }
 }
 
+Point3& JobEmitter::LineTarget(double x, double y, const double* z) {
+  const Point3 p = MapPoint(x, y);
+  position.x = p.x;
+  position.y = p.y;
+  if (z) position.z = *z;
+  Point3& next = NextEntry();
+  next = {position.x + origin.x, position.y + origin.y, position.z + origin.z};
+  return next;
+}
+
+void JobEmitter::TestLine(double x, double y, const double* from, bool threeAxes) {
+  if (!Armed()) return;
+  const Point3& next = NextEntry();
+  if (threeAxes ? restart->CheckLine3(Current(), next) : restart->CheckLine(Current(), next))
+    CaptureLine(x, y, from, next, threeAxes ? kLine3Reentry : kLineReentry);
+  breakRecord->tested = true;
+}
+
 void JobEmitter::CaptureLine(double x, double y, const double* from, const Point3& end, int kind) {
   Point3 at = position;
   if (from) {

@@ -210,6 +210,11 @@ class JobEmitter {
   void EndHelix(const double* centre, double r, double a0, double a1, int axis, double end, double pitch);
   // find_limits: the position, the origin and the current point become 0.
   void ZeroLimits();
+  // The steps of Line and Line3 in both emitters: the position moves to the mapped point
+  // (z too when given) and the next history entry receives it with the origin offsets;
+  // after the output the break test, capturing the line when it holds the passage.
+  Point3& LineTarget(double x, double y, const double* z);
+  void TestLine(double x, double y, const double* from, bool threeAxes);
   // A line's test passed: the rest of it resumes at its end; the position kept is the
   // programmed one, before compensation moved the end by from.
   void CaptureLine(double x, double y, const double* from, const Point3& end, int kind);

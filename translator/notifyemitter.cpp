@@ -102,37 +102,20 @@ bool GeometryNotifyEmitter::ReportSegment(const Point3& start, const Point3& end
 // --- primitives ---
 
 bool GeometryNotifyEmitter::Line(double x, double y, int mode, const double* from) {
-  const Point3 p = MapPoint(x, y);
-  position.x = p.x;
-  position.y = p.y;
-  Point3& next = NextEntry();
-  next = {position.x + origin.x, position.y + origin.y, position.z + origin.z};
+  const Point3& next = LineTarget(x, y, nullptr);
   recordKind = (mode & 0xFF) ? TARVEX_RAPID_PIECE : TARVEX_LINE_PIECE;
   Piece(recordKind, Current(), next);
-  if (Armed()) {
-    if (Current().z != next.z) {
-      if (restart->CheckLine3(Current(), next)) CaptureLine(x, y, from, next, kLine3Reentry);
-    } else if (restart->CheckLine(Current(), next)) {
-      CaptureLine(x, y, from, next, kLineReentry);
-    }
-    breakRecord->tested = true;
-  }
+  TestLine(x, y, from, Current().z != next.z);
   Advance();
   OnPrimitive(kLineKind);
   return true;
 }
 
 bool GeometryNotifyEmitter::Line3(double x, double y, double z, const double* from) {
-  const Point3 p = MapPoint(x, y);
-  position = {p.x, p.y, z};
-  Point3& next = NextEntry();
-  next = {position.x + origin.x, position.y + origin.y, position.z + origin.z};
+  const Point3& next = LineTarget(x, y, &z);
   recordKind = TARVEX_LINE_PIECE;
   Piece(recordKind, Current(), next);
-  if (Armed()) {
-    if (restart->CheckLine3(Current(), next)) CaptureLine(x, y, from, next, kLine3Reentry);
-    breakRecord->tested = true;
-  }
+  TestLine(x, y, from, true);
   Advance();
   OnPrimitive(kLine3Kind);
   return true;

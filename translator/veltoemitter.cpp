@@ -134,18 +134,11 @@ bool VeltoCommandEmitter::FindLimits() {
 }
 
 bool VeltoCommandEmitter::Line(double x, double y, int, const double* from) {
-  const Point3 p = MapPoint(x, y);
-  position.x = p.x;
-  position.y = p.y;
-  Point3& next = NextEntry();
-  next = {position.x + origin.x, position.y + origin.y, position.z + origin.z};
+  Point3& next = LineTarget(x, y, nullptr);
   line_.Clear();
   line_.Num(next.x, precision).Ch(' ').Num(next.y, precision).Text(" AC\r");
   WriteText(line_);
-  if (Armed()) {
-    if (restart->CheckLine(Current(), next)) CaptureLine(x, y, from, next, kLineReentry);
-    breakRecord->tested = true;
-  }
+  TestLine(x, y, from, false);
   next.z = Current().z;
   Advance();
   OnPrimitive(kLineKind);
@@ -153,17 +146,11 @@ bool VeltoCommandEmitter::Line(double x, double y, int, const double* from) {
 }
 
 bool VeltoCommandEmitter::Line3(double x, double y, double z, const double* from) {
-  const Point3 p = MapPoint(x, y);
-  position = {p.x, p.y, z};
-  Point3& next = NextEntry();
-  next = {position.x + origin.x, position.y + origin.y, position.z + origin.z};
+  const Point3& next = LineTarget(x, y, &z);
   line_.Clear();
   line_.Num(next.x, precision).Ch(' ').Num(next.y, precision).Ch(' ').Num(next.z, precision).Text(" U\r");
   WriteText(line_);
-  if (Armed()) {
-    if (restart->CheckLine3(Current(), next)) CaptureLine(x, y, from, next, kLine3Reentry);
-    breakRecord->tested = true;
-  }
+  TestLine(x, y, from, true);
   Advance();
   OnPrimitive(kLine3Kind);
   return true;

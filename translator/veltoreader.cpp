@@ -139,15 +139,27 @@ int VeltoJobReader::Find(std::string_view word) const {
 
 // --- the stacks ---
 
+namespace {
+
+// A value on a stack that keeps its most recent kStackCap values.
+template <class T>
+void Push(T* stack, int& count, T v) {
+  if (count == VeltoJobReader::kStackCap) {
+    std::memmove(stack, stack + 1, sizeof(T) * (VeltoJobReader::kStackCap - 1));
+    --count;
+  }
+  stack[count++] = v;
+}
+
+}  // namespace
+
 void VeltoJobReader::PushReal(double v) {
-  if (realCount_ == kStackCap) std::memmove(reals_, reals_ + 1, sizeof(double) * (kStackCap - 1)), --realCount_;
-  reals_[realCount_++] = v;
+  Push(reals_, realCount_, v);
   ++pushedReals_;
 }
 
 void VeltoJobReader::PushInt(int v) {
-  if (intCount_ == kStackCap) std::memmove(ints_, ints_ + 1, sizeof(int) * (kStackCap - 1)), --intCount_;
-  ints_[intCount_++] = v;
+  Push(ints_, intCount_, v);
   ++pushedInts_;
 }
 
@@ -273,8 +285,10 @@ int VeltoJobReader::Step(char* buffer, int* length) {
       }
       if (answer == 2) status = kCommandFault;
       if (answer == 98) {
-        // A picture header not yet in the text: the command waits for more.
+        // A picture header not yet in the text: the command waits for more, and drops the
+        // events it raised, or the host would be stopped here for ever.
         realCount_ = realsBefore, intCount_ = intsBefore;
+        br.result &= BreakRecord::kRefused;
         cursor = commandStart;
         break;
       }

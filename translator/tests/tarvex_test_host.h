@@ -136,7 +136,21 @@ struct Translator {
     if (consumed) *consumed = n;
     return status;
   }
+  // One step over the text; what it left for the next one, and its status in *status.
+  std::string Left(const std::string& job, int* status) {
+    int consumed = 0;
+    *status = Step(job, &consumed);
+    return job.substr(static_cast<std::size_t>(consumed));
+  }
 };
+
+// Arms a break point at (x, y); mode as TarvexBreakSet takes it (259: output off, as a
+// restart search runs).
+inline void Search(Translator& t, double x, double y, bool firstHit = false, unsigned mode = 3) {
+  TarvexBreakSet(t.ctx, BreakRecord::kReached, (firstHit ? 0x80 : 0) | mode);
+  const double xy[2] = {x, y};
+  TarvexBreakXYZ(t.ctx, 3, xy);
+}
 
 // Feeds a job the way the serial control's transfer thread does (feeder.h). Answers the
 // statuses of the steps; fails the test when the steps stop making progress.

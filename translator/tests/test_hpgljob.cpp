@@ -57,10 +57,9 @@ TEST(HpglJob, EveryListedMnemonicIsFound) {
 
 TEST(HpglJob, ZXEndsTheJob) {
   Translator t(nullptr, 3, nullptr, TARVEX_FILE_HPGL);
-  const std::string job = "IN;PA0,0;ZX;PA5105,5105;";
-  int consumed = 0;
-  EXPECT_EQ(t.Step(job, &consumed), 0);
-  EXPECT_EQ(job.substr(static_cast<size_t>(consumed)), "PA5105,5105;");
+  int status = -1;
+  EXPECT_EQ(t.Left("IN;PA0,0;ZX;PA5105,5105;", &status), "PA5105,5105;");
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(TextLines(t.Take()).back(), "0. 0. AC\r");
   EXPECT_FALSE(t.ctx->reader->inJob);
 }
@@ -122,12 +121,10 @@ TEST(HpglJob, CommentsPassThroughUnlessSwitchedOff) {
 
 TEST(HpglJob, BeforeINEachStepRunsOneCommand) {
   Translator t(nullptr, 3, nullptr, TARVEX_FILE_HPGL);
-  const std::string job = "SP2;SP3;IN;";
+  int status = -1;
+  EXPECT_EQ(t.Left("SP2;SP3;IN;", &status), "SP3;IN;");
+  EXPECT_EQ(t.Left("SP3;IN;", &status), "IN;");
   int consumed = 0;
-  ASSERT_EQ(t.Step(job, &consumed), 0);
-  EXPECT_EQ(job.substr(static_cast<size_t>(consumed)), "SP3;IN;");
-  ASSERT_EQ(t.Step("SP3;IN;", &consumed), 0);
-  EXPECT_EQ(consumed, 4);
   EXPECT_EQ(t.Take(), (Lines{"1 tool_change\r", "2 tool_change\r"}));
   // A semicolon of its own before IN starts the job's settings afresh.
   ASSERT_EQ(t.Step("ZS10;", &consumed), 0);
@@ -160,13 +157,11 @@ TEST(HpglJob, PointListsGoOnOverLineEndsAndSteps) {
 // A break point beside a pen-up move: the search stops at the PD that follows, before it.
 TEST(HpglJob, ABreakIsFoundAtThePenCommandAfterTheApproach) {
   Translator t(nullptr, 259, nullptr, TARVEX_FILE_HPGL);
-  TarvexBreakSet(t.ctx, 1, 259);
-  const double point[2] = {5, 1};
-  TarvexBreakXYZ(t.ctx, 3, point);
-  const std::string job = "IN;SP1;PU10210,0;PD10210,10210;PU;\r";
-  int consumed = 0;
-  EXPECT_EQ(t.Step(job, &consumed), TARVEX_BREAK_REACHED << 8);
-  EXPECT_EQ(job.substr(static_cast<size_t>(consumed)), "PD10210,10210;PU;\r");
+  Search(t, 5, 1, false, 259);
+  int status = 0;
+  const std::string left = t.Left("IN;SP1;PU10210,0;PD10210,10210;PU;\r", &status);
+  EXPECT_EQ(status, TARVEX_BREAK_REACHED << 8);
+  EXPECT_EQ(left, "PD10210,10210;PU;\r");
   EXPECT_EQ(TarvexGetSetInfo(t.ctx, 14, 0), 5);
   EXPECT_EQ(TarvexGetSetInfo(t.ctx, 14, 1), 0);
   // Accepted: output on, the restart, then the rest of the job.
@@ -175,7 +170,7 @@ TEST(HpglJob, ABreakIsFoundAtThePenCommandAfterTheApproach) {
   TarvexGetSetInfo(t.ctx, 15, 0);
   EXPECT_EQ(TextLines(t.Take()), (Lines{"5. 0. AC\r", "uvelto_2d\r", "1 lang\r", "0 tool_change\r", "5. 0. AC\r",
                                         "0 PU\r", "10. 0. AC\r"}));
-  EXPECT_EQ(t.Step(job.substr(static_cast<size_t>(consumed))), 0);
+  EXPECT_EQ(t.Step(left), 0);
   EXPECT_EQ(TextLines(t.Take()), (Lines{"0 PD\r", "10. 10. AC\r", "0 PU\r"}));
 }
 

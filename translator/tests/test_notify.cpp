@@ -211,16 +211,14 @@ TEST(Records, PicturesWithoutLimitsOrRowsAreRefusedAndPassed) {
 // A restart through records: the approach and the rest of the broken line as pieces.
 TEST(Records, ARestartReportsTheRestOfTheBrokenLine) {
   Records t(TARVEX_FILE_VELTO, 259);
-  TarvexBreakSet(t.ctx, 1, 259);
-  const double point[2] = {5, 1};
-  TarvexBreakXYZ(t.ctx, 3, point);
-  const std::string job = "start_plot\r1 PD\r10. 0. AC\r10. 20. AC\r";
-  int consumed = 0;
-  EXPECT_EQ(t.Step(job, &consumed), TARVEX_BREAK_REACHED << 8);
+  Search(t, 5, 1, false, 259);
+  int status = 0;
+  const std::string left = t.Left("start_plot\r1 PD\r10. 0. AC\r10. 20. AC\r", &status);
+  EXPECT_EQ(status, TARVEX_BREAK_REACHED << 8);
   EXPECT_TRUE(t.h.records.empty());  // output is off while searching
   TarvexBreakSet(t.ctx, 0, 2);
   TarvexGetSetInfo(t.ctx, 15, 0);
-  ASSERT_EQ(t.Step(job.substr(static_cast<size_t>(consumed))), 0);
+  ASSERT_EQ(t.Step(left), 0);
   t.End();
   ASSERT_EQ(t.h.records.size(), 3u);
   for (const TarvexRecord& r : {t.h.records[0], t.h.records[1]}) {

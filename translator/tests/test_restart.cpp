@@ -24,12 +24,6 @@ using Lines = std::vector<std::string>;
 constexpr std::size_t kFixedBlocks = 9 * 40 + 80 + 4 + 80 + 1 + 3 * 4 + 3200 + 64 + 2 * 24 + 4 * 4 + 8 + 24 + 64 + 16;
 
 // A break record searching for (x, y) with the context's tolerance; output stays on.
-void Search(Translator& t, double x, double y, bool firstHit = false) {
-  TarvexBreakSet(t.ctx, BreakRecord::kReached, firstHit ? 3 | 0x80 : 3);
-  const double xy[2] = {x, y};
-  TarvexBreakXYZ(t.ctx, 3, xy);
-}
-
 TEST(BreakTests, ALineThroughTheBreakPoint) {
   Translator t;
   Search(t, 5, 0, true);

@@ -191,17 +191,25 @@ TEST(VeltoJob, PicturesAreReadToTheirEnd) {
   }
 }
 
+// A header the job ends inside: the command waits for more text without raising its events
+// again and again, and then fails, so a host stopping at every command still gets on.
+TEST(VeltoJob, AHeaderCutShortByTheJobsEndFails) {
+  Translator t(nullptr, 259, nullptr, TARVEX_FILE_VELTO);
+  TarvexBreakSet(t.ctx, 0x7F, 259);
+  int bad = 0;
+  for (int s : FeedLikeHost(t.ctx, "1. 1. AC\r63 PICT2 \x01\x02end_plot\r", 64)) bad += (s & 0xFF) == VeltoJobReader::kBadArguments;
+  EXPECT_EQ(bad, 1);
+}
+
 // The search for a break point stops before the command whose line passed it by: that
 // command runs again from its numbers once the restart is written.
 TEST(VeltoJob, ABreakStopsBeforeTheCommandThatPassedIt) {
   Translator t(nullptr, 259, nullptr, TARVEX_FILE_VELTO);
-  TarvexBreakSet(t.ctx, 1, 259);
-  const double point[2] = {5, 1};
-  TarvexBreakXYZ(t.ctx, 3, point);
-  const std::string job = "start_plot\r1 PD\r10. 0. AC\r10. 20. AC\r0. 20. AC\r";
-  int consumed = 0;
-  EXPECT_EQ(t.Step(job, &consumed), TARVEX_BREAK_REACHED << 8);
-  EXPECT_EQ(job.substr(static_cast<size_t>(consumed)), "10. 20. AC\r0. 20. AC\r");
+  Search(t, 5, 1, false, 259);
+  int status = 0;
+  const std::string left = t.Left("start_plot\r1 PD\r10. 0. AC\r10. 20. AC\r0. 20. AC\r", &status);
+  EXPECT_EQ(status, TARVEX_BREAK_REACHED << 8);
+  EXPECT_EQ(left, "10. 20. AC\r0. 20. AC\r");
   EXPECT_EQ(Reader(t).RealCount(), 0);
   EXPECT_EQ(t.em().position.x, 10);
   EXPECT_EQ(t.em().position.y, 0);
@@ -209,7 +217,7 @@ TEST(VeltoJob, ABreakStopsBeforeTheCommandThatPassedIt) {
   t.Take();
   TarvexGetSetInfo(t.ctx, 15, 1);
   EXPECT_EQ(TextLines(t.Take()), (Lines{"0 lang\r", "1 PD\r", "10. 0. AC\r"}));
-  EXPECT_EQ(t.Step(job.substr(static_cast<size_t>(consumed))), 0);
+  EXPECT_EQ(t.Step(left), 0);
   EXPECT_EQ(TextLines(t.Take()), (Lines{"10. 20. AC\r", "0. 20. AC\r"}));
 }
 
