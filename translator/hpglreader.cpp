@@ -111,13 +111,13 @@ int HpglJobReader::Step(char* buffer, int* length) {
     const char* commandStart = cursor;
     const CommandStart mark = MarkCommand();
     const OpenList openBefore = open_;
-    // A point list ended by a comma and a line end goes on with the numbers that follow.
-    const bool carried = open_.code >= 0 && (Digit(*cursor) || *cursor == '-' || *cursor == '+' || *cursor == '.');
+    // A point list ended by a comma and a line end goes on with the numbers that follow,
+    // or ends where none follow.
+    const bool carried = open_.code >= 0;
     int outcome;
     if (carried) {
       outcome = Plot(open_.code, true);
     } else {
-      if (open_.code >= 0) Plot(open_.code, true);  // no more numbers: the list ends
       const int code = ReadMnemonic();
       if (code < 0) {
         SkipCommand();
