@@ -18,8 +18,9 @@ using Lines = std::vector<std::string>;
 
 // A context of records on a job of the given language; mode 2 cuts arcs into pieces.
 struct Records : Translator {
-  explicit Records(int fileType = TARVEX_FILE_VELTO, unsigned mode = 2, const char* options = nullptr)
-      : Translator(options, mode, nullptr, fileType, TARVEX_SOURCE_RECORDS) {}
+  explicit Records(int fileType = TARVEX_FILE_VELTO, unsigned mode = 2, const char* options = nullptr,
+                   const char* settings = nullptr)
+      : Translator(options, mode, settings, fileType, TARVEX_SOURCE_RECORDS) {}
   GeometryNotifyEmitter& notifier() { return static_cast<GeometryNotifyEmitter&>(em()); }
 };
 
@@ -138,12 +139,14 @@ TEST(Records, MarksToolsAndDrills) {
     EXPECT_EQ(drills[0].u.drill.first, 1);
     EXPECT_EQ(drills[0].u.drill.second, 2);
   }
-  // Under cutter compensation a whole arc's tool is negated.
-  Records nc(TARVEX_FILE_NC, 3, "TOOLC_1 0.25\r\x04");
-  ASSERT_EQ(nc.Step("M90\rG1 X1 Y0\rG41\rG1 X10 Y0\rG3 X15 Y5 I0 J5\rG40\rM2\r"), 0);
+  // Under cutter compensation a whole arc's tool is negated (M8 puts the pen down).
+  TempFile ini("m8.ini", "[Cnc]\nMCodeCount=1\nMCode00=08-011\n");
+  Records nc(TARVEX_FILE_NC, 3, "TOOLC_1 0.25\r\x04", ini.c_str());
+  ASSERT_EQ(nc.Step("M90\rM8\rG3 X2 Y0 I1 J0\rG41\rG1 X10 Y0\rG3 X15 Y5 I0 J5\rG40\rM2\r"), 0);
   const auto arcs = nc.h.Kind(TARVEX_WHOLE_ARC);
-  ASSERT_EQ(arcs.size(), 1u);
-  EXPECT_EQ(arcs[0].tool, 0);  // the pen is up: tool 0 either way
+  ASSERT_EQ(arcs.size(), 2u);
+  EXPECT_EQ(arcs[0].tool, 1);
+  EXPECT_EQ(arcs[1].tool, -1);
   EXPECT_EQ(nc.h.lines.front(), "<records start>");
 }
 
