@@ -10,8 +10,8 @@
 double ReadDecimalExactly(const char* start, const char* end);
 
 // *end (when given) receives the first character after the number, or text when there
-// is none (the value is then 0).
-inline double ReadDecimal(const char* text, const char* limit, const char** end) {
+// is none (the value is then 0). Without exponent, an 'e' or 'E' ends the number.
+inline double ReadDecimal(const char* text, const char* limit, const char** end, bool exponent = true) {
   auto digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
   const char* p = text;
   while (p < limit && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
@@ -35,7 +35,7 @@ inline double ReadDecimal(const char* text, const char* limit, const char** end)
     if (end) *end = text;
     return 0.0;
   }
-  if (p < limit && (*p == 'e' || *p == 'E')) {
+  if (exponent && p < limit && (*p == 'e' || *p == 'E')) {
     const char* q = p + 1;
     bool minus = false;
     if (q < limit && (*q == '+' || *q == '-')) minus = *q++ == '-';

@@ -15,8 +15,10 @@ bool SpecialPen(int n) { return n >= 300 && n <= 399; }
 
 bool JobEmitter::PenUpDown(int pen, int down) {
   if (pen == 9) {
-    const double xy[2] = {position.x, position.y};
-    PenMark(0, xy);
+    // PenMark maps a job point: the position goes back to one first.
+    const Point3 job = UnmapPoint(position.x, position.y);
+    const double xyz[3] = {job.x, job.y, position.z};
+    PenMark(0, xyz);
     return true;
   }
   // A pen the counters cannot hold is refused.

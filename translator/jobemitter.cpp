@@ -34,6 +34,7 @@ bool JobEmitter::PointMark(int, const double*) { return false; }
 int JobEmitter::PictureData(int) { return 0; }
 bool JobEmitter::SplinePoint3(double, double, double) { return true; }
 bool JobEmitter::SplinePoint2(double, double) { return true; }
+bool JobEmitter::ReportSegment(const Point3&, const Point3&) { return true; }
 
 bool JobEmitter::Armed() const { return breakRecord && restart && breakRecord->Active(); }
 
@@ -60,6 +61,20 @@ bool JobEmitter::SetPrecision(int digits) {
   if (digits < 0 || digits > kMaxPrecision) return false;
   precision = digits;
   return true;
+}
+
+bool JobEmitter::SetResolution(double value) {
+  if (!(value > 0)) return false;
+  resolution = value;
+  line_.Clear();
+  line_.Num(value, precision).Text(" set_res\r");
+  return WriteText(line_, &Slot(kResolutionLine));
+}
+
+bool JobEmitter::WriteRestartHere(double x, double y) {
+  line_.Clear();
+  line_.Num(x, precision).Ch(' ').Num(y, precision).Text(" restrt_here\n");
+  return WriteText(line_);
 }
 
 // --- transform and origin ---
@@ -174,6 +189,24 @@ bool JobEmitter::SetPortValue(int code, int value) {
   }
 }
 
+Point3& JobEmitter::LineTarget(double x, double y, const double* z) {
+  const Point3 p = MapPoint(x, y);
+  position.x = p.x;
+  position.y = p.y;
+  if (z) position.z = *z;
+  Point3& next = NextEntry();
+  next = {position.x + origin.x, position.y + origin.y, position.z + origin.z};
+  return next;
+}
+
+void JobEmitter::TestLine(double x, double y, const double* from, bool threeAxes) {
+  if (!Armed()) return;
+  const Point3& next = NextEntry();
+  if (threeAxes ? restart->CheckLine3(Current(), next) : restart->CheckLine(Current(), next))
+    CaptureLine(x, y, from, next, threeAxes ? kLine3Reentry : kLineReentry);
+  breakRecord->tested = true;
+}
+
 void JobEmitter::CaptureLine(double x, double y, const double* from, const Point3& end, int kind) {
   Point3 at = position;
   if (from) {
@@ -206,16 +239,18 @@ bool JobEmitter::ArcXY(double cx, double cy, double r, double a0, double a1, dou
   const double turn = angleA + angleB;
   a0 += turn;
   a1 += turn;
+  // The record emitter walks the history along the pieces: the arc starts here.
+  const Point3 start = Current();
   Arc(c.x, c.y, r, a0, a1, res);
   position.x = c.x + r * std::cos(a1 * kDegree);
   position.y = c.y + r * std::sin(a1 * kDegree);
   Point3& next = NextEntry();
-  next = {position.x + origin.x, position.y + origin.y, Current().z};
+  next = {position.x + origin.x, position.y + origin.y, start.z};
   if (Armed()) {
     if (restart->CheckArc(c.x + origin.x, c.y + origin.y, r, a0, a1)) {
       restart->Capture(position, reader);
-      restart->entryPoint = Current();
-      restart->arcCentre.z = Current().z;
+      restart->entryPoint = start;
+      restart->arcCentre.z = start.z;
       restart->arcValues[4] = res;
       restart->reentryKind = kArcReentry;
     }
@@ -269,6 +304,63 @@ bool JobEmitter::ArcParam(double px, double py, double* c, double* s) const {
   return true;
 }
 
+// --- helices ---
+
+void JobEmitter::CountHelix(double r, double a0, double a1, int axis, double end) {
+  double* pos[3] = {&position.x, &position.y, &position.z};
+  double sweep = std::fabs(a1 - a0);
+  if (sweep > 360) sweep = std::fmod(sweep, 360.0);
+  const double length = std::fabs(r * sweep * kDegree);
+  EnsureToolSlot(currentTool);
+  if (currentTool >= 0 && currentTool < static_cast<int>(tools.size())) {
+    tools[currentTool].path += length;
+    tools[currentTool].time += MoveTime(length, false);
+  }
+  CountAxis(*pos[axis] - end);
+}
+
+void JobEmitter::MapHelix(int axis, double* c, double* a0, double* a1) const {
+  if (axis != 2) return;
+  const Point3 m = MapPoint(c[0], c[1]);
+  c[0] = m.x;
+  c[1] = m.y;
+  *a0 += angleA + angleB;
+  *a1 += angleA + angleB;
+}
+
+void JobEmitter::EndHelix(const double* c, double r, double a0, double a1, int axis, double end, double pitch) {
+  double* pos[3] = {&position.x, &position.y, &position.z};
+  // The circle's plane: (cosine axis, sine axis) per helix axis.
+  static const int kCos[3] = {2, 0, 0}, kSin[3] = {1, 2, 1};
+  *pos[kCos[axis]] = c[kCos[axis]] + r * std::cos(a1 * kDegree);
+  *pos[kSin[axis]] = c[kSin[axis]] + r * std::sin(a1 * kDegree);
+  *pos[axis] = end;
+  Point3& next = NextEntry();
+  next = {position.x + origin.x, position.y + origin.y, position.z + origin.z};
+  if (axis == 2 && Armed()) {
+    if (restart->CheckArc(c[0] + origin.x, c[1] + origin.y, r, a0, a1)) {
+      restart->Capture(position, reader);
+      restart->entryPoint = next;
+      restart->arcCentre.z = c[2];
+      restart->arcValues[4] = end;
+      restart->arcValues[5] = pitch;
+      restart->helixAxis[0] = 2;
+      restart->reentryKind = kHelixReentry;
+    }
+    breakRecord->tested = true;
+  }
+  Advance();
+  OnPrimitive(kHelixKind);
+}
+
+void JobEmitter::ZeroLimits() {
+  Advance();
+  Current() = {};
+  origin = {};
+  position = {};
+  RebuildTransform();
+}
+
 // --- job estimate ---
 
 double JobEmitter::MoveTime(double x, bool rapid) const {
@@ -285,6 +377,9 @@ double JobEmitter::MoveTime(double x, bool rapid) const {
     ramp = v * v / estimate->accel;
     rampTime = v / estimate->accel;
   }
+  // Readers without estimate settings (HP-GL, Velto) keep them 0: no speed, no time.
+  if (!(speed > 0)) return 0;
+  if (!(estimate->accel > 0)) return x / speed;
   if (ramp / 2 > x) return 0.8 * x / speed;
   if (x < ramp) return 2 * std::sqrt(x / estimate->accel);
   return rampTime + x / speed;
@@ -367,11 +462,13 @@ double JobEmitter::UsedTool(int n) const {
   return n == 0 ? used : -1;
 }
 
-// --- pictures: the decoders arrive with the picture readers ---
+// --- pictures ---
 
 int JobEmitter::CreatePictureDecoder(int flags) {
   pictureDecoder.reset();
   pictureKind = (flags & 0x400) ? 1 : 2;
+  if (pictureKind == 1) pictureDecoder = std::make_unique<PlainPictDecoder>(*this);
+  else pictureDecoder = std::make_unique<LzwPictDecoder>(*this);
   return 0;
 }
 
@@ -380,11 +477,14 @@ int JobEmitter::DropPictureDecoder() {
   return 0;
 }
 
-int JobEmitter::FeedPicture(int* status, const char* data, int length, int extra) {
-  if (!status) return -1;
-  *status = 200;
-  if (!pictureDecoder) return -1;
-  return pictureDecoder->Decode(status, data, length, extra);
+int JobEmitter::FeedPicture(int* status, const char* data, int length) {
+  if (!status) return 0;
+  *status = PictDecoder::kMore;
+  if (!pictureDecoder || !data || length < 0) {
+    *status = PictDecoder::kFault;
+    return 0;
+  }
+  return pictureDecoder->Decode(status, reinterpret_cast<const unsigned char*>(data), length);
 }
 
 double JobEmitter::SetPictureParameter(int which, int value) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "translator/linetext.h"
+#include "translator/pictdecoder.h"
 #include "translator/tarvex.h"
 
 class JobReader;
@@ -32,13 +33,6 @@ struct EstimateSettings {
   double vMin = 0, vMax = 0, accel = 0, vertexAngle = 0, vertexAccel = 0;
   double spindleDelay = 0, atcDelay = 0, auxDelay = 0;  // seconds
   double rampDistance = 0, rampTime = 0;                // vMax^2 / accel, vMax / accel
-};
-
-// Decoder of an uploaded picture's payload; its kinds come with the picture readers.
-class PictureDecoder {
- public:
-  virtual ~PictureDecoder() = default;
-  virtual int Decode(int* status, const char* data, int length, int extra) = 0;
 };
 
 // Tool and pen numbers a job may use: each tool number owns a counter slot, so a number
@@ -95,6 +89,10 @@ class JobEmitter {
   virtual bool RawOutput(int count, const char* bytes) = 0;
   virtual bool SplinePoint3(double x, double y, double z);
   virtual bool SplinePoint2(double x, double y);
+  // A piece of path from start to end as a record; the command text has none.
+  virtual bool ReportSegment(const Point3& start, const Point3& end);
+  // A raster picture is in progress and has not received all its rows.
+  virtual bool PictureRowsMissing() const { return false; }
 
   // Writes line through WriteLine; slot (when given) keeps the cleaned line for a restart.
   bool WriteText(LineText& line, std::string* slot = nullptr);
@@ -146,11 +144,16 @@ class JobEmitter {
   bool SetMode3D(bool on);
   // Set only through the known range; other values are refused.
   bool SetPrecision(int digits);
+  // The curve step tolerance, and its "set_res" line kept for a restart; not above 0 is refused.
+  bool SetResolution(double value);
+  // The line that marks where a restart's spline resumes.
+  bool WriteRestartHere(double x, double y);
 
-  // Picture hooks; the decoders come with the picture readers (none yet).
+  // Picture hooks: the decoder of the picture in progress, plain run lengths when flags
+  // has 0x400, else LZW. FeedPicture answers the bytes consumed, with the decoder's status.
   int CreatePictureDecoder(int flags);
   int DropPictureDecoder();
-  int FeedPicture(int* status, const char* data, int length, int extra);
+  int FeedPicture(int* status, const char* data, int length);
   double SetPictureParameter(int which, int value);
 
   // Spline break test: fits the curve onto this emitter's point operations.
@@ -165,8 +168,9 @@ class JobEmitter {
   Point3 history[kHistorySize];
   int cursor = 2;
   int toolCount = 1;
-  std::unique_ptr<PictureDecoder> pictureDecoder;
+  std::unique_ptr<PictDecoder> pictureDecoder;
   int pictureKind = 0;  // 1 plain, 2 LZW: which decoder was asked for
+  // The picture's width and height in values: where the decoders find its rows.
   int rasterWidth = 0, rasterHeight = 0;
   TarvexHost* host;
   bool jobOpen = false;
@@ -199,6 +203,18 @@ class JobEmitter {
   std::vector<ToolSlot> tools;
 
  protected:
+  // The parts both emitters' Helix share: the estimate, the job-to-machine map of an axis-2
+  // helix's centre and angles, and its end: position, history, break hook, OnPrimitive.
+  void CountHelix(double r, double a0, double a1, int axis, double end);
+  void MapHelix(int axis, double* centre, double* a0, double* a1) const;
+  void EndHelix(const double* centre, double r, double a0, double a1, int axis, double end, double pitch);
+  // find_limits: the position, the origin and the current point become 0.
+  void ZeroLimits();
+  // The steps of Line and Line3 in both emitters: the position moves to the mapped point
+  // (z too when given) and the next history entry receives it with the origin offsets;
+  // after the output the break test, capturing the line when it holds the passage.
+  Point3& LineTarget(double x, double y, const double* z);
+  void TestLine(double x, double y, const double* from, bool threeAxes);
   // A line's test passed: the rest of it resumes at its end; the position kept is the
   // programmed one, before compensation moved the end by from.
   void CaptureLine(double x, double y, const double* from, const Point3& end, int kind);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "translator/breakrecord.h"
+#include "translator/notifyemitter.h"
 #include "translator/veltoemitter.h"
 
 namespace {
@@ -76,11 +77,12 @@ bool JobReader::CreateTextEmitter(TarvexHost* host) {
   return true;
 }
 
-// The record emitter is not part of this library yet: a context asking for it is refused.
-bool JobReader::CreateNotifyEmitter(TarvexHost*) {
+bool JobReader::CreateNotifyEmitter(TarvexHost* host) {
   emitter.reset();
+  emitter = std::make_unique<GeometryNotifyEmitter>(host, this);
+  emitter->estimate = &estimate;
   textEmitter = false;
-  return false;
+  return true;
 }
 
 void JobReader::PassLine() {
@@ -94,6 +96,50 @@ void JobReader::CountError(int kind) {
   if (errorCount < INT_MAX) ++errorCount;
   if (firstErrorLine == -1) firstErrorLine = lineNumber;
   if (breakRecord) breakRecord->Signal(BreakRecord::kError);
+}
+
+JobReader::CommandStart JobReader::MarkCommand() const {
+  return {emitter->cursor, emitter->Current(), lineNumber};
+}
+
+// The history entry the command started from, kept whole: a long arc may have wrapped the
+// ring over it. A command that moved nothing leaves the positions as they are.
+void JobReader::RestartCommand(const CommandStart& mark) {
+  lineNumber = mark.line;
+  JobEmitter& em = *emitter;
+  if (em.cursor == mark.history) return;
+  em.cursor = mark.history;
+  em.Current() = mark.point;
+  em.position = {mark.point.x - em.origin.x, mark.point.y - em.origin.y, mark.point.z - em.origin.z};
+  const Point3 j = em.UnmapPoint(em.position.x, em.position.y);
+  x = j.x, y = j.y, z = em.position.z;
+}
+
+bool JobReader::SettleApproach() {
+  if (!breakRecord) return false;
+  BreakRecord& br = *breakRecord;
+  if (br.tested) br.tested = false;
+  if (br.state != BreakRecord::kApproaching) return false;
+  if (br.Active()) br.result |= BreakRecord::kReached;
+  br.state = BreakRecord::kFound;
+  br.commandOffset = 0;
+  return true;
+}
+
+void JobReader::WriteRemark(const char* text, std::size_t n) {
+  if (!emitter || !emitter->commentPassThrough) return;
+  remark_.Clear();
+  remark_.Text("` ");
+  const std::size_t room = kLineCap - 4;
+  remark_.Text(std::string_view(text, n < room ? n : room));
+  remark_.Ch('\r');
+  emitter->WriteText(remark_);
+}
+
+int JobReader::NoteStep(int given, int consumed, int status) {
+  stalled_ = consumed == 0 && (status >> 8) == 0;
+  if (stalled_) stallLength_ = given;
+  return status;
 }
 
 int JobReader::FetchLine(char* dest, int capacity) {
@@ -143,7 +189,7 @@ bool JobReader::ReadMCodes(const ProfileFile& ini) {
   if (count <= 0) return true;
   if (count > kMaxMCodes) count = kMaxMCodes;
   mcodes.resize(static_cast<std::size_t>(count));
-  char key[16];
+  char key[24];
   for (int i = 0; i < count; ++i) {
     std::snprintf(key, sizeof key, "MCode%02d", i);
     if (!ini.Has("Cnc", key)) continue;

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "translator/breakrecord.h"
 #include "translator/jobemitter.h"
 #include "translator/profilefile.h"
 
-class BreakRecord;
 class RestartState;
 
 struct MCodeEntry {
@@ -47,6 +47,27 @@ class JobReader {
   void CountError(int kind);
   // A carriage return was passed.
   void PassLine();
+  // The compensation a record of a whole arc shows (its tool is negated while not 0).
+  virtual int CompensationMode() const { return 0; }
+
+  // Where a command began: a command that found the break point runs again from there.
+  struct CommandStart {
+    int history;
+    Point3 point;
+    int line;
+  };
+  CommandStart MarkCommand() const;
+  void RestartCommand(const CommandStart& mark);
+  // Settles a break approach the last primitive left open; true when that was the break.
+  bool SettleApproach();
+  // A step that consumed nothing waits for more text; when the host can give no more (the
+  // same text again), the end of the text ends its last line. Answers status.
+  int NoteStep(int given, int consumed, int status);
+  bool TextIsFinal(int given) const { return stalled_ && given <= stallLength_; }
+  // The context's break record; a spare one for a reader stepped on its own.
+  BreakRecord& Breaks() { return breakRecord ? *breakRecord : spareBreak_; }
+  // A comment of the job as a remark line ("` " and the text), while comments pass through.
+  void WriteRemark(const char* text, std::size_t length);
 
   // Position in job units after the last command.
   double x = 0, y = 0, z = 0;
@@ -87,4 +108,10 @@ class JobReader {
   // The compensation table of the readers that keep one: tool number -> value.
   double TableComp(int tool) const;
   void StoreComp(int tool, double value);
+
+ private:
+  BreakRecord spareBreak_;
+  LineText remark_;
+  bool stalled_ = false;
+  int stallLength_ = 0;
 };

@@ -100,7 +100,7 @@ void NcJobReader::ParseWords(const char* p, const char* end, const char* letters
         iv = ReadInteger(p, end, &next);
         v = iv;
       } else {
-        v = ReadDecimal(p, end, &next);
+        v = ReadDecimal(p, end, &next, false);  // E is a word letter of its own
         iv = ToInt(v);
       }
       if (next == p) continue;
@@ -166,29 +166,17 @@ bool NcJobReader::ReadSettings(bool optionsGiven) {
 
 // --- the step ---
 
-int NcJobReader::Finish(int given, int consumed, int status) {
-  // A step that used nothing of its text and raised nothing waits for more text; when the
-  // host cannot give more (the same text again), the next step takes its end as a line end.
-  if (consumed == 0 && (status >> 8) == 0) {
-    stalled_ = true;
-    stallLength_ = given;
-  } else {
-    stalled_ = false;
-  }
-  return status;
-}
-
 int NcJobReader::Step(char* buffer, int* length) {
   if (!buffer || !length || *length < 1) return 11;
   if (!emitter) return 14;
-  BreakRecord& br = breakRecord ? *breakRecord : spareBreak_;
+  BreakRecord& br = Breaks();
   br.result = 0;
   const int given = *length;
   const char* start = buffer;
   const char* full = buffer + given;
   const void* lastCr = memrchr(start, '\r', static_cast<std::size_t>(given));
   const char* end = lastCr ? static_cast<const char*>(lastCr) + 1 : start;
-  endIsLineEnd = stalled_ && given <= stallLength_;
+  endIsLineEnd = TextIsFinal(given);
   if (endIsLineEnd) end = full;
   stepStart = start;
   stepEnd = end;
@@ -198,21 +186,15 @@ int NcJobReader::Step(char* buffer, int* length) {
     if (br.result & br.flags) break;
     br.result = BreakRecord::kEveryCommand;
     br.commandOffset = static_cast<int>(cursor - start);
-    const int history = emitter->cursor;
+    const CommandStart mark = MarkCommand();
     const int r = RunCommand();
     if ((br.result & BreakRecord::kReached) || r == 8) {
       *length = static_cast<int>(codeStart_ - start);
       br.commandOffset = 0;
-      lineNumber = lineAtCode_;
       // The breaking command starts again from where it began.
-      if (emitter->cursor != history) {
-        emitter->cursor = history;
-        const Point3& e = emitter->Current();
-        emitter->position = {e.x - emitter->origin.x, e.y - emitter->origin.y, e.z - emitter->origin.z};
-        const Point3 j = emitter->UnmapPoint(emitter->position.x, emitter->position.y);
-        x = j.x, y = j.y, z = emitter->position.z;
-      }
-      return Finish(given, *length, (br.result & br.flags) << 8);
+      RestartCommand(mark);
+      lineNumber = lineAtCode_;
+      return NoteStep(given, *length, (br.result & br.flags) << 8);
     }
     if (r == 9) {
       if (!inJob) {  // before the job, a partial block is simply passed
@@ -239,71 +221,74 @@ int NcJobReader::Step(char* buffer, int* length) {
       continue;
     }
     *length = static_cast<int>(cursor - start);
-    return Finish(given, *length, 13 | ((br.result & br.flags) << 8));
+    return NoteStep(given, *length, 13 | ((br.result & br.flags) << 8));
   }
   while (cursor < end && (*cursor == '\r' || *cursor == '\n')) {
     if (*cursor == '\r') PassLine();
     ++cursor;
   }
   *length = static_cast<int>(cursor - start);
-  return Finish(given, *length, (br.result & br.flags) << 8);
+  return NoteStep(given, *length, (br.result & br.flags) << 8);
 }
 
 // Reads the next code: kCode with *code (0-99 G, 100-199 M, or the modal code for a block
-// that starts with another letter), kHandled for what needs no execution, kEnd.
+// that starts with another letter), kHandled for what needs no execution, kEnd. A lone
+// '/', a G or M without digits and a digit of no code are passed over on the way.
 int NcJobReader::ReadCode(bool lookAhead, int* code) {
-  while (cursor < stepEnd) {
+  for (;;) {
+    while (cursor < stepEnd) {
+      const char c = *cursor;
+      if (Letter(c) || Digit(c) || c == '/' || c == '`') break;
+      if (c == '\r') PassLine();
+      ++cursor;
+    }
+    if (!lookAhead) codeStart_ = cursor, lineAtCode_ = lineNumber;
+    if (cursor >= stepEnd) return kEnd;
     const char c = *cursor;
-    if (Letter(c) || Digit(c) || c == '/' || c == '`') break;
-    if (c == '\r') PassLine();
-    ++cursor;
-  }
-  if (!lookAhead) codeStart_ = cursor, lineAtCode_ = lineNumber;
-  if (cursor >= stepEnd) return kEnd;
-  const char c = *cursor;
-  if (c == '/') {
-    if (cursor + 1 < stepEnd && cursor[1] == '/') {
-      Comment(cursor + 2, lookAhead);
-    } else {
+    if (c == '/') {
+      if (cursor + 1 < stepEnd && cursor[1] == '/') {
+        Comment(cursor + 2, lookAhead);
+        return kHandled;
+      }
       ++cursor;
+      continue;
     }
-    return kHandled;
-  }
-  if (c == '`') {
-    const char* t = cursor + 1;
-    if (t < stepEnd && *t == ' ') ++t;
-    Comment(t, lookAhead);
-    return kHandled;
-  }
-  if (Digit(c)) {  // a number of no code
-    ++cursor;
-    return kHandled;
-  }
-  if (c == 'G' || c == 'M') {
-    const char* p = cursor + 1;
-    if (p < stepEnd && Digit(*p)) {
-      int n = *p++ - '0';
-      if (p < stepEnd && Digit(*p)) n = n * 10 + (*p++ - '0');
-      cursor = p;
-      *code = c == 'G' ? n : 100 + n;
-      return kCode;
+    if (c == '`') {
+      const char* t = cursor + 1;
+      if (t < stepEnd && *t == ' ') ++t;
+      Comment(t, lookAhead);
+      return kHandled;
     }
-    ++cursor;
-    return kHandled;
-  }
-  if (c == 'N' && cursor + 1 < stepEnd && Digit(cursor[1])) {
-    const char* e = nullptr;
-    const int n = ReadInteger(cursor + 1, stepEnd, &e);
-    cursor = e;
-    if (!lookAhead) lastBlock = n;
-    while (cursor < stepEnd && Space(*cursor)) {
-      if (*cursor == '\r') PassLine();
+    if (Digit(c)) {
       ++cursor;
+      continue;
     }
-    return kHandled;
+    if (c == 'G' || c == 'M') {
+      const char* p = cursor + 1;
+      if (p < stepEnd && Digit(*p)) {
+        int n = *p++ - '0';
+        if (p < stepEnd && Digit(*p)) n = n * 10 + (*p++ - '0');
+        cursor = p;
+        *code = c == 'G' ? n : 100 + n;
+        return kCode;
+      }
+      ++cursor;
+      continue;
+    }
+    if (c == 'N' && cursor + 1 < stepEnd && Digit(cursor[1])) {
+      const char* e = nullptr;
+      const int n = ReadInteger(cursor + 1, stepEnd, &e);
+      cursor = e;
+      if (!lookAhead) lastBlock = n;
+      while (cursor < stepEnd && Space(*cursor)) {
+        if (*cursor == '\r') PassLine();
+        ++cursor;
+      }
+      return kHandled;
+    }
+    *code = kContinue;  // the letter is read again as the block's first word
+    return kCode;
   }
-  *code = kContinue;  // the letter is read again as the block's first word
-  return kCode;
 }
 
 void NcJobReader::Comment(const char* text, bool lookAhead) {
@@ -311,15 +296,7 @@ void NcJobReader::Comment(const char* text, bool lookAhead) {
   const char* textEnd = cr ? cr : stepEnd;
   cursor = cr ? cr + 1 : stepEnd;
   if (cr) PassLine();
-  if (lookAhead || !emitter->commentPassThrough) return;
-  LineText& line = remark_;
-  line.Clear();
-  line.Text("` ");
-  const std::size_t room = kLineCap - 4;
-  const std::size_t n = static_cast<std::size_t>(textEnd - text);
-  line.Text(std::string_view(text, n < room ? n : room));
-  line.Ch('\r');
-  emitter->WriteText(line);
+  if (!lookAhead) WriteRemark(text, static_cast<std::size_t>(textEnd - text));
 }
 
 int NcJobReader::RunCommand() {
@@ -328,17 +305,6 @@ int NcJobReader::RunCommand() {
   if (r == kEnd) return 9;
   if (r == kHandled) return 0;
   return Execute(code == kContinue ? modal : code);
-}
-
-bool NcJobReader::ResolveApproach() {
-  if (!breakRecord) return false;
-  BreakRecord& br = *breakRecord;
-  if (br.tested) br.tested = false;
-  if (br.state != BreakRecord::kApproaching) return false;
-  if (br.Active()) br.result |= BreakRecord::kReached;
-  br.state = BreakRecord::kFound;
-  br.commandOffset = 0;
-  return true;
 }
 
 int NcJobReader::Execute(int code) {
@@ -351,7 +317,7 @@ int NcJobReader::Execute(int code) {
     emitter->SetMeasureMode(1);
   } else if (g && gclass[code] == 1) {
     emitter->SetMeasureMode(0);
-  } else if (ResolveApproach()) {
+  } else if (SettleApproach()) {
     return 8;
   }
   int r = 0;
@@ -789,6 +755,7 @@ int NcJobReader::LookAhead(double tx, double ty, int modalAfter) {
       if (!xw && !yw) continue;
       N[0] = xw ? xw->value + (incremental ? tx : 0) : tx;
       N[1] = yw ? yw->value + (incremental ? ty : 0) : ty;
+      if (N[0] == tx && N[1] == ty) continue;  // no length, no direction: the corner is cut against the next
       compState = 2;
       result = 0;
       break;
@@ -811,6 +778,8 @@ int NcJobReader::LookAhead(double tx, double ty, int modalAfter) {
         N[0] = tx + s * -(ty - cy);
         N[1] = ty + s * (tx - cx);
       }
+      // An arc centred where it starts has no tangent there.
+      if (N[0] == tx && N[1] == ty) continue;
       compState = 2;
       result = 0;
       break;

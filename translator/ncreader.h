@@ -15,6 +15,7 @@ class NcJobReader : public JobReader {
   double GetToolComp(int tool) override { return TableComp(tool); }
   bool SetToolComp(int tool, double value) override;
   bool FeedPerSecond() const override { return feedPerSecond; }
+  int CompensationMode() const override { return compState; }
 
   // One block's words: at most ten, the first of a repeated letter counts.
   struct Words {
@@ -59,7 +60,6 @@ class NcJobReader : public JobReader {
   void Comment(const char* text, bool lookAhead);
   int RunCommand();
   int Execute(int code);
-  bool ResolveApproach();
   int Move(int code);
   int ArcBlock(int code);
   int Arc3Block();
@@ -70,16 +70,10 @@ class NcJobReader : public JobReader {
   int Offset(double tx, double ty, int modalAfter, double* dx, double* dy);
   int LookAhead(double tx, double ty, int modalAfter);
   double Corner() const;
-  int Finish(int given, int consumed, int status);
 
   char line_[128];
   const char* lineEnd_ = line_;
-  LineText remark_;
   char ahead_[128];
   const char* codeStart_ = nullptr;
   int lineAtCode_ = 1;
-  // The last step consumed nothing and waited for more text than it was given.
-  bool stalled_ = false;
-  int stallLength_ = 0;
-  BreakRecord spareBreak_;
 };

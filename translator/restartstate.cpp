@@ -310,7 +310,10 @@ bool RestartState::EmitReentry(bool asRecords) {
   switch (reentryKind) {
     case kLineReentry:
     case kLine3Reentry:
-      if (asRecords) break;  // the record emitter reports the piece itself
+      if (asRecords) {
+        ok = em.ReportSegment(restartPoint, entryPoint);
+        break;
+      }
       line.Num(entryPoint.x, p).Ch(' ').Num(entryPoint.y, p);
       if (reentryKind == kLine3Reentry) line.Ch(' ').Num(entryPoint.z, p);
       line.Text(reentryKind == kLine3Reentry ? " U\r" : " AC\r");
@@ -326,26 +329,38 @@ bool RestartState::EmitReentry(bool asRecords) {
       break;
     }
     case kHelixReentry:
-      if (asRecords) break;
+      if (asRecords) {
+        const double c[3] = {arcCentre.x - em.origin.x, arcCentre.y - em.origin.y, arcCentre.z};
+        ok = em.Helix(c, arcValues[0], arcValues[1], arcValues[3], helixAxis[0], arcValues[4], arcValues[5]);
+        break;
+      }
       line.Num(arcCentre.x, p).Ch(' ').Num(arcCentre.y, p).Ch(' ').Num(arcCentre.z + em.origin.z, p).Ch(' ');
       line.Num(arcValues[0], p).Ch(' ').Num(arcValues[1], p).Ch(' ').Num(arcValues[3], p).Ch(' ');
       line.Int(helixAxis[0]).Ch(' ').Num(arcValues[4], p).Text(" ahelic\r");
       ok = em.WriteText(line);
       break;
-    case kSplineReentry:
-      if (!asRecords) {
-        line.Num(restartPoint.x, p).Ch(' ').Num(restartPoint.y, p).Text(" restrt_here\n");
-        ok = em.WriteText(line);
+    case kSplineReentry: {
+      const bool saved = splineStep >= 2 && splineStep <= 4 && splineCount >= 1 &&
+                         splineCount * splineStep <= kSavedSplineValues;
+      if (!asRecords) ok = em.WriteRestartHere(restartPoint.x, restartPoint.y);
+      if (asRecords && saved) {
+        // The host sees where the spline's points lie before the spline itself.
+        for (int i = 0; i < splineCount; ++i) {
+          const double* pt = splinePoints + i * splineStep;
+          if (splineStep == 2) em.PenMarkAtZ(JobEmitter::kRestartMark, pt);
+          else em.PenMark(JobEmitter::kRestartMark, pt);
+        }
       }
-      if (ok && splineStep >= 2 && splineStep <= 4 && splineCount >= 1 &&
-          splineCount * splineStep <= kSavedSplineValues) {
+      if (ok && saved) {
         double points[kSavedSplineValues], ends[8];
         std::memcpy(points, splinePoints, sizeof points);
         std::memcpy(ends, splineEnds, sizeof ends);
         ok = em.Spline(splineStep, splineCount, points, splineEndType, ends);
+        if (asRecords) em.OnPrimitive(JobEmitter::kSplineKind);
       }
       splineSaved = false;
       break;
+    }
     default:
       break;
   }

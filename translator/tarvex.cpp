@@ -3,7 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "translator/hpglreader.h"
 #include "translator/ncreader.h"
+#include "translator/veltoreader.h"
 #include "translator/tarvexcontext.h"
 
 namespace {
@@ -29,7 +31,9 @@ TarvexContext::~TarvexContext() {
 std::unique_ptr<JobReader> MakeJobReader(int fileType, const char* settingsFile, bool optionsGiven) {
   switch (fileType) {
     case TARVEX_FILE_NC: return std::make_unique<NcJobReader>(settingsFile, optionsGiven);
-    default: return nullptr;  // HP-GL and Velto jobs come with their readers
+    case TARVEX_FILE_HPGL: return std::make_unique<HpglJobReader>(settingsFile);
+    case TARVEX_FILE_VELTO: return std::make_unique<VeltoJobReader>(settingsFile);
+    default: return nullptr;
   }
 }
 
@@ -205,10 +209,7 @@ double TarvexContext::GetSetInfo(int code, double value) {
     case 16:
       if (value > 0) {
         resolution = value;
-        em->resolution = value;
-        LineText line;
-        line.Num(value, em->precision).Text(" set_res\r");
-        em->WriteText(line, &restart->lines[kResolutionLine]);
+        em->SetResolution(value);
       }
       return 0.0;
     case 17:
@@ -252,15 +253,23 @@ double TarvexContext::RestartOutput(int flags) {
   rd.x = rs.capturedJobPosition.x, rd.y = rs.capturedJobPosition.y, rd.z = rs.capturedJobPosition.z;
   bool ok = true;
   LineText line;
-  if (!(flags & 1) && text) {
-    line.Num(rs.restartPoint.x, em.precision).Ch(' ').Num(rs.restartPoint.y, em.precision).Text(" AC\r");
-    ok = em.WriteText(line);
+  if (!(flags & 1)) {
+    if (text) {
+      line.Num(rs.restartPoint.x, em.precision).Ch(' ').Num(rs.restartPoint.y, em.precision).Text(" AC\r");
+      ok = em.WriteText(line);
+    } else {
+      em.ReportSegment(rs.restartPoint, rs.entryPoint);
+    }
   }
   if (text && ok) ok = rs.EmitRestartState(&em);
-  if (rd.axisMode == 2 && !(flags & 2) && text) {
-    line.Clear();
-    line.Num(rs.restartPoint.x, 3).Ch(' ').Num(rs.restartPoint.y, 3).Ch(' ').Num(rs.restartPoint.z, 3).Text(" U\r");
-    if (ok) ok = em.WriteText(line);
+  if (rd.axisMode == 2 && !(flags & 2)) {
+    if (text) {
+      line.Clear();
+      line.Num(rs.restartPoint.x, 3).Ch(' ').Num(rs.restartPoint.y, 3).Ch(' ').Num(rs.restartPoint.z, 3).Text(" U\r");
+      if (ok) ok = em.WriteText(line);
+    } else {
+      em.ReportSegment(rs.restartPoint, rs.entryPoint);
+    }
   }
   return rs.EmitReentry(settingsSource == TARVEX_SOURCE_RECORDS) ? 1.0 : 0.0;
 }

@@ -22,6 +22,70 @@ extern "C" {
 #define TARVEX_JOB_START 2002    /* count 24, no data */
 #define TARVEX_JOB_END 2003      /* count 24, no data */
 
+/* Record code of the geometry notifications (settings source 2), and its subcodes. */
+#define TARVEX_NOTIFY_RECORDS 102
+#define TARVEX_RECORDS_START 2004 /* count 20, no data */
+#define TARVEX_RECORDS_BATCH 2005 /* count 48, data: the TarvexBatch */
+#define TARVEX_RECORDS_END 2006   /* count 20, no data */
+#define TARVEX_BATCH_CAPACITY 400
+
+/* Kinds of geometry record. Points are machine points: the job's, turned and shifted,
+   with the origin offsets added. */
+#define TARVEX_LINE_PIECE 1     /* piece */
+#define TARVEX_ARC_PIECE 2      /* piece */
+#define TARVEX_HELIX_PIECE 3    /* piece */
+#define TARVEX_SPLINE_PIECE 4   /* piece; a two-axis piece starts at z 0 */
+#define TARVEX_BEZIER_PIECE 5   /* piece */
+#define TARVEX_WHOLE_ARC 6      /* arc */
+#define TARVEX_MARK 7           /* mark */
+#define TARVEX_PICTURE_START 8  /* picture */
+#define TARVEX_PICTURE_BLOCK 9  /* block: rows of the raster width, or raw bytes */
+#define TARVEX_PICTURE_END 10   /* end: 0 for a complete picture */
+#define TARVEX_EMPTY_RECORD 11
+#define TARVEX_RAPID_PIECE 12   /* piece of a line given with its mode flag set */
+#define TARVEX_ARC3_PIECE 13    /* piece */
+#define TARVEX_DRILL 14         /* drill */
+
+/* One record, 80 bytes. tool: the current tool while the pen is down, 0 while it is up;
+   negated in a whole arc while cutter compensation is on. */
+typedef struct TarvexRecord {
+  int32_t kind;
+  int32_t tool;
+  union {
+    struct {
+      double start[3], end[3];
+    } piece;
+    struct {
+      double start[3], centre[2], radius, startAngle, endAngle, step;
+    } arc;
+    struct {
+      double point[3];
+      int32_t code;
+    } mark;
+    struct {
+      double point[3], pixelSize[2];
+      int32_t width, height, mode, flags, extra;
+    } picture;
+    struct {
+      int32_t count;
+      const void* data; /* valid while the batch is being handled */
+    } block;
+    struct {
+      int32_t status;
+    } end;
+    struct {
+      double x, y, first, x2, y2, second;
+    } drill;
+    char size[72];
+  } u;
+} TarvexRecord;
+
+typedef struct TarvexBatch {
+  int32_t capacity;
+  int32_t count;
+  TarvexRecord records[TARVEX_BATCH_CAPACITY];
+} TarvexBatch;
+
 /* Job languages of TarvexGetFileType and TarvexStart. */
 #define TARVEX_FILE_UNKNOWN 0
 #define TARVEX_FILE_NC 1
@@ -53,8 +117,9 @@ typedef struct TarvexNotify {
 /* The receiver of a context's output: the window the records are sent to.
    notify: called on the translating thread for every record; for TARVEX_OUTPUT_BYTES
      it answers how many of the offered bytes it took (the rest is offered again after a
-     pause), or a negative number to refuse the job. It must not call back into the
-     context. The answer to other records is ignored.
+     pause), or a negative number to refuse the job. A TARVEX_RECORDS_BATCH record's data
+     is the TarvexBatch, to be copied before the call returns. It must not call back into
+     the context. The answer to other records is ignored.
    sleep: the pause between partial hand-overs; null sleeps the thread. Tests and hosts
      with their own clock put theirs here.
    user: the host's own pointer, untouched by the translator. */

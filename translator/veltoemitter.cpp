@@ -104,11 +104,12 @@ bool VeltoCommandEmitter::Pause(int n) {
 }
 
 bool VeltoCommandEmitter::Delay(float seconds) {
-  // Milliseconds, truncated; a delay beyond the counter's range is the longest one.
-  const float ms = seconds * 1000;
+  // Milliseconds, truncated at the seconds' own precision: 0.251 in a float is a little
+  // below it, and is still 251 ms. A delay beyond the counter's range is the longest one.
+  const double ms = static_cast<double>(seconds) * 1000.0 * (1.0 + 0x1p-22);
   long long v = 0;
-  if (ms >= static_cast<float>(INT_MAX)) v = INT_MAX;
-  else if (ms <= static_cast<float>(INT_MIN)) v = INT_MIN;
+  if (ms >= INT_MAX) v = INT_MAX;
+  else if (ms <= INT_MIN) v = INT_MIN;
   else if (ms == ms) v = static_cast<long long>(ms);
   line_.Clear();
   line_.Int(v).Text(" delay\r");
@@ -128,27 +129,16 @@ bool VeltoCommandEmitter::ToolText(const char* text) {
 
 bool VeltoCommandEmitter::FindLimits() {
   const bool ok = WriteText("find_limits\r");
-  Advance();
-  Current() = {};
-  origin = {};
-  position = {};
-  RebuildTransform();
+  ZeroLimits();
   return ok;
 }
 
 bool VeltoCommandEmitter::Line(double x, double y, int, const double* from) {
-  const Point3 p = MapPoint(x, y);
-  position.x = p.x;
-  position.y = p.y;
-  Point3& next = NextEntry();
-  next = {position.x + origin.x, position.y + origin.y, position.z + origin.z};
+  Point3& next = LineTarget(x, y, nullptr);
   line_.Clear();
   line_.Num(next.x, precision).Ch(' ').Num(next.y, precision).Text(" AC\r");
   WriteText(line_);
-  if (Armed()) {
-    if (restart->CheckLine(Current(), next)) CaptureLine(x, y, from, next, kLineReentry);
-    breakRecord->tested = true;
-  }
+  TestLine(x, y, from, false);
   next.z = Current().z;
   Advance();
   OnPrimitive(kLineKind);
@@ -156,17 +146,11 @@ bool VeltoCommandEmitter::Line(double x, double y, int, const double* from) {
 }
 
 bool VeltoCommandEmitter::Line3(double x, double y, double z, const double* from) {
-  const Point3 p = MapPoint(x, y);
-  position = {p.x, p.y, z};
-  Point3& next = NextEntry();
-  next = {position.x + origin.x, position.y + origin.y, position.z + origin.z};
+  const Point3& next = LineTarget(x, y, &z);
   line_.Clear();
   line_.Num(next.x, precision).Ch(' ').Num(next.y, precision).Ch(' ').Num(next.z, precision).Text(" U\r");
   WriteText(line_);
-  if (Armed()) {
-    if (restart->CheckLine3(Current(), next)) CaptureLine(x, y, from, next, kLine3Reentry);
-    breakRecord->tested = true;
-  }
+  TestLine(x, y, from, true);
   Advance();
   OnPrimitive(kLine3Kind);
   return true;
@@ -194,50 +178,15 @@ bool VeltoCommandEmitter::Arc3(const double* c, double r, double a0, double a1, 
 bool VeltoCommandEmitter::Helix(const double* centre, double r, double a0, double a1, int axis,
                                 double end, double pitch) {
   if (axis < 0 || axis > 2) return false;
-  double* pos[3] = {&position.x, &position.y, &position.z};
-  double sweep = std::fabs(a1 - a0);
-  if (sweep > 360) sweep = std::fmod(sweep, 360.0);
-  const double length = r * sweep * kDegree;
-  EnsureToolSlot(currentTool);
-  if (currentTool < static_cast<int>(tools.size())) {
-    tools[currentTool].path += std::fabs(length);
-    tools[currentTool].time += MoveTime(std::fabs(length), false);
-  }
-  CountAxis(*pos[axis] - end);
+  CountHelix(r, a0, a1, axis, end);
   double c[3] = {centre[0], centre[1], centre[2]};
-  if (axis == 2) {
-    const Point3 m = MapPoint(c[0], c[1]);
-    c[0] = m.x;
-    c[1] = m.y;
-    a0 += angleA + angleB;
-    a1 += angleA + angleB;
-  }
+  MapHelix(axis, c, &a0, &a1);
   line_.Clear();
   line_.Num(c[0] + origin.x, precision).Ch(' ').Num(c[1] + origin.y, precision).Ch(' ');
   line_.Num(c[2] + origin.z, precision).Ch(' ').Num(r, precision).Ch(' ').Num(a0, precision).Ch(' ');
   line_.Num(a1, precision).Ch(' ').Int(axis).Ch(' ').Num(end, precision).Text(" ahelic\r");
   WriteText(line_);
-  // The circle's plane: (cosine axis, sine axis) per helix axis.
-  static const int kCos[3] = {2, 0, 0}, kSin[3] = {1, 2, 1};
-  *pos[kCos[axis]] = c[kCos[axis]] + r * std::cos(a1 * kDegree);
-  *pos[kSin[axis]] = c[kSin[axis]] + r * std::sin(a1 * kDegree);
-  *pos[axis] = end;
-  Point3& next = NextEntry();
-  next = {position.x + origin.x, position.y + origin.y, position.z + origin.z};
-  if (axis == 2 && Armed()) {
-    if (restart->CheckArc(c[0] + origin.x, c[1] + origin.y, r, a0, a1)) {
-      restart->Capture(position, reader);
-      restart->entryPoint = next;
-      restart->arcCentre.z = c[2];
-      restart->arcValues[4] = end;
-      restart->arcValues[5] = pitch;
-      restart->helixAxis[0] = 2;
-      restart->reentryKind = kHelixReentry;
-    }
-    breakRecord->tested = true;
-  }
-  Advance();
-  OnPrimitive(kHelixKind);
+  EndHelix(c, r, a0, a1, axis, end, pitch);
   return true;
 }
 
@@ -282,8 +231,9 @@ bool VeltoCommandEmitter::EmitSpline(int step, int count, double* points, int en
   return WriteText("end_spline\r");
 }
 
-bool VeltoCommandEmitter::PenMark(int, const double*) {
-  WriteText("9 PD\r");
+// The marker pen's mark; the marks of a restart's spline points are for records only.
+bool VeltoCommandEmitter::PenMark(int code, const double*) {
+  if (code != kRestartMark) WriteText("9 PD\r");
   return false;
 }
 
@@ -291,6 +241,8 @@ bool VeltoCommandEmitter::PictureStart(const float*, int width, int height, int,
   CreatePictureDecoder(flags);
   pictureWidth = width;
   pictureHeight = height;
+  rasterWidth = width;
+  rasterHeight = height;
   return WriteText("PICT-UL\r");
 }
 

@@ -43,8 +43,8 @@ TEST(Start, RefusesWhatItCannotTranslate) {
   TarvexHost mute{nullptr, nullptr, nullptr};
   EXPECT_EQ(TarvexStart(1, nullptr, nullptr, 1, nullptr, 3), nullptr);
   EXPECT_EQ(TarvexStart(1, &mute, nullptr, 1, nullptr, 3), nullptr);
-  for (int type : {0, 2, 3, 4, -1}) EXPECT_EQ(TarvexStart(1, &h.host, nullptr, type, nullptr, 3), nullptr) << type;
-  for (int source : {0, 2, 3}) EXPECT_EQ(TarvexStart(source, &h.host, nullptr, 1, nullptr, 3), nullptr) << source;
+  for (int type : {0, 4, -1}) EXPECT_EQ(TarvexStart(1, &h.host, nullptr, type, nullptr, 3), nullptr) << type;
+  for (int source : {0, 3}) EXPECT_EQ(TarvexStart(source, &h.host, nullptr, 1, nullptr, 3), nullptr) << source;
   // A refused context leaves nothing to break on.
   TarvexContext* none = TarvexStart(1, &h.host, nullptr, 4, nullptr, 3);
   const double xy[2] = {1, 2};
@@ -58,6 +58,17 @@ TEST(Start, RefusesWhatItCannotTranslate) {
   int n = 3;
   EXPECT_EQ(TarvexStep(none, buf, &n), 15);
   EXPECT_TRUE(h.lines.empty());
+}
+
+TEST(Start, OpensEveryLanguageForBothOutputs) {
+  for (int type : {TARVEX_FILE_NC, TARVEX_FILE_HPGL, TARVEX_FILE_VELTO}) {
+    for (int source : {TARVEX_SOURCE_TEXT, TARVEX_SOURCE_RECORDS}) {
+      Translator t(nullptr, 3, nullptr, type, source);
+      ASSERT_NE(t.ctx, nullptr) << type << " " << source;
+      EXPECT_EQ(t.em().IsNotifier(), source == TARVEX_SOURCE_RECORDS);
+      EXPECT_EQ(t.ctx->reader->textEmitter, source == TARVEX_SOURCE_TEXT);
+    }
+  }
 }
 
 TEST(Step, BadArgumentsTouchNothing) {
@@ -146,14 +157,17 @@ TEST(Version, FilledOnlyForItsOwnSize) {
 }
 
 // Jobs no controller should see. Each must end with a status, in bounded time, with no
-// fault under the sanitizers, translating and searching a restart point alike.
+// fault under the sanitizers, in every language, as text and as records, translating and
+// searching a restart point alike.
 TEST(HostileJobs, EndWithAStatus) {
   std::mt19937 rng(1234);
+  auto randomText = [&](const std::string& alphabet, std::size_t n) {
+    std::string s(n, '\0');
+    for (char& c : s) c = alphabet[rng() % alphabet.size()];
+    return s;
+  };
   std::string random(200000, '\0');
   for (char& c : random) c = static_cast<char>(rng());
-  std::string printable(200000, '\0');
-  const char alphabet[] = "GMXYZIJKFTNCRABQDSP0123456789.-+ \r\r//`";
-  for (char& c : printable) c = alphabet[rng() % (sizeof alphabet - 1)];
   const std::string digits(400, '9');
   std::string huge = "G1 X1e38 Y-1e38 F1e38\rG2 X1e30 Y1e30 I1e38 J-1e38\rG4 F1e38\rG4 F-1e38\rG97 S99999999999\r"
                      "G98 P2008 D2147483647\rG98 P1008 D-2147483648\rG83 R1e38 Z1e38 Q1e38 F1e38\rG41 I1e38\r"
@@ -170,44 +184,78 @@ TEST(HostileJobs, EndWithAStatus) {
   std::string lookAhead = "G41\rG1 X1 Y1\r";
   for (int i = 0; i < 2000; ++i) lookAhead += "G4 F0.001\r";  // no motion for far beyond a chunk
   lookAhead += "G1 X5 Y1\r";
+  std::string list = "PD";
+  for (int i = 0; i < 20000; ++i) list += std::to_string(i % 977) + ",\r\n";
+  const std::string hpgl = "CI" + digits + ";CI1021,0.0000001;AA0,0,1e300,1e-300;AR1,1,-1e300;ZS1e-300;PA1,1;"
+                           "ZZ1;PA1e300,-1e300,1e300;ZR" + digits + ";ZO2008,2147483647;ZW1e300;SP" + digits +
+                           ";TC" + std::string(9000, 'x') + ";//" + std::string(9000, '/') + ";!!!!;;;PU-,-,.;";
+  std::string velto = "1e308 1e308 AC\r-1e308 1e308 1. U\r0. 0. 1e300 0. 1e300 R\r0. 0. 1e-300 0. 1e300 R\r"
+                      "0. 0. 0. 1e300 0. 1e300 1e300 2 ahelic\r0. 0. 0. 1e300 0. 1e300 1e300 7 ahelic\r"
+                      "0. 0. 0. 1e300 0. 1e300 45. 45. arc3\r1e300 set_res\r1e-300 set_res\r99999999999 delay\r"
+                      "1. 2. 3. 4. 5. 6. 7. 8. 9. 10. 11. 12. 13. 14. 15. 16. bezier\r2147483647 tool_change\r"
+                      "-5 PD\r3 start_spline4\r" + std::string(4000, '1') + ". 1. 1. 1. S4\rend_spline\r";
+  for (int i = 0; i < 120; ++i) velto += "1e300 -1e300 SP\r";
+  // Pictures of the largest header, of a negative size, and one cut short.
+  const std::string header(20, '\x7f');
+  velto += "2147483647 PICT2 " + header + "\r" + std::string(3000, '\x7f') + "\r-5 PICT2 " + header + "\r5000 PICT2 " +
+           std::string(5, 'x');
   const struct {
+    int type;
     const char* name;
     std::string body;
   } jobs[] = {
-      {"random bytes", random},
-      {"random words", printable},
-      {"huge numbers", huge + huge},
-      {"long lines", std::string(20000, 'X') + "\r//" + std::string(30000, 'c') + "\rG1" + std::string(9000, ' ') +
-                         "X1 Y1\r" + "`" + std::string(6000, 'r') + "\r"},
-      {"no carriage return", std::string(60000, 'G') + "\nG1 X1 Y1\nG1 X2 Y2\n"},
-      {"nul bytes", std::string("G1 X1\0 Y1\rG2\0\0X1 I1\r", 20) + std::string(7000, '\0')},
-      {"line ends only", std::string(100000, '\r')},
-      {"splines", splines},
-      {"look-ahead past a chunk", lookAhead},
-      {"starts and ends", [] {
+      {TARVEX_FILE_NC, "random bytes", random},
+      {TARVEX_FILE_NC, "random words", randomText("GMXYZIJKFTNCRABQDSP0123456789.-+ \r\r//`", 200000)},
+      {TARVEX_FILE_NC, "huge numbers", huge + huge},
+      {TARVEX_FILE_NC, "long lines", std::string(20000, 'X') + "\r//" + std::string(30000, 'c') + "\rG1" +
+                                         std::string(9000, ' ') + "X1 Y1\r" + "`" + std::string(6000, 'r') + "\r"},
+      {TARVEX_FILE_NC, "no carriage return", std::string(60000, 'G') + "\nG1 X1 Y1\nG1 X2 Y2\n"},
+      {TARVEX_FILE_NC, "nul bytes", std::string("G1 X1\0 Y1\rG2\0\0X1 I1\r", 20) + std::string(7000, '\0')},
+      {TARVEX_FILE_NC, "line ends only", std::string(100000, '\r')},
+      {TARVEX_FILE_NC, "splines", splines},
+      {TARVEX_FILE_NC, "look-ahead past a chunk", lookAhead},
+      {TARVEX_FILE_NC, "starts and ends", [] {
          std::string s;
          for (int i = 0; i < 3000; ++i) s += "M90\rG1 X1 Y1\rM2\r";
          return s;
        }()},
+      {TARVEX_FILE_HPGL, "random bytes", random},
+      {TARVEX_FILE_HPGL, "random commands", randomText("PAPDPUPRCIAAARSPZZZAZOTCIN0123456789.,-+; \r\n//!", 200000)},
+      {TARVEX_FILE_HPGL, "extremes", hpgl + hpgl},
+      {TARVEX_FILE_HPGL, "a list of 20,000 lines", list},
+      {TARVEX_FILE_HPGL, "no separator", std::string(60000, 'P')},
+      {TARVEX_FILE_VELTO, "random bytes", random},
+      {TARVEX_FILE_VELTO, "random words", randomText("ACUR0123456789.-+ \r\r\n_PDSPFM`start_spline", 200000)},
+      {TARVEX_FILE_VELTO, "extremes", velto},
+      {TARVEX_FILE_VELTO, "numbers only", randomText("0123456789. ", 300000)},
+      {TARVEX_FILE_VELTO, "no carriage return", std::string(60000, 'A')},
   };
+  const char* const starts[] = {"", "M90\r", "IN;", "start_plot\r"};
   for (const auto& job : jobs) {
-    for (int restart = 0; restart < 2; ++restart) {
-      SCOPED_TRACE(std::string(job.name) + (restart ? ", searching a restart point" : ""));
-      TestHost h;
-      TarvexContext* ctx = TarvexStart(1, &h.host, nullptr, 1, "TOOLC_1 0.5\rPREC_OUT 15\r\x04", restart ? 259 : 3);
-      ASSERT_NE(ctx, nullptr);
-      if (restart) {
-        TarvexBreakSet(ctx, 0x7F, 259);
-        const double xy[2] = {1, 1};
-        TarvexBreakXYZ(ctx, 3, xy);
+    for (int source : {TARVEX_SOURCE_TEXT, TARVEX_SOURCE_RECORDS}) {
+      for (int restart = 0; restart < 2; ++restart) {
+        SCOPED_TRACE(std::to_string(job.type) + " " + job.name + (source == 2 ? ", as records" : "") +
+                     (restart ? ", searching a restart point" : ""));
+        TestHost h;
+        // Records cut arcs into pieces; the raster limits are the largest a host may set.
+        const unsigned mode = (restart ? 259 : 3) & (source == TARVEX_SOURCE_RECORDS ? ~1u : ~0u);
+        TarvexContext* ctx =
+            TarvexStart(source, &h.host, nullptr, job.type, "TOOLC_1 0.5\rPREC_OUT 15\r\x04", mode);
+        ASSERT_NE(ctx, nullptr);
+        TarvexGetSetInfo(ctx, 11, 2147483647.0);
+        TarvexGetSetInfo(ctx, 12, 2147483647.0);
+        if (restart) {
+          TarvexBreakSet(ctx, 0x7F, 259);
+          const double xy[2] = {1, 1};
+          TarvexBreakXYZ(ctx, 3, xy);
+        }
+        const auto started = std::chrono::steady_clock::now();
+        FeedLikeHost(ctx, starts[job.type] + job.body + "\rM2\r");
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+        for (int code = 1; code <= 35; ++code)
+          if (code != 20 && code != 21) TarvexGetSetInfo(ctx, code, 1);
+        TarvexEnd(ctx);
       }
-      const auto started = std::chrono::steady_clock::now();
-      const std::string text = "M90\r" + job.body + "\rM2\r";
-      FeedLikeHost(ctx, text);
-      EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
-      for (int code = 1; code <= 35; ++code)
-        if (code != 20 && code != 21) TarvexGetSetInfo(ctx, code, 1);
-      TarvexEnd(ctx);
     }
   }
 }

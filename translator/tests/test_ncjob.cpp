@@ -120,7 +120,7 @@ TEST(NcJob, CommentsPassThroughUnlessSwitchedOff) {
 
 TEST(NcJob, ToolsBeyondTheCountersAreRefusedAndCounted) {
   Translator t;
-  ASSERT_EQ(t.Step("M90\rG0 T2000000000\rG0 T4e9\rG0 T305\r"), 0);
+  ASSERT_EQ(t.Step("M90\rG0 T2000000000\rG0 T40000000000\rG0 T305\r"), 0);
   EXPECT_EQ(t.Take(), (Lines{"<start>", "start_plot CYCLE_START\r", "2 lang\r", "SSM\r"}));
   EXPECT_EQ(TarvexGetSetInfo(t.ctx, 8, 0), 2);
   EXPECT_EQ(TarvexGetSetInfo(t.ctx, 9, 0), 3);  // counted once the block's line end has passed
@@ -145,6 +145,59 @@ TEST(Compensation, AnArcNoLargerThanTheToolIsCounted) {
   Translator t("TOOLC_1 2\r\x04");
   ASSERT_EQ(t.Step("M90\rG41\rG1 X1 Y0\rG3 X2 Y1 I0 J1\rG40\rM2\r") & 0xFF, 0);
   EXPECT_EQ(TarvexGetSetInfo(t.ctx, 8, 0), 1);
+}
+
+// A zero-length move after a nearly vertical one has no direction: the corner is cut
+// against the move after it, not read as a vertical turn that runs 125 units on.
+TEST(Compensation, AZeroLengthMoveIsPassedOverForTheCorner) {
+  const Lines lines = RunJob("G41\rG1 X0.01 Y10\rG1 X0.01 Y10\rG1 X5 Y10\rG40\r", "TOOLC_1 0.25\rPREC_OUT 6\r\x04");
+  ASSERT_EQ(lines.size(), 4u);
+  double cx, cy;
+  ASSERT_EQ(std::sscanf(lines[1].c_str(), "%lf %lf", &cx, &cy), 2) << lines[1];
+  // Half the tool's width left of the rising move and above the one to the right.
+  EXPECT_NEAR(cy, 10.125, 1e-6) << lines[1];
+  EXPECT_NEAR((10 * (cx - 0) - 0.01 * (cy - 0)) / std::hypot(0.01, 10), -0.125, 1e-6) << lines[1];
+  EXPECT_EQ(lines[2], "0.01 10.125 AC\r");
+  EXPECT_EQ(lines[3], "5. 10.125 AC\r");
+}
+
+// A modal arc block without I and J has its centre where it starts: no tangent there. The
+// arc before it ends at its corner with the next real segment, not far before or past
+// its end.
+TEST(Compensation, AnArcWithoutCentreWordsLeavesTheArcBeforeItsEnd) {
+  for (const char* side : {"G41", "G42"}) {
+    // A quarter arc about (10, 5) that ends at 3 degrees, then the block without centre.
+    const Lines lines = RunJob(std::string(side) + "\rG1 X10 Y0\rG3 X14.993148 Y5.261680 I0 J5\rX20 Y10\rG1 X25 Y5\rG40\r",
+                               "TOOLC_1 0.25\rPREC_OUT 6\r\x04");
+    ASSERT_GE(lines.size(), 3u);
+    double cx, cy, r, a0, a1;
+    ASSERT_EQ(std::sscanf(lines[2].c_str(), "%lf %lf %lf %lf %lf", &cx, &cy, &r, &a0, &a1), 5) << lines[2];
+    EXPECT_EQ(cx, 10);
+    EXPECT_EQ(cy, 5);
+    // The sweep of the programmed arc is 93 degrees; the corner changes it a little.
+    EXPECT_GT(a1 - a0, 88) << side << " " << lines[2];
+    EXPECT_LT(a1 - a0, 98) << side << " " << lines[2];
+  }
+}
+
+// Numbers of a block are decimals with a fraction; E is a letter of its own.
+TEST(NcJob, AnEIsAWordNotAnExponent) {
+  EXPECT_EQ(RunJob("G1 X1E1 Y2\rG1 X3e2 Y4\r"), (Lines{"SMM\r", "1. 2. AC\r", "3. 4. AC\r"}));
+}
+
+// Only codes count: a lone '/', a G or M without digits and a stray digit are passed over
+// by the scan, so the command count and the break command do not drift.
+TEST(Steps, OnlyCodesAreCountedAsCommands) {
+  const std::string job = "M90\r/G1 X1 Y1\rG1 X2 Y2\r7\rG\rM\rG1 X3 Y3\rM2\r";
+  Translator t;
+  ASSERT_EQ(t.Step(job), 0);
+  EXPECT_EQ(TarvexGetSetInfo(t.ctx, 7, 0), 5);
+  Translator u;
+  TarvexBreakSet(u.ctx, BreakRecord::kCommandReached, 3);
+  TarvexBreakCmd(u.ctx, 4);
+  int consumed = 0;
+  EXPECT_EQ(u.Step(job, &consumed), BreakRecord::kCommandReached << 8);
+  EXPECT_EQ(job.substr(static_cast<size_t>(consumed)), "M2\r");
 }
 
 // For random corners the cut corner lies half the tool's width beside both programmed

@@ -24,12 +24,6 @@ using Lines = std::vector<std::string>;
 constexpr std::size_t kFixedBlocks = 9 * 40 + 80 + 4 + 80 + 1 + 3 * 4 + 3200 + 64 + 2 * 24 + 4 * 4 + 8 + 24 + 64 + 16;
 
 // A break record searching for (x, y) with the context's tolerance; output stays on.
-void Search(Translator& t, double x, double y, bool firstHit = false) {
-  TarvexBreakSet(t.ctx, BreakRecord::kReached, firstHit ? 3 | 0x80 : 3);
-  const double xy[2] = {x, y};
-  TarvexBreakXYZ(t.ctx, 3, xy);
-}
-
 TEST(BreakTests, ALineThroughTheBreakPoint) {
   Translator t;
   Search(t, 5, 0, true);
@@ -138,8 +132,8 @@ TEST(BreakTests, AMoveStraightDownTakesTheBreaksHeight) {
 // What the control's restart thread does: translate with output off until a break point
 // is reported, answer it, and go on from where the step stopped.
 Lines Restart(TestHost& h, const std::string& job, double x, double y, const std::string& answers,
-              unsigned reentryFlags = 1, double* lines = nullptr) {
-  TarvexContext* ctx = TarvexStart(1, &h.host, nullptr, 1, nullptr, 259);
+              unsigned reentryFlags = 1, double* lines = nullptr, int fileType = TARVEX_FILE_NC) {
+  TarvexContext* ctx = TarvexStart(1, &h.host, nullptr, fileType, nullptr, 259);
   TarvexBreakSet(ctx, 1, 259);
   const double xy[2] = {x, y};
   TarvexBreakXYZ(ctx, 3, xy);
@@ -173,6 +167,15 @@ TEST(RestartOutput, ARefusedPointGoesOnSearching) {
   // Refused at the first passage, taken at the second.
   const Lines lines = Restart(h, "M90\rG1 X10 Y0\rG1 X10 Y5\rG1 X0 Y5\rG1 X0 Y0\rG1 X10 Y0\rG1 X20 Y20\rM2\r", 5, 0, "NY");
   EXPECT_EQ(lines, (Lines{"<start>", "2 lang\r", "SMM\r", "10. 0. AC\r", "20. 20. AC\r", "end_plot\r", "<end>"}));
+}
+
+// In one HP-GL point list: the refused passage is not found again, the next one is.
+TEST(RestartOutput, ARefusedPointInAListGoesOnSearching) {
+  TestHost h;
+  const Lines lines =
+      Restart(h, "IN;SP1;PD10210,0,10210,5105,0,5105,0,0,10210,0,20420,20420;", 5, 0, "NY", 1, nullptr, TARVEX_FILE_HPGL);
+  EXPECT_EQ(lines, (Lines{"<start>", "uvelto_2d\r", "1 lang\r", "0 tool_change\r", "5. 0. AC\r", "0 PD\r",
+                          "10. 0. AC\r", "20. 20. AC\r", "end_plot\r"}));
 }
 
 TEST(RestartOutput, ReentryOnAnArcAndTheApproach) {
