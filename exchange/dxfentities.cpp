@@ -27,6 +27,11 @@ void CDxfFile::Count(std::int64_t n) {
 }
 
 void CDxfFile::Add(entity* e, int k, CEntityList& target) {
+  // A quality-validation copy is there to check against, never to be a part.
+  if (aama && IsCheckCopyLayer(layer)) {
+    delete e;
+    return;
+  }
   e->SetPlotType(PlotTypeOfKind(k), false);
   target.AddTail(e);
   Count();
@@ -85,6 +90,8 @@ void CDxfFile::ReadEntityGroups() {
 
 void CDxfFile::Dispatch(CEntityList& target) {
   const std::string& n = text;
+  ++entityCount_;
+  if (aama && !inBlocks && n != "INSERT") ++outsideBlocks_[n];
   if (n == "ARC") return Arc(target);
   if (n == "CIRCLE") return Circle(target);
   if (n == "INSERT") return aama ? AamaInsert() : Insert(target);
@@ -93,6 +100,7 @@ void CDxfFile::Dispatch(CEntityList& target) {
   if (n == "POLYLINE") return Polyline(target);
   if (n == "SOLID" || n == "TRACE" || n == "3DFACE") return Solid(target);
   if (n == "TEXT") return Text(target);
+  ++unread_[n];
   SkipEntity();
 }
 

@@ -11,6 +11,7 @@
 #include "exchange/dxfstrings.h"
 #include "exchange/readerutil.h"
 #include "exchange/question.h"
+#include "geometry/geomdefs.h"
 #include "model/epattern.h"
 #include "platform/cformat.h"
 #include "platform/exceptions.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr std::size_t kCodeLine = 9;
 constexpr std::size_t kValueLine = 255;
-constexpr double kMaxReal = 1.797693e308;
 
 int ToInt(long v) { return v > INT_MAX ? INT_MAX : (v < -INT_MAX ? -INT_MAX : static_cast<int>(v)); }
 
@@ -93,12 +93,13 @@ void CDxfFile::ReadGroup() {
     text.assign(line_, 0, cut == std::string::npos ? line_.size() : cut);
     if ((code >= 60 && code <= 79) || (code == 8 && aama)) intValue = DxfParseLong(text);
     if ((code >= 10 && code <= 59) || (code >= 210 && code <= 239)) {
-      double v = cformat::Atof(text.c_str());
+      const char* end = nullptr;
+      double v = cformat::ToDouble(text.c_str(), &end);
       if (IsLengthCode(code)) v = units.InchesFrom(v);
-      // Nothing that is not a finite number goes on into the geometry.
-      if (v != v) v = 0.0;
-      if (v > kMaxReal) v = kMaxReal;
-      if (v < -kMaxReal) v = -kMaxReal;
+      // A value that is no number, or one the geometry cannot measure (not a number,
+      // infinite, or so large that an area or a length overflows) refuses the file on
+      // its line.
+      if (end == text.c_str() || !(std::fabs(v) < GEOM_HUGE)) Fail(IDS_DXF_BAD_NUMBER);
       realValue = v;
     }
     if (code != 999) return;
@@ -148,6 +149,8 @@ void CDxfFile::ReadFrom(CFile& in, const char* path) {
       entityPatterns.AddTail(pattern);
       pattern->SetName(exchange::FileNamePart(path));
       ReadEntities(pattern->GetEntList());
+      // Outside a block nothing is assembled: what was gathered for a piece goes.
+      if (aama) DestroyAamaLists();
       if (!pattern->GetEntList().IsEmpty()) {
         pattern->SetClosed(true);
         pattern->SetFlag3(true);

@@ -31,7 +31,13 @@ DxfImportResult ImportDxfFile(const char* path, PatternList& out, bool askOption
   }
   try {
     file.Read(path);
+    const int before = out.GetCount();
     file.GetPatterns(out);
+    // Nothing came of the file: say what it holds, rather than a silent success.
+    if (out.GetCount() == before) {
+      message.Format("%s\n%s", path, file.NothingReadReason().c_str());
+      return DxfImportResult::failed;
+    }
   } catch (const CException& e) {
     message = DxfErrorMessage(e, path, file.GetLineCount());
     return DxfImportResult::failed;

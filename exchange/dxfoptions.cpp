@@ -14,8 +14,10 @@ double ReadNumber(const ISettings& s, const char* key, const char* def) {
   return cformat::Atof(s.GetString(kAama, key, def).c_str());
 }
 
-// A stored choice outside the three columns counts as Reference, as the kinds do.
-int ReadChoice(const ISettings& s, const char* key) { return s.GetInt(kAama, key, 1); }
+// A stored choice outside the three columns counts as Reference, as the kinds do. Sew
+// lines are drawn unless the profile says otherwise; the rest are cut.
+int DefaultChoice(const char* key) { return key == kPlotSewLines ? PLOT_CHOICE_PLOT : PLOT_CHOICE_CUT; }
+int ReadChoice(const ISettings& s, const char* key) { return s.GetInt(kAama, key, DefaultChoice(key)); }
 
 }  // namespace
 
@@ -62,7 +64,7 @@ void ImportDxfOptions::Load(const ISettings& s) {
   // A row checks the button first id + value; a value with no button checks none, and
   // OK then stores the first column.
   auto row = [&](const char* key) {
-    const int v = s.GetInt(kAama, key, 1);
+    const int v = s.GetInt(kAama, key, DefaultChoice(key));
     return v >= 0 && v <= 2 ? v : 0;
   };
   plotInternalCutLines = row(kPlotInternalCutLines);

@@ -38,7 +38,7 @@ struct AamaOptions {
   int plotInternalCutLines = 1;
   bool setNotchHeight = true;
   int plotNotches = 1;
-  int plotSewLines = 1;
+  int plotSewLines = PLOT_CHOICE_PLOT;  // a sewing line is drawn, never cut
   bool joinLines = true;
   bool fileNested = false;
   double notchHeight = 0.125;  // inches, at least 0.01
@@ -121,7 +121,7 @@ class ImportDxfOptions {
   bool joinLines = false;
   bool thinPoints = false;
   int plotInternalCutLines = 1;
-  int plotSewLines = 1;
+  int plotSewLines = PLOT_CHOICE_PLOT;
   int plotDrillHoles = 1;
   int plotNotches = 1;
 };

@@ -1,5 +1,5 @@
 // Shapes a pattern derives from its elements: the cut outline (seam allowances turned
-// into plain elements, the mirror half of a symmetric piece added) and its DXF block,
+// into plain elements, the mirror half of a symmetric piece added),
 // the links between the grade points of neighbouring elements, graded copies and the
 // graded display, removal of grading, and gores.
 //
@@ -388,7 +388,7 @@ EPattern::DerivedCache& EPattern::Derived() const {
   return *m_pDerived;
 }
 
-// Cut outline and DXF block.
+// Cut outline.
 
 CEntityList* EPattern::GetSeamlessList(bool moveToSeam) const {
   if (m_EntList.IsEmpty()) return nullptr;
@@ -418,28 +418,6 @@ CEntityList* EPattern::GetSeamlessList(bool moveToSeam) const {
     }
   }
   return slot ? slot->Clone() : nullptr;
-}
-
-void EPattern::WriteDXF(CStdioFile& file, tfm2d const& tfm, bool block) const {
-  point2d origin = m_Position;
-  WriteDXFAtOrigin(file, tfm, m_Rotation, origin, block);
-}
-
-void EPattern::WriteDXFAtOrigin(CStdioFile& file, tfm2d const& /*tfm*/, angle a,
-                                point2d& origin, bool block) const {
-  OwnedList outline(GetSeamlessList(false));
-  if (!outline) return;
-  const tfm2d t(a, origin.x, origin.y, 1.0, 1.0);
-  const bool frame = block && !outline->IsEmpty();
-  if (frame) {
-    file.WriteString(cformat::Format("  0\nBLOCK\n  2\n%s\n  10\n%f\n  20\n%f\n",
-                                     static_cast<const char*>(m_strName), origin.x, origin.y)
-                         .c_str());
-    EPoly(m_Perim).WriteDXFEx(file, t, block, true);
-  }
-  for (POSITION pos = outline->GetHeadPosition(); pos;)
-    if (const entity* e = outline->GetNextEntity(pos)) e->WriteDXF(file, t, block);
-  if (frame) file.WriteString("  0\nENDBLK\n");
 }
 
 // Grading links.

@@ -64,8 +64,9 @@ TEST_F(ImportDxfDialog, OpensOnTheStoredChoiceWithTheDefaultsOfAnEmptyProfile) {
     EXPECT_EQ(Text(d, O::IDC_THIN_VALUE), "0.05000");  // 0 stands for the polygons' tolerance
     EXPECT_EQ(Text(d, O::IDC_TEXT_HEIGHT), "0.100");
     for (int id : {O::IDC_NOTCH_UNIT, O::IDC_THIN_UNIT, O::IDC_TEXT_UNIT}) EXPECT_EQ(Text(d, id), "in");
-    // Every row on its middle column, every box clear.
-    for (int first : {979, 982, 985, 988}) EXPECT_TRUE(Checked(d, first + 1)) << first;
+    // Every row on Cut but the sew lines, which are drawn; every box clear.
+    for (int first : {979, 985, 988}) EXPECT_TRUE(Checked(d, first + 1)) << first;
+    EXPECT_TRUE(Checked(d, 982));
     for (int id : {922, 923, 924, 925}) EXPECT_FALSE(Checked(d, id)) << id;
   });
 
