@@ -1,5 +1,6 @@
 // AAMA-292 pieces: layer rules, runs of points, notches, names and placement.
 #include <cmath>
+#include <set>
 
 #include "entities/eline.h"
 #include "entities/epoint.h"
@@ -285,6 +286,72 @@ TEST(Aama, OptionsFromTheProfile) {
   EXPECT_DOUBLE_EQ(o.notchHeight, 0.01);
   EXPECT_DOUBLE_EQ(o.textHeight, 0.1);
   EXPECT_DOUBLE_EQ(o.thinValue, 0.00001);
+}
+
+// The ASTM form: layers 84 to 87 are copies of the boundary and the lines to check
+// against. Each piece goes round its layer-1 outline once, its sew line is there once,
+// and the layout blocks make no piece.
+TEST(Aama, AstmCheckCopiesAreNoOutline) {
+  Patterns p;
+  ReadInto(p, Fixture("astm_r2000.dxf"), "/tmp/astm_r2000.dxf", Aama);
+  ASSERT_EQ(p.Count(), 3);
+  const struct {
+    const char* name;
+    double w, h;
+  } pieces[] = {{"FRONT", 12, 20}, {"BACK", 14, 20}, {"POCKET", 5, 6}};
+  for (int i = 0; i < 3; ++i) {
+    EPattern& piece = *p[i];
+    const auto& want = pieces[i];
+    EXPECT_EQ(piece.GetName(), CString(want.name));
+    EXPECT_NEAR(std::fabs(piece.GetArea()), want.w * want.h, 1e-9) << want.name;
+    EXPECT_NEAR(piece.GetPerim().Length(), 2 * (want.w + want.h), 1e-9) << want.name;
+    double cut = 0, sew = 0;
+    int tees = 0;
+    for (EPoly* e : Of<EPoly>(piece)) {
+      (e->IsRoundTrip() ? cut : sew) += e->GetLength();
+      if (e->IsRoundTrip()) EXPECT_EQ(e->GetPlotType(), 1u);
+      if (!e->IsRoundTrip()) EXPECT_EQ(e->GetPlotType(), 0u);  // sew lines are drawn
+      for (ENotch* n : NotchesOf(*e)) tees += n->GetShape() == ENotch::TEE;
+    }
+    EXPECT_NEAR(cut, 2 * (want.w + want.h), 1e-9) << want.name;
+    EXPECT_NEAR(sew, 2 * (want.w + want.h - 2), 1e-9) << want.name;
+    EXPECT_EQ(tees, 1) << want.name;
+  }
+}
+
+// A millimetre file without a unit in its header, read in millimetres: the layout blocks
+// $MODEL_SPACE and $PAPER_SPACE make no piece, the sleeve is 546 by 648 mm.
+TEST(Aama, AMillimetreFileKeepsItsSize) {
+  Patterns p;
+  ReadInto(p, Fixture("mm_aama_r12.aam"), "/tmp/mm_aama_r12.aam", [](CDxfFile& f) {
+    Aama(f);
+    f.units.m_nType = CUnits::MILLIMETERS;
+  });
+  ASSERT_EQ(p.Count(), 2);
+  EXPECT_EQ(p[0]->GetName(), CString("SLEEVE"));
+  EXPECT_EQ(p[1]->GetName(), CString("CUFF"));
+  point2d lo, hi;
+  p[0]->GetPerim().MinMaxPts(lo, hi);
+  EXPECT_NEAR(hi.x - lo.x, 546 / 25.4, 2e-3);
+  EXPECT_NEAR(hi.y - lo.y, 648 / 25.4, 2e-3);
+  EXPECT_NEAR(std::fabs(p[1]->GetArea()), 250 * 60 / (25.4 * 25.4), 1e-6);
+  // Straight sides and a curved cap; the grain line for reference, the internal line
+  // drawn, the drill hole cut, the notches in the hem.
+  int straight = 0, curved = 0, notches = 0;
+  for (EPoly* e : Of<EPoly>(*p[0])) {
+    if (!e->IsRoundTrip()) continue;
+    (e->IsCurve() ? curved : straight) += 1;
+    notches += static_cast<int>(NotchesOf(*e).size());
+  }
+  EXPECT_GT(straight, 0);
+  EXPECT_EQ(curved, 1);
+  EXPECT_EQ(notches, 2);
+  std::multiset<unsigned> inner;
+  for (EPoly* e : Of<EPoly>(*p[0]))
+    if (!e->IsRoundTrip()) inner.insert(e->GetPlotType());
+  EXPECT_EQ(inner, (std::multiset<unsigned>{0u, 2u}));
+  ASSERT_EQ(Of<EPoint>(*p[0]).size(), 1u);
+  EXPECT_EQ(Of<EPoint>(*p[0])[0]->GetPlotType(), 1u);
 }
 
 }  // namespace test_aama
