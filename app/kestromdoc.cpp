@@ -441,6 +441,7 @@ bool CKestromDoc::ImportDXF(CString& path, PatternList& list, int showDialog) {
   if (showDialog) {
     ImportDxfOptions options;
     options.Load(Profile());
+    PrepareImportDxfOptions(options, path);
     if (Hooks().importDxfOptions) {
       if (!Hooks().importDxfOptions(AfxGetMainWnd(), options)) return false;
       options.Save(Profile());

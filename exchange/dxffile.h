@@ -65,8 +65,9 @@ class CDxfFile : public CStdioFile {
 
   // The Import DXF options: shown through the installed window (none: the stored
   // options are taken as they are, as if OK had been pressed), then read from the
-  // profile. 1 OK, 2 Cancel.
-  int DoImportDialog();
+  // profile; for the file at path, when given, with its stated unit and its size. 1 OK,
+  // 2 Cancel.
+  int DoImportDialog(const char* path = nullptr);
   static IImportDxfDialog* ImportDialog;
   // Takes the options as DoImportDialog does after OK, without a window.
   void LoadImportOptions();
@@ -101,6 +102,10 @@ class CDxfFile : public CStdioFile {
   AamaOptions aamaOptions;
 
   long GetLineCount() const { return lineCount; }
+  // The unit the file's header states (CUnits), -1 when it states none.
+  int StatedUnit() const { return statedUnit_; }
+  // The same, reading no more than the header of the file at path.
+  static int StatedUnitOf(const char* path);
   // Why a read that made no pattern made none: what the file holds that this reader
   // leaves, in a sentence for the user.
   CString NothingReadReason() const;
@@ -135,6 +140,7 @@ class CDxfFile : public CStdioFile {
   // Groups, sections, tables.
   void ReadGroup();
   void SkipLinesTo(const char* marker);
+  void ReadHeader();
   void ReadTables();
   void ReadBlocks();
   void ReadEntities(CEntityList& target);
@@ -220,6 +226,7 @@ class CDxfFile : public CStdioFile {
   std::map<std::string, long> unread_;
   std::map<std::string, long> outsideBlocks_;
   long entityCount_ = 0;
+  int statedUnit_ = -1;
 
   IQuestion* question_ = nullptr;
   std::unique_ptr<DxfLineReader> lines_;

@@ -8,6 +8,7 @@
 #include "app/marker/dragobjects.h"
 #include "app/tests/programfixture.h"
 #include "platform/clipboard.h"
+#include "exchange/dxfoptions.h"
 #include "exchange/imports.h"
 #include "model/epattern.h"
 #include "model/material.h"
@@ -183,6 +184,30 @@ TEST_F(Document, ACancelledDxfDialogImportsNothing) {
   CString path = apptest::ExchangeData("shirt_plain.dxf").c_str();
   EXPECT_FALSE(doc->ImportDXF(path, doc->m_Project.m_Patterns, 1));
   EXPECT_EQ(doc->m_Project.m_Patterns.GetCount(), 0);
+}
+
+// The options open on the unit the file states; a file whose pieces this reader does
+// not read says so and leaves the project as it was.
+TEST_F(Document, ADxfFileThatMakesNoPatternSaysWhyAndChangesNothing) {
+  CKestromDoc* doc = Open(WriteShirt("a.pat"));
+  ASSERT_NE(doc, nullptr);
+  const int before = doc->m_Project.m_Patterns.GetCount();
+  int unit = -1;
+  Hooks().importDxfOptions = [&](CWnd*, ImportDxfOptions& options) {
+    unit = options.GetUnit();
+    return true;
+  };
+  platform::ScriptedMessageBoxes boxes;
+  boxes.Answer(IDOK);
+  CString path = apptest::ExchangeData("lwpolyline_r2000.dxf").c_str();
+  EXPECT_FALSE(doc->ImportDXF(path, doc->m_Project.m_Patterns, 1));
+  EXPECT_EQ(unit, CUnits::MILLIMETERS);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.LastText(), std::string(path.c_str()) +
+                                  "\nNo patterns were found: the file holds 31 LWPOLYLINE entities, which this reader "
+                                  "does not read");
+  EXPECT_EQ(doc->m_Project.m_Patterns.GetCount(), before);
+  EXPECT_FALSE(doc->IsModified());
 }
 
 TEST_F(Document, ExportOfACapitalisedDxfNameWritesADxfFile) {
