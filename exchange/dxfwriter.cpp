@@ -129,7 +129,8 @@ void CDxfFile::WriteCopyBlocks(CCopyList const& copies, tfm2d const& tfm, bool a
       if (!p || !(all || p->IsSelected())) continue;
       point2d origin = c->GetPosition();
       const std::string name = names.Take(p->GetName());
-      if (p->WriteDXFAtOrigin(*this, tfm, c->GetRotation(), origin, true, name.c_str()))
+      const unsigned flips = (c->GetHFlip() ? EPattern::DXF_HFLIP : 0u) | (c->GetVFlip() ? EPattern::DXF_VFLIP : 0u);
+      if (p->WriteDXFAtOrigin(*this, tfm, c->GetRotation(), origin, true, name.c_str(), flips))
         placed.push_back({name, origin});
     }
     WriteString("  0\nENDSEC\n");

@@ -113,11 +113,30 @@ bool EPattern::WriteDXF(CStdioFile& file, tfm2d const& tfm, bool block, const ch
 }
 
 bool EPattern::WriteDXFAtOrigin(CStdioFile& file, tfm2d const& /*tfm*/, angle a, point2d& origin, bool block,
-                                const char* blockName) const {
+                                const char* blockName, unsigned flips) const {
   // In the block layout the notches come with the cut line, where they are cut.
   OwnedList outline(GetSeamlessList(block));
   if (!outline) return false;
-  const tfm2d t(a, origin.x, origin.y, 1.0, 1.0);
+  const tfm2d placement(a, origin.x, origin.y, 1.0, 1.0);
+  tfm2d t = placement;
+  // A flipped copy is its mirror image about its position: the elements are placed and
+  // mirrored as the copy places them, then written where they lie.
+  auto place = [&](point2d p) {
+    placement.P2P(p, p);
+    if (flips & DXF_HFLIP) p.y = 2.0 * origin.y - p.y;
+    if (flips & DXF_VFLIP) p.x = 2.0 * origin.x - p.x;
+    return p;
+  };
+  if (flips) {
+    outline->XForm(t, 1, 0);
+    for (POSITION pos = outline->GetHeadPosition(); pos;) {
+      entity* e = outline->GetNextEntity(pos);
+      if (!e) continue;
+      if (flips & DXF_HFLIP) e->HFlip(origin.y, 0);
+      if (flips & DXF_VFLIP) e->VFlip(origin, 0);
+    }
+    t = tfm2d();
+  }
   if (!block) {
     for (POSITION pos = outline->GetHeadPosition(); pos;)
       if (const entity* e = outline->GetNextEntity(pos)) e->WriteDXF(file, t, false);
@@ -135,6 +154,9 @@ bool EPattern::WriteDXFAtOrigin(CStdioFile& file, tfm2d const& /*tfm*/, angle a,
     else
       rest.push_back(e);
   }
+
+  // A mirror turns every element round: the cut line runs the other way.
+  if (((flips & DXF_HFLIP) != 0) != ((flips & DXF_VFLIP) != 0)) std::reverse(loop.begin(), loop.end());
 
   const CString& name = blockName ? CString(blockName) : m_strName;
   std::string text = cformat::Format("  0\nBLOCK\n  2\n%s\n  10\n%f\n  20\n%f\n", name.c_str(), origin.x, origin.y);
@@ -172,9 +194,17 @@ bool EPattern::WriteDXFAtOrigin(CStdioFile& file, tfm2d const& /*tfm*/, angle a,
     if (!e || !e->IsRoundTrip()) break;
     if (e->HasSeam()) sewn.push_back({e->GetEntType(), e->GetStartPt(), e->GetEndPt()});
   }
+  // Ends as placed (a flip turns an element round).
+  const double tol = 1e-9 * (1.0 + origin.DistanceToOrigin());
   auto onSewLine = [&](entity& e) {
-    for (const Ends& s : sewn)
-      if (s.type == e.GetEntType() && s.start == e.GetStartPt() && s.end == e.GetEndPt()) return true;
+    const point2d s = e.GetStartPt(), f = e.GetEndPt();
+    for (const Ends& w : sewn) {
+      if (w.type != e.GetEntType()) continue;
+      const point2d ws = flips ? place(w.start) : w.start, wf = flips ? place(w.end) : w.end;
+      if (!flips && ws == s && wf == f) return true;
+      if (flips && ((ws.CloseEnough(s, tol) && wf.CloseEnough(f, tol)) || (ws.CloseEnough(f, tol) && wf.CloseEnough(s, tol))))
+        return true;
+    }
     return false;
   };
   for (entity* e : rest) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "app/marker/clippayload.h"
 #include "app/marker/dragobjects.h"
@@ -208,6 +209,30 @@ TEST_F(Document, ADxfFileThatMakesNoPatternSaysWhyAndChangesNothing) {
                                   "does not read");
   EXPECT_EQ(doc->m_Project.m_Patterns.GetCount(), before);
   EXPECT_FALSE(doc->IsModified());
+}
+
+// The table export is offered as a DXF file named after the table, and writes a block
+// of its own name for every copy, each placed by an insert, so that other programs
+// draw the table.
+TEST_F(Document, TheTableExportOffersADxfFileOfUniqueBlocksPlacedByInserts) {
+  CKestromDoc* doc = Open(WriteShirt("a.pat"));
+  ASSERT_NE(doc, nullptr);
+  platform::ScriptedFileDialogs files;
+  files.Choose(Path("table").c_str(), 1);
+  Main()->SendMessage(WM_COMMAND, ID_TABLE_DXF_EXPORT, 0);
+  ASSERT_EQ(files.shown.size(), 1u);
+  EXPECT_EQ(files.shown[0].fileName, CString("Marker 1.dxf"));
+  EXPECT_EQ(files.shown[0].defaultExt, CString("dxf"));
+  const std::string written = ReadAll(Path("table.dxf"));
+  const int copies = doc->m_Project.GetCurTable()->GetCopyList().GetCount();
+  std::set<std::string> names;
+  int inserts = 0;
+  for (size_t at = written.find("  0\nBLOCK\n  2\n"); at != std::string::npos; at = written.find("  0\nBLOCK\n  2\n", at + 1))
+    names.insert(written.substr(at + 14, written.find('\n', at + 14) - at - 14));
+  for (size_t at = written.find("  0\nINSERT\n"); at != std::string::npos; at = written.find("  0\nINSERT\n", at + 1)) ++inserts;
+  EXPECT_EQ(static_cast<int>(names.size()), copies);
+  EXPECT_EQ(inserts, copies);
+  EXPECT_TRUE(names.count("Collar") && names.count("Collar_2"));
 }
 
 TEST_F(Document, ExportOfACapitalisedDxfNameWritesADxfFile) {

@@ -19,6 +19,7 @@
 #include "entities/notch.h"
 #include "exchange/dxfimport.h"
 #include "exchange/tests/dxfsupport.h"
+#include "geometry/splinepoly.h"
 #include "geometry/tfm2d.h"
 #include "model/copy.h"
 #include "model/table.h"
@@ -253,15 +254,18 @@ TEST(DxfRoundTrip, TheTableExportGivesEveryCopyBack) {
   Patterns patterns;
   CTable table;
   double x = 0.0;
-  int copies = 0;
+  std::vector<Copy*> copies;
   for (const auto& [make, layers] : Fixtures()) {
     EPattern* p = make();
     patterns.list.AddTail(p);
-    // Two copies of each, the second turned a quarter.
-    for (double turn : {0.0, GEOM_PI / 2.0}) {
-      table.AddCopy(new Copy(point2d(x, -20.0), angle(turn), p, false));
+    // Three copies of each: as it is, turned a quarter, and mirrored.
+    for (int k = 0; k < 3; ++k) {
+      auto* c = new Copy(point2d(x, -20.0), angle(k == 1 ? GEOM_PI / 2.0 : 0.0), p, false);
+      c->SetHFlip(k == 2);
+      table.AddCopy(c);
+      c->UpdateData();
+      copies.push_back(c);
       x += 40.0;
-      ++copies;
     }
   }
   const std::string path = TempPath("table.dxf");
@@ -274,21 +278,21 @@ TEST(DxfRoundTrip, TheTableExportGivesEveryCopyBack) {
     AamaDefaults(f);
     f.aamaOptions.fileNested = true;
   });
-  ASSERT_EQ(back.Count(), copies);
-  for (int i = 0; i < copies; ++i) {
-    EPattern& want = *patterns[i / 2];
+  ASSERT_EQ(back.Count(), static_cast<int>(copies.size()));
+  for (int i = 0; i < back.Count(); ++i) {
+    EPattern& want = *copies[static_cast<size_t>(i)]->GetPattern();
     EPattern& got = *back[i];
-    const std::string what = want.GetName().str() + " copy " + std::to_string(i % 2);
+    const std::string what = want.GetName().str() + " copy " + std::to_string(i % 3);
     EXPECT_EQ(got.GetName(), want.GetName()) << what;
     ExpectSameProfile(ProfileOf(want, true, true), ProfileOf(got, true, true), what);
     ExpectSameShape(want, got, what);
+    // Where the copy lies on the table, turned and mirrored as it is there.
+    const CPoly& placed = copies[static_cast<size_t>(i)]->GetOutline().GetCPoly();
+    double off = 0.0;
+    for (int k = 0; k < got.GetPerim().GetSize(); ++k)
+      off = std::max(off, placed.DistanceTo(got.GetPerim()[k] + got.GetPosition()));
+    EXPECT_LT(off, 2.0 * CSplinePoly::CURV_DEV_PERIM) << what;
   }
-  // Each copy stays where the table put it: the unturned sleeve's outline at x = 80.
-  point2d lo, hi, wantLo, wantHi;
-  back[2]->GetPerim().MinMaxPts(lo, hi);
-  patterns[1]->GetPerim().MinMaxPts(wantLo, wantHi);
-  EXPECT_LT((lo + back[2]->GetPosition()).DistanceTo(wantLo + point2d(80.0, -20.0)), 1e-3);
-  EXPECT_LT((hi + back[2]->GetPosition()).DistanceTo(wantHi + point2d(80.0, -20.0)), 1e-3);
 }
 
 }  // namespace test_dxfroundtrip
