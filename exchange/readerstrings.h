@@ -32,6 +32,7 @@ constexpr UINT IDS_NST_PRE_26 = 21931;
 constexpr UINT IDS_NST_26_TO_30 = 21932;
 // Ours: a nest file whose content cannot be.
 constexpr UINT IDS_NST_TOO_MANY_TABLES = 21933;
+constexpr UINT IDS_NST_TOO_MANY_GROUP_COPIES = 21938;
 
 // The text of one of the ids above (or any other string id).
 CString ReaderText(UINT id);
