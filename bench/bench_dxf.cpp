@@ -1,11 +1,13 @@
 // Reading a 20 MB DXF of polylines into patterns: a marker's pieces as blocks, each a
 // few closed polylines with rounded corners. The outside reader ezdxf reads the same
-// file in the same run as the reference (through bench/dxf_ezdxf.py).
+// file in the same run as the reference (through bench/dxf_ezdxf.py). And a million
+// vertices read as one polyline and as a thousand.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -74,6 +76,57 @@ void BM_ReadDxfIntoPatterns(benchmark::State& state) {
   state.counters["MB"] = std::filesystem::file_size(path) / 1048576.0;
 }
 BENCHMARK(BM_ReadDxfIntoPatterns)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same million vertices as one polyline and as a thousand of a thousand each: the
+// reader is linear in vertices, so the two take about as long.
+constexpr int kVertices = 1000000;
+
+std::string PolylineFile(int polylines) {
+  std::string s = "  0\nSECTION\n  2\nENTITIES\n";
+  char buf[96];
+  const int each = kVertices / polylines;
+  for (int p = 0; p < polylines; ++p) {
+    s += "  0\nPOLYLINE\n  8\n0\n 66\n1\n 70\n0\n";
+    for (int v = 0; v < each; ++v) {
+      const int i = p * each + v;
+      std::snprintf(buf, sizeof buf, "  0\nVERTEX\n  8\n0\n 10\n%.4f\n 20\n%.4f\n", 0.05 * (i % 20000),
+                    (i / 20000) * 0.5 + (i % 2) * 0.02);
+      s += buf;
+    }
+    s += "  0\nSEQEND\n";
+  }
+  return s + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+const std::string& PolylineBenchFile(int polylines) {
+  static std::map<int, std::string> paths;
+  auto it = paths.find(polylines);
+  if (it != paths.end()) return it->second;
+  const std::string p =
+      (std::filesystem::temp_directory_path() / ("qm_bench_polylines_" + std::to_string(polylines) + ".dxf")).string();
+  const std::string text = PolylineFile(polylines);
+  std::FILE* f = std::fopen(p.c_str(), "wb");
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  return paths.emplace(polylines, p).first->second;
+}
+
+void BM_ReadAMillionVertices(benchmark::State& state) {
+  SetProfile(std::make_shared<MemorySettings>());
+  const std::string& path = PolylineBenchFile(static_cast<int>(state.range(0)));
+  int elements = 0;
+  for (auto _ : state) {
+    CDxfFile f;
+    PatternList out;
+    f.Read(path.c_str());
+    f.GetPatterns(out);
+    elements = out.IsEmpty() ? 0 : out.PartPtr(0)->GetEntList().GetCount();
+    out.DestroyAll();
+  }
+  state.counters["polylines"] = static_cast<double>(state.range(0));
+  state.counters["elements"] = elements;
+}
+BENCHMARK(BM_ReadAMillionVertices)->ArgName("polylines")->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The reference: ezdxf.readfile on the same file, timed by the script itself.
 void BM_EzdxfReadfile(benchmark::State& state) {
