@@ -220,6 +220,7 @@ TEST(DxfRoundTrip, EachPieceAsPlainDxfAndAsAama) {
       CString message;
       ASSERT_TRUE(ExportDxfFile(path.c_str(), original.list, tfm2d(), true, message)) << message.c_str();
       const std::string text = testsupport::ReadAll(path);
+      ForOutsideReader(path, "roundtrip_" + name + (block ? ".aam" : ".dxf"));
       std::filesystem::remove(path);
       // AAMA-292 with the runs of points joined and not.
       for (auto setup : block ? std::vector<void (*)(CDxfFile&)>{AamaDefaults, AamaUnjoined}
@@ -272,6 +273,7 @@ TEST(DxfRoundTrip, TheTableExportGivesEveryCopyBack) {
   CString message;
   ASSERT_TRUE(ExportTableDxf(path.c_str(), table.GetCopyList(), tfm2d(), message)) << message.c_str();
   const std::string text = testsupport::ReadAll(path);
+  ForOutsideReader(path, "roundtrip_table.dxf");
   std::filesystem::remove(path);
   Patterns back;
   ReadInto(back, text, path.c_str(), [](CDxfFile& f) {

@@ -41,55 +41,6 @@ struct TempDir {
   fs::path path;
 };
 
-int CountOf(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-std::string Escape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out;
-}
-
-// Leaves the file and what an outside reader must find in it: the block names in
-// order, the count of each entity kind and the texts.
-void ForOutsideReader(const std::string& written, const std::string& name) {
-  const char* dir = std::getenv("QM_DXF_OUT");
-  if (!dir || !*dir) return;
-  fs::create_directories(dir);
-  const std::string text = testsupport::ReadAll(written);
-  std::ofstream(fs::path(dir) / name, std::ios::binary) << text;
-  std::string json = "{\"blocks\": [";
-  std::vector<std::string> texts;
-  bool first = true;
-  for (size_t at = text.find("  0\nBLOCK\n  2\n"); at != std::string::npos; at = text.find("  0\nBLOCK\n  2\n", at + 1)) {
-    const size_t s = at + 14;
-    json += std::string(first ? "" : ", ") + "\"" + Escape(text.substr(s, text.find('\n', s) - s)) + "\"";
-    first = false;
-  }
-  json += "], \"counts\": {";
-  first = true;
-  for (const char* kind : {"POLYLINE", "VERTEX", "LINE", "ARC", "CIRCLE", "POINT", "TEXT"}) {
-    json += std::string(first ? "" : ", ") + "\"" + kind + "\": " +
-            std::to_string(CountOf(text, std::string("  0\n") + kind + "\n"));
-    first = false;
-  }
-  json += "}, \"texts\": [";
-  first = true;
-  for (size_t at = text.find("  0\nTEXT\n"); at != std::string::npos; at = text.find("  0\nTEXT\n", at + 1)) {
-    const size_t s = text.find("\n 1\n", at) + 4;
-    json += std::string(first ? "" : ", ") + "\"" + Escape(text.substr(s, text.find('\n', s) - s)) + "\"";
-    first = false;
-  }
-  json += "]}\n";
-  std::ofstream(fs::path(dir) / (name + ".json")) << json;
-}
-
 EPattern* PatternOf(std::initializer_list<entity*> elements, const char* name, point2d at) {
   CEntityList list;
   for (entity* e : elements) list.AddTail(e);
