@@ -73,6 +73,13 @@ std::string PointRecord(int layer, int colour, const point2d& p) {
   return "  0\nPOINT\n  " + LayerGroup(layer) + cformat::Format(" 62\n%d\n 10\n%g\n 20\n%g\n", colour, p.x, p.y);
 }
 
+std::string ValueLine(const std::string& text) {
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  return out;
+}
+
 std::string PointText(const point2d& p) { return cformat::Format("%g %g", p.x, p.y); }
 
 void WriteOutlinePoints(CStdioFile& file, const tfm2d& tfm, const CPoly& pts, bool curved, int colour) {

@@ -70,6 +70,10 @@ void WriteOutline(CStdioFile& file, const tfm2d& tfm, const CPoly& pts, int laye
 // A POINT record on a layer.
 std::string PointRecord(int layer, int colour, const point2d& p);
 
+// A text as a value line takes it: a line break in it would end the line and leave
+// the rest of the file out of step, so breaks and other controls become blanks.
+std::string ValueLine(const std::string& text);
+
 // A point as the writer prints coordinates ("%g"), so that points written in two
 // records can be compared as a reader will see them.
 std::string PointText(const point2d& p);

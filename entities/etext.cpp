@@ -295,7 +295,7 @@ void EText::WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool /*lay
   text += cformat::Format(" 40\n%g\n", m_dHeight * kDxfHeightFactor);
   text += cformat::Format(" 50\n%g\n", m_CharAngle.GetDegrees());
   text += " 1\n";
-  text += m_Text.str();
+  text += dxfrec::ValueLine(m_Text.str());
   text += "\n";
   file.WriteString(text.c_str());
 }

@@ -63,6 +63,8 @@ class BlockNames {
     std::string base;
     for (char c : patternName.str())
       base += (static_cast<unsigned char>(c) < 32 || std::strchr("<>/\\\":;?*=`|", c)) ? '_' : c;
+    // A leading star names a CAD program's own blocks.
+    if (!base.empty() && base[0] == '*') base[0] = '_';
     if (base.empty()) base = "PIECE";
     std::string name = base;
     for (int n = 2; !used_.insert(Key(name)).second; ++n) name = base + "_" + std::to_string(n);

@@ -159,10 +159,11 @@ bool EPattern::WriteDXFAtOrigin(CStdioFile& file, tfm2d const& /*tfm*/, angle a,
   if (((flips & DXF_HFLIP) != 0) != ((flips & DXF_VFLIP) != 0)) std::reverse(loop.begin(), loop.end());
 
   const CString& name = blockName ? CString(blockName) : m_strName;
-  std::string text = cformat::Format("  0\nBLOCK\n  2\n%s\n  10\n%f\n  20\n%f\n", name.c_str(), origin.x, origin.y);
+  std::string text = cformat::Format("  0\nBLOCK\n  2\n%s\n  10\n%f\n  20\n%f\n", dxfrec::ValueLine(name.str()).c_str(),
+                                     origin.x, origin.y);
   // The piece's own name, whatever name the block must take to be unique in the file.
   text += cformat::Format("  0\nTEXT\n  8\n%d\n 62\n3\n 10\n%g\n 20\n%g\n 40\n0.25\n 1\nPiece Name: %s\n",
-                          dxfrec::kBoundary, origin.x, origin.y, m_strName.c_str());
+                          dxfrec::kBoundary, origin.x, origin.y, dxfrec::ValueLine(m_strName.str()).c_str());
   file.WriteString(text.c_str());
 
   const std::vector<OutlinePoint> cut = CutLinePoints(loop, t);
@@ -202,7 +203,8 @@ bool EPattern::WriteDXFAtOrigin(CStdioFile& file, tfm2d const& /*tfm*/, angle a,
       if (w.type != e.GetEntType()) continue;
       const point2d ws = flips ? place(w.start) : w.start, wf = flips ? place(w.end) : w.end;
       if (!flips && ws == s && wf == f) return true;
-      if (flips && ((ws.CloseEnough(s, tol) && wf.CloseEnough(f, tol)) || (ws.CloseEnough(f, tol) && wf.CloseEnough(s, tol))))
+      if (flips && ((ws.CloseEnough(s, tol) && wf.CloseEnough(f, tol)) ||
+                    (ws.CloseEnough(f, tol) && wf.CloseEnough(s, tol))))
         return true;
     }
     return false;

@@ -68,4 +68,19 @@ TEST(DxfRecord, ACurveCarriesItsKnotsAmongItsPoints) {
   EXPECT_NE(text.find("  0\nVERTEX\n  8\n8\n 10\n2\n 20\n1\n  0\nVERTEX"), std::string::npos);
 }
 
+// A line break in a text would end its value line and put every group after it out of
+// step.
+TEST(DxfRecord, TextsStayOnTheirValueLine) {
+  EXPECT_EQ(dxfrec::ValueLine("A\nB\r\tC"), "A B  C");
+  EText t(point2d(0, 0), "TWO\nLINES", 1.0, 0.0, 0.0);
+  const std::string path = testing::TempDir() + "dxfrecord_text.txt";
+  {
+    CStdioFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    t.WriteDXF(file, tfm2d(), false);
+  }
+  const std::string text = testsupport::ReadAll(path);
+  std::remove(path.c_str());
+  EXPECT_EQ(text.substr(text.size() - 13), " 1\nTWO LINES\n");
+}
+
 }  // namespace test_dxfrecord

@@ -102,13 +102,15 @@ EPattern* Sleeve() {
 }
 EPattern* Collar() {
   return Build({"Collar", 0.0,
-                {Line({0, 0}, {16, 0}), Line({16, 0}, {16, 2.5}), Curve({{16, 2.5}, {12, 3.3}, {8, 3.5}, {4, 3.3}, {0, 2.5}}),
+                {Line({0, 0}, {16, 0}), Line({16, 0}, {16, 2.5}),
+                 Curve({{16, 2.5}, {12, 3.3}, {8, 3.5}, {4, 3.3}, {0, 2.5}}),
                  Notched(Line({0, 2.5}, {0, 0}), {{1.25, ENotch::SLIT}})},
                 {Curve({{2, 1}, {8, 2}, {14, 1}}, 0), Line({8, 0.5}, {8, 2.8}, 2)}});
 }
 EPattern* Waistband() {
   return Build({"Waistband", 0.625,
-                {Line({0, 0}, {30, 0}, 0), Line({30, 0}, {30, 2}, 0), Line({30, 2}, {0, 2}, 0), Line({0, 2}, {0, 0}, 0)},
+                {Line({0, 0}, {30, 0}, 0), Line({30, 0}, {30, 2}, 0), Line({30, 2}, {0, 2}, 0),
+                 Line({0, 2}, {0, 0}, 0)},
                 {Plotted(new EPoint(point2d(2, 1)), 1), Plotted(new EPoint(point2d(28, 1)), 1)}});
 }
 
@@ -144,7 +146,8 @@ Profile ProfileOf(const EPattern& p, bool withCutLine, bool withNotches) {
       ++out.counts["point" + plot];
     } else {
       const bool curved = e->IsCurve() || dynamic_cast<EArc*>(e);
-      const std::string kind = (withCutLine && e->IsRoundTrip() ? "cut " : "") + std::string(curved ? "curve" : "straight");
+      const std::string kind =
+          (withCutLine && e->IsRoundTrip() ? "cut " : "") + std::string(curved ? "curve" : "straight");
       // Measured along the points of the line, as the writer takes them: a curve's own
       // length is only as fine as the spline it has at hand.
       CPoly along;
@@ -182,7 +185,8 @@ void ExpectSameShape(EPattern& want, EPattern& got, const std::string& what) {
 }
 
 std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("qm_roundtrip_" + std::to_string(::getpid()) + "_" + name)).string();
+  const std::string file = "qm_roundtrip_" + std::to_string(::getpid()) + "_" + name;
+  return (std::filesystem::temp_directory_path() / file).string();
 }
 
 void AamaDefaults(CDxfFile& f) {
@@ -202,7 +206,8 @@ std::set<int> LayersOf(const std::string& text) {
   std::istringstream in(text);
   std::string code, value;
   while (std::getline(in, code) && std::getline(in, value))
-    if (std::atoi(code.c_str()) == 8 && std::atoi(value.c_str()) != 0) layers.insert(std::atoi(value.c_str()));
+    if (std::atoi(code.c_str()) == 8 && std::atoi(value.c_str()) != 0)
+      layers.insert(std::atoi(value.c_str()));
   return layers;
 }
 
@@ -210,34 +215,39 @@ std::set<int> LayersOf(const std::string& text) {
 
 TEST(DxfRoundTrip, EachPieceAsPlainDxfAndAsAama) {
   ProfileScope profile;
+  struct Way {
+    const char* what;
+    bool block;
+    void (*setup)(CDxfFile&);
+  };
+  // AAMA-292 read with the runs of points joined, as the reader's default is, and not.
+  const Way ways[] = {{"plain DXF", false, nullptr}, {"AAMA-292", true, AamaDefaults},
+                      {"AAMA-292 unjoined", true, AamaUnjoined}};
   for (const auto& [make, layers] : Fixtures()) {
     Patterns original;
     original.list.AddTail(make());
     EPattern& piece = *original[0];
     const std::string name = piece.GetName().str();
-    for (bool block : {false, true}) {
-      const std::string path = TempPath(name + (block ? ".aam" : ".dxf"));
+    for (const Way& way : ways) {
+      const std::string what = name + " as " + way.what;
+      const std::string path = TempPath(name + (way.block ? ".aam" : ".dxf"));
       CString message;
       ASSERT_TRUE(ExportDxfFile(path.c_str(), original.list, tfm2d(), true, message)) << message.c_str();
       const std::string text = testsupport::ReadAll(path);
-      ForOutsideReader(path, "roundtrip_" + name + (block ? ".aam" : ".dxf"));
+      ForOutsideReader(path, "roundtrip_" + name + (way.block ? ".aam" : ".dxf"));
       std::filesystem::remove(path);
-      // AAMA-292 with the runs of points joined and not.
-      for (auto setup : block ? std::vector<void (*)(CDxfFile&)>{AamaDefaults, AamaUnjoined}
-                              : std::vector<void (*)(CDxfFile&)>{nullptr}) {
       Patterns back;
-      ReadInto(back, text, path.c_str(), setup);
-      ASSERT_EQ(back.Count(), 1) << name << block;
+      ReadInto(back, text, path.c_str(), way.setup);
+      ASSERT_EQ(back.Count(), 1) << what;
       EPattern& got = *back[0];
-      const std::string what = name + (block ? setup == AamaDefaults ? " as AAMA-292" : " as AAMA-292 unjoined" : " as plain DXF");
-      if (block) {
-        EXPECT_EQ(LayersOf(text), layers) << name;
+      if (way.block) {
+        EXPECT_EQ(LayersOf(text), layers) << what;
         EXPECT_EQ(got.GetName(), piece.GetName());
         EXPECT_TRUE(got.IsClosed()) << what;
         ExpectSameProfile(ProfileOf(piece, true, true), ProfileOf(got, true, true), what);
       } else {
         // Plain DXF has one layer and no loop: the user orders the cut line.
-        EXPECT_EQ(LayersOf(text), std::set<int>{1}) << name;
+        EXPECT_EQ(LayersOf(text), std::set<int>{1}) << what;
         POSITION last = nullptr;
         EXPECT_TRUE(got.OrderPerimeter(last)) << what;
         got.SetClosed(true);
@@ -245,7 +255,6 @@ TEST(DxfRoundTrip, EachPieceAsPlainDxfAndAsAama) {
         ExpectSameProfile(ProfileOf(piece, false, false), ProfileOf(got, false, false), what);
       }
       ExpectSameShape(piece, got, what);
-      }
     }
   }
 }

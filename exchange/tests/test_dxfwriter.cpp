@@ -183,6 +183,32 @@ TEST(DxfWriter, TableCopiesAreBlocksAtTheirPlaces) {
   project.m_Patterns.DestroyAll();
 }
 
+// Block names are unique without regard to case and keep to what names may hold; the
+// piece-name text keeps the name itself.
+TEST(DxfWriter, BlockNamesAreUniqueAndPiecesKeepTheirNames) {
+  TempDir dir;
+  Patterns p;
+  for (const char* name : {"Front", "FRONT", "*Odd/Name", ""})
+    p.list.AddTail(PatternOf({new ELine(point2d(0, 0), point2d(1, 1))}, name, point2d()));
+  for (int i = 0; i < p.Count(); ++i) {
+    CEntityList& l = p[i]->GetEntList();
+    l.AddTail(new ELine(point2d(1, 1), point2d(0, 1)));
+    l.AddTail(new ELine(point2d(0, 1), point2d(0, 0)));
+    POSITION last = nullptr;
+    ASSERT_TRUE(p[i]->OrderPerimeter(last));
+    p[i]->SetClosed(true);
+    p[i]->MakePerim();
+  }
+  const std::string text = WriteList(dir, "names.aam", p.list, true, true);
+  for (const char* block : {"Front", "FRONT_2", "_Odd_Name", "PIECE"})
+    EXPECT_EQ(CountOf(text, std::string("  0\nBLOCK\n  2\n") + block + "\n"), 1) << block;
+  Patterns back;
+  ReadInto(back, text, "names.aam", [](CDxfFile& f) { f.aama = true; });
+  ASSERT_EQ(back.Count(), 4);
+  EXPECT_EQ(back[1]->GetName(), CString("FRONT"));
+  EXPECT_EQ(back[2]->GetName(), CString("*Odd/Name"));
+}
+
 TEST(DxfWriter, AFailedWriteKeepsTheOldFile) {
   TempDir dir;
   const std::string path = dir / "keep.dxf";
