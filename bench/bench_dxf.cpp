@@ -48,30 +48,42 @@ std::string Generate() {
   return s + "  0\nENDSEC\n  0\nEOF\n";
 }
 
+// The text as a file of the temporary folder; its path.
+std::string WriteTemp(const char* name, const std::string& text) {
+  const std::string p = (std::filesystem::temp_directory_path() / name).string();
+  std::FILE* f = std::fopen(p.c_str(), "wb");
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  return p;
+}
+
 const std::string& BenchFile() {
   static const std::string path = [] {
     SetProfile(std::make_shared<MemorySettings>());
-    const std::string p = (std::filesystem::temp_directory_path() / "qm_bench_20mb.dxf").string();
-    const std::string text = Generate();
-    std::FILE* f = std::fopen(p.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    return p;
+    return WriteTemp("qm_bench_20mb.dxf", Generate());
   }();
   return path;
+}
+
+// Reads the file into patterns as an import does: how many, and the elements of the
+// first.
+struct Read {
+  int patterns = 0, elements = 0;
+};
+Read ReadOnce(const std::string& path) {
+  CDxfFile f;
+  PatternList out;
+  f.Read(path.c_str());
+  f.GetPatterns(out);
+  const Read r{out.GetCount(), out.IsEmpty() ? 0 : out.PartPtr(0)->GetEntList().GetCount()};
+  out.DestroyAll();
+  return r;
 }
 
 void BM_ReadDxfIntoPatterns(benchmark::State& state) {
   const std::string& path = BenchFile();
   int patterns = 0;
-  for (auto _ : state) {
-    CDxfFile f;
-    PatternList out;
-    f.Read(path.c_str());
-    f.GetPatterns(out);
-    patterns = out.GetCount();
-    out.DestroyAll();
-  }
+  for (auto _ : state) patterns = ReadOnce(path).patterns;
   state.counters["patterns"] = patterns;
   state.counters["MB"] = std::filesystem::file_size(path) / 1048576.0;
 }
@@ -102,27 +114,15 @@ const std::string& PolylineBenchFile(int polylines) {
   static std::map<int, std::string> paths;
   auto it = paths.find(polylines);
   if (it != paths.end()) return it->second;
-  const std::string p =
-      (std::filesystem::temp_directory_path() / ("qm_bench_polylines_" + std::to_string(polylines) + ".dxf")).string();
-  const std::string text = PolylineFile(polylines);
-  std::FILE* f = std::fopen(p.c_str(), "wb");
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
-  return paths.emplace(polylines, p).first->second;
+  const std::string name = "qm_bench_polylines_" + std::to_string(polylines) + ".dxf";
+  return paths.emplace(polylines, WriteTemp(name.c_str(), PolylineFile(polylines))).first->second;
 }
 
 void BM_ReadAMillionVertices(benchmark::State& state) {
   SetProfile(std::make_shared<MemorySettings>());
   const std::string& path = PolylineBenchFile(static_cast<int>(state.range(0)));
   int elements = 0;
-  for (auto _ : state) {
-    CDxfFile f;
-    PatternList out;
-    f.Read(path.c_str());
-    f.GetPatterns(out);
-    elements = out.IsEmpty() ? 0 : out.PartPtr(0)->GetEntList().GetCount();
-    out.DestroyAll();
-  }
+  for (auto _ : state) elements = ReadOnce(path).elements;
   state.counters["polylines"] = static_cast<double>(state.range(0));
   state.counters["elements"] = elements;
 }

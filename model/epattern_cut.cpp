@@ -23,6 +23,7 @@
 #include "entities/eline.h"
 #include "entities/entity.h"
 #include "entities/entitylist.h"
+#include "entities/ownedlist.h"
 #include "entities/epoint.h"
 #include "entities/epoly.h"
 #include "entities/etext.h"
@@ -53,15 +54,6 @@ constexpr int kGradeKind = 3;
 constexpr unsigned kOpenSeamedValue = 0x200;
 constexpr unsigned kOpenSeamedMask = 0x700;
 
-// A list handed over with its elements.
-struct ListDeleter {
-  void operator()(CEntityList* l) const {
-    if (!l) return;
-    l->DestroyAll();
-    delete l;
-  }
-};
-using OwnedList = std::unique_ptr<CEntityList, ListDeleter>;
 
 bool HasOutline(const entity* e) { return e && e->HasSeam() && e->GetSeam(); }
 
@@ -373,7 +365,7 @@ bool CutOutlineKey(const EPattern& pat, std::vector<BYTE>& key) {
 // What the pattern keeps of its derived shapes.
 struct EPattern::DerivedCache {
   struct ListFree {
-    void operator()(CEntityList* l) const { ListDeleter()(l); }
+    void operator()(CEntityList* l) const { OwnedListDeleter()(l); }
   };
   std::vector<BYTE> cutKey;
   std::unique_ptr<CEntityList, ListFree> cut[2];  // without, with moving to the seams

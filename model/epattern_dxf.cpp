@@ -11,6 +11,7 @@
 #include "entities/entity.h"
 #include "entities/entitylist.h"
 #include "entities/notch.h"
+#include "entities/ownedlist.h"
 #include "geometry/angle.h"
 #include "geometry/cpoly.h"
 #include "geometry/geomdefs.h"
@@ -20,15 +21,6 @@
 #include "platform/file.h"
 
 namespace {
-
-struct ListDeleter {
-  void operator()(CEntityList* l) const {
-    if (!l) return;
-    l->DestroyAll();
-    delete l;
-  }
-};
-using OwnedList = std::unique_ptr<CEntityList, ListDeleter>;
 
 struct OutlinePoint {
   point2d at;

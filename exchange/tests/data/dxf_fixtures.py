@@ -120,6 +120,24 @@ class Dxf:
         return "\n".join(self.lines) + "\n"
 
 
+def r2000_start(d, insunits, measurement=None):
+    """The header of an R2000 file stating its unit, and its two layout blocks."""
+    d.g(0, "SECTION")
+    d.g(2, "HEADER")
+    d.g(9, "$ACADVER")
+    d.g(1, "AC1015")
+    d.g(9, "$INSUNITS")
+    d.g(70, insunits)
+    if measurement is not None:
+        d.g(9, "$MEASUREMENT")
+        d.g(70, measurement)
+    d.g(0, "ENDSEC")
+    d.g(0, "SECTION")
+    d.g(2, "BLOCKS")
+    d.block("*Model_Space", lambda d: None)
+    d.block("*Paper_Space", lambda d: None)
+
+
 def closed(pts):
     return pts + [pts[0]]
 
@@ -185,19 +203,7 @@ def astm_piece(d, name, w, h):
 
 def astm_r2000():
     d = Dxf(handles=True)
-    d.g(0, "SECTION")
-    d.g(2, "HEADER")
-    d.g(9, "$ACADVER")
-    d.g(1, "AC1015")
-    d.g(9, "$INSUNITS")
-    d.g(70, 1)
-    d.g(9, "$MEASUREMENT")
-    d.g(70, 0)
-    d.g(0, "ENDSEC")
-    d.g(0, "SECTION")
-    d.g(2, "BLOCKS")
-    d.block("*Model_Space", lambda d: None)
-    d.block("*Paper_Space", lambda d: None)
+    r2000_start(d, 1, 0)
     for name, w, h in (("FRONT", 12.0, 20.0), ("BACK", 14.0, 20.0), ("POCKET", 5.0, 6.0)):
         d.block(name, lambda d, name=name, w=w, h=h: astm_piece(d, name, w, h))
     d.g(0, "ENDSEC")
@@ -231,17 +237,7 @@ def flat_r12():
 
 def lwpolyline_r2000():
     d = Dxf(handles=True)
-    d.g(0, "SECTION")
-    d.g(2, "HEADER")
-    d.g(9, "$ACADVER")
-    d.g(1, "AC1015")
-    d.g(9, "$INSUNITS")
-    d.g(70, 4)
-    d.g(0, "ENDSEC")
-    d.g(0, "SECTION")
-    d.g(2, "BLOCKS")
-    d.block("*Model_Space", lambda d: None)
-    d.block("*Paper_Space", lambda d: None)
+    r2000_start(d, 4)
     d.g(0, "ENDSEC")
     d.g(0, "SECTION")
     d.g(2, "ENTITIES")
