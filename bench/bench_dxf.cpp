@@ -70,8 +70,9 @@ const std::string& BenchFile() {
 struct Read {
   int patterns = 0, elements = 0;
 };
-Read ReadOnce(const std::string& path) {
+Read ReadOnce(const std::string& path, bool aama = false) {
   CDxfFile f;
+  f.aama = aama;
   PatternList out;
   f.Read(path.c_str());
   f.GetPatterns(out);
@@ -90,43 +91,59 @@ void BM_ReadDxfIntoPatterns(benchmark::State& state) {
 BENCHMARK(BM_ReadDxfIntoPatterns)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same million vertices as one polyline and as a thousand of a thousand each: the
-// reader is linear in vertices, so the two take about as long.
+// reader is linear in vertices, so the two take about as long. Plain, the polylines go
+// into the file's pattern; as AAMA-292 they are the boundary of one piece, a million
+// points long, which its perimeter is built from.
 constexpr int kVertices = 1000000;
 
-std::string PolylineFile(int polylines) {
-  std::string s = "  0\nSECTION\n  2\nENTITIES\n";
+std::string PolylineFile(int polylines, bool aama) {
+  std::string s = aama ? "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nBIG\n 10\n0\n 20\n0\n"
+                       : "  0\nSECTION\n  2\nENTITIES\n";
+  const char* layer = aama ? "1" : "0";
   char buf[96];
   const int each = kVertices / polylines;
+  // A comb along x and back: every vertex a corner, the outline closed.
+  const double half = kVertices / 2.0;
   for (int p = 0; p < polylines; ++p) {
-    s += "  0\nPOLYLINE\n  8\n0\n 66\n1\n 70\n0\n";
+    s += std::string("  0\nPOLYLINE\n  8\n") + layer + "\n 66\n1\n 70\n0\n";
     for (int v = 0; v < each; ++v) {
       const int i = p * each + v;
-      std::snprintf(buf, sizeof buf, "  0\nVERTEX\n  8\n0\n 10\n%.4f\n 20\n%.4f\n", 0.05 * (i % 20000),
-                    (i / 20000) * 0.5 + (i % 2) * 0.02);
+      const double x = i < half ? 0.01 * i : 0.01 * (kVertices - 1 - i);
+      const double y = i < half ? (i % 2) * 0.02 : 1.0 + (i % 2) * 0.02;
+      std::snprintf(buf, sizeof buf, "  0\nVERTEX\n  8\n%s\n 10\n%.4f\n 20\n%.4f\n", layer, x, y);
       s += buf;
     }
     s += "  0\nSEQEND\n";
   }
-  return s + "  0\nENDSEC\n  0\nEOF\n";
+  return s + (aama ? "  0\nENDBLK\n" : "") + "  0\nENDSEC\n  0\nEOF\n";
 }
 
-const std::string& PolylineBenchFile(int polylines) {
-  static std::map<int, std::string> paths;
-  auto it = paths.find(polylines);
+const std::string& PolylineBenchFile(int polylines, bool aama) {
+  static std::map<std::pair<int, bool>, std::string> paths;
+  const auto key = std::make_pair(polylines, aama);
+  auto it = paths.find(key);
   if (it != paths.end()) return it->second;
-  const std::string name = "qm_bench_polylines_" + std::to_string(polylines) + ".dxf";
-  return paths.emplace(polylines, WriteTemp(name.c_str(), PolylineFile(polylines))).first->second;
+  const std::string name = "qm_bench_polylines_" + std::to_string(polylines) + (aama ? "_aama.dxf" : ".dxf");
+  return paths.emplace(key, WriteTemp(name.c_str(), PolylineFile(polylines, aama))).first->second;
 }
 
 void BM_ReadAMillionVertices(benchmark::State& state) {
   SetProfile(std::make_shared<MemorySettings>());
-  const std::string& path = PolylineBenchFile(static_cast<int>(state.range(0)));
+  const bool aama = state.range(1) != 0;
+  const std::string& path = PolylineBenchFile(static_cast<int>(state.range(0)), aama);
   int elements = 0;
-  for (auto _ : state) elements = ReadOnce(path).elements;
+  for (auto _ : state) elements = ReadOnce(path, aama).elements;
   state.counters["polylines"] = static_cast<double>(state.range(0));
   state.counters["elements"] = elements;
 }
-BENCHMARK(BM_ReadAMillionVertices)->ArgName("polylines")->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadAMillionVertices)
+    ->ArgNames({"polylines", "aama"})
+    ->Args({1, 0})
+    ->Args({1000, 0})
+    ->Args({1, 1})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The reference: ezdxf.readfile on the same file, timed by the script itself.
 void BM_EzdxfReadfile(benchmark::State& state) {
