@@ -6,15 +6,16 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "entities/eline.h"
 #include "entities/epoint.h"
 #include "entities/epoly.h"
 #include "entities/etext.h"
 #include "entities/notch.h"
-#include "geometry/splinepoly.h"
 #include "exchange/dxffile.h"
 #include "exchange/dxflines.h"
+#include "geometry/splinepoly.h"
 #include "model/epattern.h"
 
 namespace {

@@ -2,14 +2,15 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 #include <strings.h>
 
 #include "exchange/dxffile.h"
 #include "exchange/dxfstrings.h"
 #include "model/epattern.h"
-#include "platform/strings.h"
 #include "model/patternlist.h"
 #include "platform/exceptions.h"
+#include "platform/strings.h"
 
 namespace {
 
