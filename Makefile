@@ -6,7 +6,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
 # Debian packages the build needs; only the missing ones are installed.
-PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev locales qt6-base-dev libpolyclipping-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core python3-ezdxf hp2xx
+PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev locales qt6-base-dev libpolyclipping-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core python3-ezdxf hp2xx librecad xvfb xauth poppler-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -441,6 +441,7 @@ bool CKestromDoc::ImportDXF(CString& path, PatternList& list, int showDialog) {
   if (showDialog) {
     ImportDxfOptions options;
     options.Load(Profile());
+    PrepareImportDxfOptions(options, path);
     if (Hooks().importDxfOptions) {
       if (!Hooks().importDxfOptions(AfxGetMainWnd(), options)) return false;
       options.Save(Profile());
@@ -591,7 +592,10 @@ void CKestromDoc::OnExport() {
 }
 
 void CKestromDoc::OnTableDxfExport() {
-  CFileDialog dlg(FALSE, "*.dxf", "*.aam", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+  // Offered as a DXF file, as the dialog's type is: named after the table.
+  const CTable* current = m_Project.GetCurTable();
+  const CString name = (current && !current->GetName().IsEmpty() ? current->GetName() : CString("Table")) + ".dxf";
+  CFileDialog dlg(FALSE, "dxf", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                   "DXF File (*.dxf)|*.dxf|AAMA File (*.aam)|*.aam|", AfxGetMainWnd());
   if (dlg.DoModal() != IDOK) return;
   CTable* table = m_Project.GetCurTable();

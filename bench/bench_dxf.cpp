@@ -1,11 +1,13 @@
 // Reading a 20 MB DXF of polylines into patterns: a marker's pieces as blocks, each a
 // few closed polylines with rounded corners. The outside reader ezdxf reads the same
-// file in the same run as the reference (through bench/dxf_ezdxf.py).
+// file in the same run as the reference (through bench/dxf_ezdxf.py). And a million
+// vertices read as one polyline and as a thousand.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -46,34 +48,102 @@ std::string Generate() {
   return s + "  0\nENDSEC\n  0\nEOF\n";
 }
 
+// The text as a file of the temporary folder; its path.
+std::string WriteTemp(const char* name, const std::string& text) {
+  const std::string p = (std::filesystem::temp_directory_path() / name).string();
+  std::FILE* f = std::fopen(p.c_str(), "wb");
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  return p;
+}
+
 const std::string& BenchFile() {
   static const std::string path = [] {
     SetProfile(std::make_shared<MemorySettings>());
-    const std::string p = (std::filesystem::temp_directory_path() / "qm_bench_20mb.dxf").string();
-    const std::string text = Generate();
-    std::FILE* f = std::fopen(p.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    return p;
+    return WriteTemp("qm_bench_20mb.dxf", Generate());
   }();
   return path;
+}
+
+// Reads the file into patterns as an import does: how many, and the elements of the
+// first.
+struct Read {
+  int patterns = 0, elements = 0;
+};
+Read ReadOnce(const std::string& path, bool aama = false) {
+  CDxfFile f;
+  f.aama = aama;
+  PatternList out;
+  f.Read(path.c_str());
+  f.GetPatterns(out);
+  const Read r{out.GetCount(), out.IsEmpty() ? 0 : out.PartPtr(0)->GetEntList().GetCount()};
+  out.DestroyAll();
+  return r;
 }
 
 void BM_ReadDxfIntoPatterns(benchmark::State& state) {
   const std::string& path = BenchFile();
   int patterns = 0;
-  for (auto _ : state) {
-    CDxfFile f;
-    PatternList out;
-    f.Read(path.c_str());
-    f.GetPatterns(out);
-    patterns = out.GetCount();
-    out.DestroyAll();
-  }
+  for (auto _ : state) patterns = ReadOnce(path).patterns;
   state.counters["patterns"] = patterns;
   state.counters["MB"] = std::filesystem::file_size(path) / 1048576.0;
 }
 BENCHMARK(BM_ReadDxfIntoPatterns)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same million vertices as one polyline and as a thousand of a thousand each: the
+// reader is linear in vertices, so the two take about as long. Plain, the polylines go
+// into the file's pattern; as AAMA-292 they are the boundary of one piece, a million
+// points long, which its perimeter is built from.
+constexpr int kVertices = 1000000;
+
+std::string PolylineFile(int polylines, bool aama) {
+  std::string s = aama ? "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nBIG\n 10\n0\n 20\n0\n"
+                       : "  0\nSECTION\n  2\nENTITIES\n";
+  const char* layer = aama ? "1" : "0";
+  char buf[96];
+  const int each = kVertices / polylines;
+  // A comb along x and back: every vertex a corner, the outline closed.
+  const double half = kVertices / 2.0;
+  for (int p = 0; p < polylines; ++p) {
+    s += std::string("  0\nPOLYLINE\n  8\n") + layer + "\n 66\n1\n 70\n0\n";
+    for (int v = 0; v < each; ++v) {
+      const int i = p * each + v;
+      const double x = i < half ? 0.01 * i : 0.01 * (kVertices - 1 - i);
+      const double y = i < half ? (i % 2) * 0.02 : 1.0 + (i % 2) * 0.02;
+      std::snprintf(buf, sizeof buf, "  0\nVERTEX\n  8\n%s\n 10\n%.4f\n 20\n%.4f\n", layer, x, y);
+      s += buf;
+    }
+    s += "  0\nSEQEND\n";
+  }
+  return s + (aama ? "  0\nENDBLK\n" : "") + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+const std::string& PolylineBenchFile(int polylines, bool aama) {
+  static std::map<std::pair<int, bool>, std::string> paths;
+  const auto key = std::make_pair(polylines, aama);
+  auto it = paths.find(key);
+  if (it != paths.end()) return it->second;
+  const std::string name = "qm_bench_polylines_" + std::to_string(polylines) + (aama ? "_aama.dxf" : ".dxf");
+  return paths.emplace(key, WriteTemp(name.c_str(), PolylineFile(polylines, aama))).first->second;
+}
+
+void BM_ReadAMillionVertices(benchmark::State& state) {
+  SetProfile(std::make_shared<MemorySettings>());
+  const bool aama = state.range(1) != 0;
+  const std::string& path = PolylineBenchFile(static_cast<int>(state.range(0)), aama);
+  int elements = 0;
+  for (auto _ : state) elements = ReadOnce(path, aama).elements;
+  state.counters["polylines"] = static_cast<double>(state.range(0));
+  state.counters["elements"] = elements;
+}
+BENCHMARK(BM_ReadAMillionVertices)
+    ->ArgNames({"polylines", "aama"})
+    ->Args({1, 0})
+    ->Args({1000, 0})
+    ->Args({1, 1})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The reference: ezdxf.readfile on the same file, timed by the script itself.
 void BM_EzdxfReadfile(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "entities/dxfrecord.h"
 #include "entities/eline.h"
 #include "entities/entitylist.h"
 #include "entities/epoly.h"
@@ -719,44 +720,24 @@ void EArc::ShowPrimitive(ColorDC& dc, tfm2d& tfm) const {
   dc.ShowArc(a);
 }
 
-void EArc::WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const {
+void EArc::WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool layered) const {
+  const int color = dxfrec::Colour(m_nPlotType);
+  if (layered && layer == dxfrec::kTurnPoints) {
+    CPoly outline;
+    GetPoly(outline, false);
+    return dxfrec::WriteOutline(file, tfm, outline, layer, layered, true, color);
+  }
   point2d c;
   tfm.P2P(center, c);
   const double dir = startVect.IsNull() ? 0.0 : angle(startVect.x, startVect.y, IsClockwise()).rads;
   double start;
   tfm.A2A(dir, start);
 
-  const char* layer = "8\n1\n";
-  if (layered) {
-    if (m_nPlotType == 1 && m_bRoundTrip)
-      layer = m_bCurve ? "8\n2\n" : "8\n3\n";
-    else if (m_nPlotType == 1 || m_nPlotType == 0)
-      layer = "8\n11\n";
-    else
-      layer = "8\n8\n";
-  }
-  const int color = m_nPlotType == 0 ? 3 : static_cast<int>(m_nPlotType);
-
   if (IsClose()) {
     std::string text = "  0\nCIRCLE\n";
-    text += layer;
+    text += dxfrec::LayerGroup(layer);
     text += cformat::Format(" 62\n%d\n 10\n%g\n 20\n%g\n 40\n%g\n", color, c.x, c.y, radius);
     file.WriteString(text.c_str());
-    return;
-  }
-  if (layered && m_bRoundTrip && m_nPlotType == 1) {
-    // A perimeter arc goes as its three defining points.
-    const point2d pts[3] = {arc::GetStartPt(), arc::GetMidPt(), arc::GetEndPt()};
-    const char* heads[3] = {"  0\nPOINT\n  8\n2\n", "  0\nPOINT\n  8\n3\n",
-                            "  0\nPOINT\n  8\n2\n"};
-    for (int i = 0; i < 3; ++i) {
-      point2d p;
-      tfm.P2P(pts[i], p);
-      std::string text = heads[i];
-      text += cformat::Format(" 62\n%d\n 10\n%g\n 20\n%g\n", static_cast<int>(m_nPlotType),
-                              p.x, p.y);
-      file.WriteString(text.c_str());
-    }
     return;
   }
   // A DXF arc always runs counter-clockwise from group 50 to group 51.
@@ -764,7 +745,7 @@ void EArc::WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const {
   const double e = NormalizeRadsPi(start + sweep.rads);
   const bool cw = IsClockwise() != 0;
   std::string text = "  0\nARC\n";
-  text += layer;
+  text += dxfrec::LayerGroup(layer);
   text += cformat::Format(" 62\n%d\n 10\n%g\n 20\n%g\n 40\n%g\n", color, c.x, c.y, radius);
   text += cformat::Format(" 50\n%g\n 51\n%g\n", (cw ? e : s) * RAD_TO_DEG,
                           (cw ? s : e) * RAD_TO_DEG);

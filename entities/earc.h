@@ -88,7 +88,7 @@ class EArc : public entity, public arc {
   void Show(ColorDC& dc, bool showControl) override;
   void FitShow(ColorDC& dc, bool showControl) override;
   void ShowPrimitive(ColorDC& dc, tfm2d& tfm) const override;
-  void WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const override;
+  void WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool layered) const override;
   void XForm(tfm2d& tfm, unsigned mode) override;
 
   // Draws a through the context's transform; 1 when something was drawn (a polyline

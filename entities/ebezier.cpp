@@ -1,3 +1,4 @@
+#include "entities/dxfrecord.h"
 #include "entities/ebezier.h"
 
 #include <algorithm>
@@ -923,47 +924,18 @@ void EBezier::ShowPrimitive(ColorDC& dc, tfm2d& tfm) const {
 
 // DXF.
 
-void EBezier::WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const {
-  WriteDXFEx(file, tfm, layered, false);
+void EBezier::WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool layered) const {
+  CPoly pts;
+  ConvertToPoly(pts);
+  dxfrec::WriteOutline(file, tfm, pts, layer, layered, true, dxfrec::Colour(m_nPlotType));
 }
 
-void EBezier::WriteDXFEx(CStdioFile& file, tfm2d const& tfm, bool layered,
-                         bool boundary) const {
-  const char* layer = "8\n1\n";
-  if (layered && !boundary) {
-    if (m_nPlotType == 1)
-      layer = m_bRoundTrip ? "8\n2\n" : "8\n11\n";
-    else if (m_nPlotType == 0)
-      layer = "8\n11\n";
-    else
-      layer = "8\n8\n";
-  }
-  const int color = m_nPlotType == 0 ? 3 : static_cast<int>(m_nPlotType);
+void EBezier::WriteDXFEx(CStdioFile& file, tfm2d const& tfm, bool layered, bool boundary) const {
+  if (!boundary) return WriteDXF(file, tfm, layered);
   CPoly poly;
   ConvertToPoly(poly);
-  std::string text;
-  if (layered && m_bRoundTrip && m_nPlotType == 1 && !boundary) {
-    for (int i = 0; i < poly.GetSize(); ++i) {
-      point2d p;
-      tfm.P2P(poly[i], p);
-      text += "  0\nPOINT\n";
-      text += layer;
-      text += cformat::Format(" 62\n%d\n 10\n%g\n 20\n%g\n", color, p.x, p.y);
-    }
-  } else {
-    text = cformat::Format("  0\nPOLYLINE\n  %s  66\n 1\n", layer);
-    text += cformat::Format(" 62\n%d\n", color);
-    for (int i = 0; i < poly.GetSize(); ++i) {
-      point2d p;
-      tfm.P2P(poly[i], p);
-      text += "  0\nVERTEX\n  ";
-      text += layer;
-      text += cformat::Format(" 10\n%g\n", p.x);
-      text += cformat::Format(" 20\n%g\n", p.y);
-    }
-    text += "  0\nSEQEND\n";
-  }
-  file.WriteString(text.c_str());
+  tfm.P2P(poly);
+  dxfrec::WritePolyline(file, poly, dxfrec::kBoundary, dxfrec::Colour(m_nPlotType), false);
 }
 
 void EBezier::XForm(tfm2d& tfm, unsigned mode) {

@@ -85,7 +85,7 @@ class EBezier : public entity {
   void Show(ColorDC& dc, bool showControl) override;
   void FitShow(ColorDC& dc, bool showControl) override;
   void ShowPrimitive(ColorDC& dc, tfm2d& tfm) const override;
-  void WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const override;
+  void WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool layered) const override;
   void XForm(tfm2d& tfm, unsigned mode) override;
 
   // The line from node i's V0 handle end to its V1 handle end.

@@ -1,3 +1,4 @@
+#include "entities/dxfrecord.h"
 #include "entities/eellipse.h"
 
 #include <cmath>
@@ -398,13 +399,11 @@ void EEllipse::ShowPrimitive(ColorDC& dc, tfm2d& tfm) const {
   dc.ShowEllipse(e);
 }
 
-// The temporary polyline has the default plot type and no round trip, so the file
-// never carries this ellipse's own plot type or loop membership.
-void EEllipse::WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const {
+// The outline's points, with the element's own plot type and place on the perimeter.
+void EEllipse::WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool layered) const {
   CPoly outline;
   ellipse::GetPoly(outline);
-  const EPoly poly(outline);
-  poly.WriteDXF(file, tfm, layered);
+  dxfrec::WriteOutline(file, tfm, outline, layer, layered, true, dxfrec::Colour(m_nPlotType));
 }
 
 // The seam outline is left as it was: the element list rebuilds outlines in chain

@@ -62,7 +62,7 @@ class EEllipse : public entity, public ellipse {
   using entity::ShowSeam;
   void Show(ColorDC& dc, bool full) override;
   void ShowPrimitive(ColorDC& dc, tfm2d& tfm) const override;
-  void WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const override;
+  void WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool layered) const override;
   void XForm(tfm2d& tfm, unsigned mode) override;
 
   // The ellipse's own slot: an ellipse has no end to extend.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "entities/earc.h"
+#include "entities/dxfrecord.h"
 #include "entities/entitylist.h"
 #include "entities/epoly.h"
 #include "entities/seam.h"
@@ -426,21 +427,17 @@ void ELine::ShowPrimitive(ColorDC& dc, tfm2d& tfm) const {
   dc.Line(l);
 }
 
-void ELine::WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const {
-  const char* layer = "8\n1\n";
-  if (layered) {
-    if (m_nPlotType == 1)
-      layer = m_bRoundTrip ? "8\n2\n" : "8\n11\n";
-    else if (m_nPlotType == 0)
-      layer = "8\n11\n";
-    else
-      layer = "8\n8\n";
+void ELine::WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool layered) const {
+  const int color = dxfrec::Colour(m_nPlotType);
+  if (layered && layer == dxfrec::kTurnPoints) {
+    CPoly ends;
+    GetPoly(ends, false);
+    return dxfrec::WriteOutline(file, tfm, ends, layer, layered, false, color);
   }
   line l;
   tfm.L2L(*this, l);
-  const int color = m_nPlotType == 0 ? 3 : static_cast<int>(m_nPlotType);
   std::string text = "  0\nLINE\n";
-  text += layer;
+  text += dxfrec::LayerGroup(layer);
   text += cformat::Format(" 62\n%d\n 10\n%g\n 20\n%g\n 11\n%g\n 21\n%g\n", color, l.start.x,
                           l.start.y, l.end.x, l.end.y);
   file.WriteString(text.c_str());

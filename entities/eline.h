@@ -70,7 +70,7 @@ class ELine : public entity, public line {
   using entity::ShowSeam;
   void Show(ColorDC& dc, bool showControl) override;
   void ShowPrimitive(ColorDC& dc, tfm2d& tfm) const override;
-  void WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const override;
+  void WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool layered) const override;
   void XForm(tfm2d& tfm, unsigned mode) override;
 
   void MakeMeasLine(bool on) { m_nEntType = on ? TYPE_MEASURE : TYPE_LINE; }

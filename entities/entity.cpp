@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "entities/dxfrecord.h"
 #include "entities/entitylist.h"
 #include "entities/notch.h"
 #include "entities/seam.h"
@@ -259,7 +260,11 @@ void entity::ValidateConnectSeam(entity* previous, entity* next) {
   if (m_bSeam && m_pSeam) m_pSeam->Connect(previous, next);
 }
 
-void entity::WriteDXF(CStdioFile& /*file*/, tfm2d const& /*tfm*/, bool /*layered*/) const {}
+void entity::WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const {
+  WriteDXFOn(file, tfm, layered ? dxfrec::BlockLayer(*this) : dxfrec::kPlain, layered);
+}
+
+void entity::WriteDXFOn(CStdioFile& /*file*/, tfm2d const& /*tfm*/, int /*layer*/, bool /*layered*/) const {}
 
 // Common header.
 

@@ -91,7 +91,11 @@ class entity : public CObject {
   virtual void FitShow(ColorDC& dc, bool showControl);
   virtual void ShowPrimitive(ColorDC& dc, tfm2d& tfm) const = 0;
   virtual void ValidateConnectSeam(entity* previous, entity* next);
+  // The element's DXF record: in the plain layout on layer 1, in the AAMA-292 block
+  // layout (layered) on the layer dxfrec::BlockLayer gives it.
   virtual void WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const;
+  // The record on the given layer, in the forms of the layout chosen.
+  virtual void WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool layered) const;
   virtual void XForm(tfm2d& tfm, unsigned mode) = 0;
 
   // Accessors.

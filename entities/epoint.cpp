@@ -1,3 +1,4 @@
+#include "entities/dxfrecord.h"
 #include "entities/epoint.h"
 
 #include <algorithm>
@@ -255,16 +256,13 @@ void EPoint::ShowPrimitive(ColorDC& dc, tfm2d& tfm) const {
   dc.ShowPoint(copy.m_Pt, copy.m_dRads, copy.m_dHalfSize);
 }
 
-void EPoint::WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const {
-  // Inside a layered block the point marks are left out.
-  if (layered) return;
+// In the block layout a point is a drill hole; a reference mark (a handle) is no part
+// of the piece there and is left out.
+void EPoint::WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool layered) const {
+  if (layered && m_nPlotType == 2) return;
   point2d p;
   tfm.P2P(m_Pt, p);
-  const int color = m_nPlotType == 0 ? 3 : static_cast<int>(m_nPlotType);
-  std::string text = "  0\nPOINT\n  ";
-  text += "8\n1\n";
-  text += cformat::Format(" 62\n%d\n 10\n%g\n 20\n%g\n", color, p.x, p.y);
-  file.WriteString(text.c_str());
+  file.WriteString(dxfrec::PointRecord(layer, dxfrec::Colour(m_nPlotType), p).c_str());
 }
 
 void EPoint::XForm(tfm2d& tfm, unsigned mode) {

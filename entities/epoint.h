@@ -56,7 +56,7 @@ class EPoint : public entity {
   void SetStartPt(point2d const& p) override { m_Pt = p; }
   void Show(ColorDC& dc, bool showControl) override;
   void ShowPrimitive(ColorDC& dc, tfm2d& tfm) const override;
-  void WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const override;
+  void WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool layered) const override;
   void XForm(tfm2d& tfm, unsigned mode) override;
   // The marker angle, radians.
   virtual double GetRads() const { return m_dRads; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "entities/dxfrecord.h"
 #include "entities/earc.h"
 #include "entities/ebezier.h"
 #include "entities/eline.h"
@@ -611,45 +612,24 @@ void EPoly::ShowPrimitive(ColorDC& dc, tfm2d& tfm) const {
   dc.ShowPoly(copy, m_bCurve);
 }
 
-void EPoly::WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const {
-  WriteDXFEx(file, tfm, layered, false);
+void EPoly::WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool layered) const {
+  const int colour = dxfrec::Colour(m_nPlotType);
+  const bool curve = m_bCurve && m_Poly.GetSize() > 1;
+  CPoly pts;
+  GetPoly(pts, false);
+  if (!curve || (layered && layer == dxfrec::kTurnPoints))
+    return dxfrec::WriteOutline(file, tfm, pts, layer, layered, curve, colour);
+  CPoly knots(m_Poly);
+  tfm.P2P(knots);
+  tfm.P2P(pts);
+  dxfrec::WriteCurvePolyline(file, knots, pts, layer, colour);
 }
 
 void EPoly::WriteDXFEx(CStdioFile& file, tfm2d const& tfm, bool layered, bool boundary) const {
-  const char* layer = "8\n1\n";
-  if (layered && !boundary) {
-    if (m_nPlotType == 1)
-      layer = m_bRoundTrip ? (m_bCurve ? "8\n2\n" : "8\n3\n") : "8\n11\n";
-    else if (m_nPlotType == 0)
-      layer = "8\n11\n";
-    else
-      layer = "8\n8\n";
-  }
-  const int color = m_nPlotType == 0 ? 3 : static_cast<int>(m_nPlotType);
-  if (layered && m_bRoundTrip && m_nPlotType == 1 && !boundary) {
-    for (int i = 0; i < m_Poly.GetSize(); ++i) {
-      point2d p;
-      tfm.P2P(m_Poly[i], p);
-      std::string text = "  0\nPOINT\n";
-      text += layer;
-      text += cformat::Format(" 62\n%d\n 10\n%g\n 20\n%g\n", color, p.x, p.y);
-      file.WriteString(text.c_str());
-    }
-    return;
-  }
-  std::string head = cformat::Format("  0\nPOLYLINE\n  %s  66\n 1\n", layer);
-  head += cformat::Format(" 62\n%d\n", color);
-  file.WriteString(head.c_str());
-  for (int i = 0; i < m_Poly.GetSize(); ++i) {
-    point2d p;
-    tfm.P2P(m_Poly[i], p);
-    std::string text = "  0\nVERTEX\n  ";
-    text += layer;
-    text += cformat::Format(" 10\n%g\n", p.x);
-    text += cformat::Format(" 20\n%g\n", p.y);
-    file.WriteString(text.c_str());
-  }
-  file.WriteString("  0\nSEQEND\n");
+  if (!boundary) return WriteDXF(file, tfm, layered);
+  CPoly pts(m_Poly);
+  tfm.P2P(pts);
+  dxfrec::WritePolyline(file, pts, dxfrec::kBoundary, dxfrec::Colour(m_nPlotType), false);
 }
 
 void EPoly::XForm(tfm2d& tfm, unsigned mode) {

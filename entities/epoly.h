@@ -76,7 +76,7 @@ class EPoly : public entity {
   void Show(ColorDC& dc, bool showControl) override;
   void FitShow(ColorDC& dc, bool showControl) override { Show(dc, showControl); }
   void ShowPrimitive(ColorDC& dc, tfm2d& tfm) const override;
-  void WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const override;
+  void WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool layered) const override;
   void XForm(tfm2d& tfm, unsigned mode) override;
   // boundary: the pattern's perimeter, always a POLYLINE on layer 1.
   virtual void WriteDXFEx(CStdioFile& file, tfm2d const& tfm, bool layered,

@@ -1,3 +1,4 @@
+#include "entities/dxfrecord.h"
 #include "entities/erect.h"
 
 #include <cmath>
@@ -260,13 +261,11 @@ void ERect::Show(ColorDC& dc, bool) {
 
 void ERect::ShowPrimitive(ColorDC&, tfm2d&) const {}
 
-// The temporary polyline has the default plot type and no round trip, so the file
-// never carries this rectangle's own plot type or loop membership.
-void ERect::WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const {
+// The outline's points, with the element's own plot type and place on the perimeter.
+void ERect::WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool layered) const {
   CPoly outline;
   rectangle::GetPoly(outline);
-  const EPoly poly(outline);
-  poly.WriteDXF(file, tfm, layered);
+  dxfrec::WriteOutline(file, tfm, outline, layer, layered, false, dxfrec::Colour(m_nPlotType));
 }
 
 void ERect::XForm(tfm2d& tfm, unsigned mode) {

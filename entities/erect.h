@@ -56,7 +56,7 @@ class ERect : public entity, public rectangle {
   using entity::ShowSeam;
   void Show(ColorDC& dc, bool showControl) override;
   void ShowPrimitive(ColorDC& dc, tfm2d& tfm) const override;
-  void WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const override;
+  void WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool layered) const override;
   void XForm(tfm2d& tfm, unsigned mode) override;
   // Added after XForm: a rectangle has no end to extend.
   virtual int ExtendTo(point2d const* p);

@@ -1,3 +1,4 @@
+#include "entities/dxfrecord.h"
 #include "entities/etext.h"
 
 #include <array>
@@ -280,23 +281,21 @@ void EText::Show(ColorDC& dc, bool full) {
   if (m_bSelected && !fast && full) dc.ShowControl(m_Position);
 }
 
-void EText::WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const {
-  const char* layer = "8\n1\n";
-  if (layered) layer = m_nPlotType <= 1 ? "8\n11\n" : "8\n8\n";
+void EText::WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool /*layered*/) const {
   point2d corners[4];
   GetRealExtents(corners);
   point2d lowerLeft;
   tfm.P2P(corners[0], lowerLeft);
-  const int color = m_nPlotType == 0 ? 3 : static_cast<int>(m_nPlotType);
+  const int color = dxfrec::Colour(m_nPlotType);
   std::string text = "  0\nTEXT\n  ";
-  text += layer;
+  text += dxfrec::LayerGroup(layer);
   text += cformat::Format(" 62\n%d\n", color);
   text += cformat::Format(" 10\n%g\n", lowerLeft.x);
   text += cformat::Format(" 20\n%g\n", lowerLeft.y);
   text += cformat::Format(" 40\n%g\n", m_dHeight * kDxfHeightFactor);
   text += cformat::Format(" 50\n%g\n", m_CharAngle.GetDegrees());
   text += " 1\n";
-  text += m_Text.str();
+  text += dxfrec::ValueLine(m_Text.str());
   text += "\n";
   file.WriteString(text.c_str());
 }

@@ -84,7 +84,7 @@ class EText : public entity {
   void Show(ColorDC& dc, bool full) override;
   void FitShow(ColorDC& dc, bool showControl) override;
   void ShowPrimitive(ColorDC& dc, tfm2d& tfm) const override;
-  void WriteDXF(CStdioFile& file, tfm2d const& tfm, bool layered) const override;
+  void WriteDXFOn(CStdioFile& file, tfm2d const& tfm, int layer, bool layered) const override;
   void XForm(tfm2d& tfm, unsigned mode) override;
 
   // The position plus (0, height) turned by the rotation.

@@ -6,18 +6,25 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "entities/eline.h"
 #include "entities/epoint.h"
 #include "entities/epoly.h"
 #include "entities/etext.h"
+#include "entities/notch.h"
 #include "exchange/dxffile.h"
 #include "exchange/dxflines.h"
+#include "geometry/splinepoly.h"
 #include "model/epattern.h"
 
 namespace {
 
 constexpr double kDegToRad = 0.017453292519944003;
+// How far from a piece of the cut line a notch may lie and still be cut into it, and
+// how far its given direction may be from square to it.
+constexpr double kNotchOnLine = 0.05;
+constexpr double kNotchSquareDegrees = 2.0;
 
 bool IsPointName(const std::string& s) { return CString(s).CompareNoCase("POINT") == 0; }
 
@@ -65,9 +72,8 @@ void CDxfFile::BoundaryAdd(CPoly const& pts) {
 void CDxfFile::DestroyAamaLists() {
   turnPolys.DestroyAll();
   curvePolys.DestroyAll();
-  lastRunPoly = nullptr;
   lineNotches.DestroyAll();
-  vNotches.DestroyAll();
+  notches_.clear();
   boundary.Clear();
   pendingSet = false;
 }
@@ -75,6 +81,12 @@ void CDxfFile::DestroyAamaLists() {
 int CDxfFile::ChoiceKind(int choice) const { return choice == 0 ? 3 : (choice == 1 ? 1 : 2); }
 
 int CDxfFile::AamaLayerKind() {
+  // Layers past the first fourteen that the ASTM form adds: annotation text, notch
+  // kinds, and the quality-validation copies of the outline and lines, which are
+  // there to check against and never make an element.
+  if (IsTextLayer(layer)) return colour;
+  if (IsNotchLayer(layer)) return ChoiceKind(aamaOptions.plotNotches);
+  if (IsCheckCopyLayer(layer)) return 0;
   if (layer < 1 || layer > 14) layer = 1;
   switch (layer) {
     case 1:
@@ -166,7 +178,7 @@ bool CDxfFile::CollectRun(PointRec cur, int runLayer, bool toBoundary, CPoly& ru
     }
   } else if (cur.layer == runLayer) {
     front.push_back(cur.p10);
-  } else if (cur.layer == 4) {
+  } else if (IsNotchLayer(cur.layer)) {
     apply();
     Notch(cur);
   } else if (cur.layer == 13) {
@@ -188,6 +200,10 @@ bool CDxfFile::AamaPointOf(PointRec const& first, CEntityList& target, PointRec&
     p->SetCurve(true);
     Add(p, k, target);
   };
+  if (IsNotchLayer(first.layer)) {
+    Notch(first);
+    return false;
+  }
   switch (first.layer) {
     case 1:
       more = CollectRun(first, 1, true, run, target, leftover);
@@ -198,7 +214,6 @@ bool CDxfFile::AamaPointOf(PointRec const& first, CEntityList& target, PointRec&
         auto* p = new EPoly(run);
         p->SetRoundTrip(true);
         Add(p, 1, turnPolys);
-        lastRunPoly = p;
       }
       break;
     case 3: {
@@ -210,7 +225,6 @@ bool CDxfFile::AamaPointOf(PointRec const& first, CEntityList& target, PointRec&
         p->SetCurve(true);
         p->SetRoundTrip(true);
         Add(p, 1, curvePolys);
-        lastRunPoly = p;
       }
       break;
     }
@@ -250,42 +264,90 @@ void CDxfFile::DrillHole(point2d const& p, CEntityList& target) {
   AddPlotType(pt, ChoicePlotType(aamaOptions.plotDrillHoles), target);
 }
 
+// A notch is kept until its block's cut line is made, and then cut into the piece of
+// it that it lies on.
 void CDxfFile::Notch(PointRec const& pt) {
-  const point2d P = pt.p10;
-  const double D = aamaOptions.setNotchHeight ? aamaOptions.notchHeight : std::fabs(pt.elev38);
-  const double W = std::fabs(pt.thick39);
-  const int notchKind = ChoiceKind(aamaOptions.plotNotches);
-  if (W != 0.0 && lastRunPoly && lastRunPoly->GetSize() >= 2) {
-    const point2d a = P - lastRunPoly->GetAt(1);
-    const point2d along = a.PointAtDistance(D);
-    const point2d d(-along.y, along.x);
-    const point2d e = a.PointAtDistance(W / 2.0);
-    const point2d F = P - e, L = P + e;
-    const point2d minus = P - d, plus = P + d;
-    const bool inside = boundary.pts.PtInPoly(&minus) != 0;
-    const point2d apex = pt.elev38 >= 0.0 ? (inside ? minus : plus) : (!inside ? minus : plus);
-    pending = P;
-    pendingSet = true;
-    CPoly pts;
-    pts.Add(P);
-    pts.Add(L);
-    pts.Add(apex);
-    pts.Add(F);
-    auto* n = new EPoly(pts);
-    n->SetRoundTrip(true);
-    Add(n, notchKind, vNotches);
-    boundary.InsertAt(boundary.pts.ClosestSeg(F) + 1, F);
-    boundary.InsertAt(boundary.pts.ClosestSeg(L) + 1, L);
-    return;
-  }
-  const double len = aamaOptions.setNotchHeight ? D : std::max(pt.z30, pt.elev38);
-  const double rads = pt.a50 * kDegToRad;
-  const point2d end(P.x + len * std::cos(rads), P.y + len * std::sin(rads));
-  if (!(P.DistanceTo(end) > 0.00001)) return;
-  auto* l = new ELine(P, end);
-  l->SetPlotType(notchKind == 1 ? 1u : (notchKind == 2 ? 2u : 0u), false);
-  lineNotches.AddHead(l);
+  NotchRec n;
+  n.at = pt.p10;
+  n.layer = pt.layer;
+  n.kind = pt.kind;
+  n.depth = aamaOptions.setNotchHeight ? aamaOptions.notchHeight : std::fabs(pt.elev38);
+  n.inward = !(pt.elev38 < 0.0);
+  n.width = std::fabs(pt.thick39);
+  n.length = aamaOptions.setNotchHeight ? n.depth : std::max(pt.z30, pt.elev38);
+  n.degrees = pt.a50;
+  notches_.push_back(n);
   Count();
+}
+
+// A notch that no piece of the cut line passes through, or that does not stand square
+// to it, stays a line from its point along its direction.
+void CDxfFile::LineNotch(NotchRec const& n) {
+  const double rads = n.degrees * kDegToRad;
+  const point2d end(n.at.x + n.length * std::cos(rads), n.at.y + n.length * std::sin(rads));
+  if (!(n.at.DistanceTo(end) > 0.00001)) return;
+  auto* l = new ELine(n.at, end);
+  l->SetPlotType(n.kind == 1 ? 1u : (n.kind == 2 ? 2u : 0u), false);
+  lineNotches.AddHead(l);
+}
+
+void CDxfFile::AttachNotches(CEntityList& list, CPoly const& outline) {
+  // The pieces of the cut line, each owning the notches nearest to it.
+  std::vector<EPoly*> pieces;
+  for (POSITION pos = list.GetHeadPosition(); pos;) {
+    auto* p = dynamic_cast<EPoly*>(list.GetNextEntity(pos));
+    if (!p || !p->IsRoundTrip()) continue;
+    // A curve measures along the spline it stands for.
+    p->Validate(CSplinePoly::CURV_DEV_CVT);
+    pieces.push_back(p);
+  }
+  for (const NotchRec& n : notches_) {
+    EPoly* owner = nullptr;
+    double best = kNotchOnLine;
+    for (EPoly* p : pieces) {
+      const double d = p->DistanceTo(n.at);
+      if (d <= best) {
+        best = d;
+        owner = p;
+      }
+    }
+    if (!owner) {
+      LineNotch(n);
+      continue;
+    }
+    double along = 0.0;
+    owner->GetDistanceFromStart(n.at, along);
+    unsigned shape = ENotch::SLIT;
+    if (n.layer == 80) shape = ENotch::TEE;
+    else if (n.layer == 81) shape = ENotch::CASTLE;
+    else if (n.layer == 83 || n.width > 0.0) shape = ENotch::VEE;
+    auto notch = std::make_unique<ENotch>(along, owner, shape | ENotch::RULE_DISTANCE);
+    // A slit is as deep as a line notch is long.
+    notch->SetDepth(shape == ENotch::SLIT ? n.length : n.depth);
+    if (n.width > 0.0) notch->SetWidth(n.width);
+    notch->SetPlotType(n.kind == 1 ? 1 : (n.kind == 2 ? 2 : 0));
+    notch->Update(owner);
+    // Into the piece, or out of it for a negative depth.
+    auto inside = [&](ENotch const& e) {
+      point2d probe = e.GetPosition() + e.GetDirection() * (0.5 * std::max(n.depth, 0.001));
+      return outline.PtInPoly(&probe) != 0;
+    };
+    if (inside(*notch) != n.inward) {
+      notch->SetInternal(!notch->IsInternal());
+      notch->Update(owner);
+    }
+    // A direction given that is not the notch's own: a notch at a slant.
+    if (n.degrees != 0.0) {
+      const point2d d = notch->GetDirection();
+      const double off = std::remainder(angle(d.x, d.y, 0).GetDegrees() - n.degrees, 360.0);
+      if (std::fabs(off) > kNotchSquareDegrees && std::fabs(std::fabs(off) - 180.0) > kNotchSquareDegrees) {
+        LineNotch(n);
+        continue;
+      }
+    }
+    owner->GetDynEntList().AddTail(notch.release());
+  }
+  notches_.clear();
 }
 
 void CDxfFile::AamaText(EText* t, CEntityList& target) {
@@ -297,7 +359,8 @@ void CDxfFile::AamaText(EText* t, CEntityList& target) {
     pieceName = s.Mid(i);
     return;
   }
-  const int k = kind == 1 ? 2 : kind;
+  // An annotation on a boundary layer is reference; the text layer keeps its colour's.
+  const int k = kind == 1 && !IsTextLayer(layer) ? 2 : kind;
   Add(owned.release(), k, layer == 1 ? textList : target);
 }
 
@@ -326,7 +389,6 @@ void CDxfFile::AamaBlockEnd(EPattern* block) {
     turnPolys.JoinPolys();
     curvePolys.JoinPolys();
   }
-  lastRunPoly = nullptr;
   CEntityList& list = block->GetEntList();
 
   // Boundary pieces, each ending where a turn or curve run ends.
@@ -353,9 +415,10 @@ void CDxfFile::AamaBlockEnd(EPattern* block) {
     }
     if (match) {
       t = i + (match->GetSize() - 1L);
+      // The last piece takes the closing segment, unless a run of its own starts there.
       if (i == 0 && match->GetStartPt() == B[0])
         closed = true;
-      else if (t == N - 2)
+      else if (t == N - 2 && N >= 2 && !turnEnds.count(B[N - 2]) && !curveEnds.count(B[N - 2]))
         t = N - 1;
     } else if (i == N - 1 && h < i) {
       t = N - 1;
@@ -379,36 +442,6 @@ void CDxfFile::AamaBlockEnd(EPattern* block) {
       h = static_cast<int>(t);
     }
   }
-
-  // V notches: the notch's point and its base on the boundary polyline give way to it.
-  for (POSITION pos = vNotches.GetHeadPosition(); pos;) {
-    const auto* n = static_cast<EPoly*>(vNotches.GetNextEntity(pos));
-    const point2d P = n->GetAt(0), L = n->GetAt(1), F = n->GetAt(3);
-    for (POSITION lp = list.GetHeadPosition(); lp;) {
-      auto* poly = dynamic_cast<EPoly*>(list.GetNextEntity(lp));
-      if (!poly) continue;
-      int iP = -1, iL = -1, iF = -1;
-      const CPoly& pts = poly->GetCPoly();
-      for (int k = 0; k < pts.GetSize(); ++k) {
-        if (pts[k] == P) iP = k;
-        if (pts[k] == L) iL = k;
-        if (pts[k] == F) iF = k;
-      }
-      if (iP < 0 || iL < 0 || iF < 0) continue;
-      poly->RemoveAt(iP);
-      const int m = std::min(iF, iL);
-      if (m < poly->GetSize()) poly->RemoveAt(m);
-      break;
-    }
-  }
-  while (!vNotches.IsEmpty()) {
-    auto* n = static_cast<EPoly*>(vNotches.RemoveHead());
-    n->RemoveAt(0);
-    n->SetRoundTrip(true);
-    n->SetPlotType(1, false);
-    list.AddHead(n);
-  }
-  while (!lineNotches.IsEmpty()) list.AddTail(lineNotches.RemoveHead());
 
   point2d min(0.0, 0.0), max(0.0, 0.0);
   list.MinMaxPts(min, max, false);
@@ -446,6 +479,9 @@ void CDxfFile::AamaBlockEnd(EPattern* block) {
         }
     }
   }
+  // The notches on the pieces the cut line ends up in.
+  AttachNotches(list, B);
+  while (!lineNotches.IsEmpty()) list.AddTail(lineNotches.RemoveHead());
   for (POSITION pos = list.GetHeadPosition(); pos;)
     if (entity* e = list.GetNextEntity(pos)) e->SetSelected(false);
   block->CenterPat();

@@ -197,9 +197,15 @@ void CDxfFile::GetPatterns(PatternList& out) {
   PatternList got;
   try {
     if (aama) {
-      // The blocks are the pieces: ENTITIES never takes their place.
-      got.AddTail(&blocks);
-      blocks.RemoveAll();
+      // The blocks are the pieces: ENTITIES never takes their place. A block that
+      // came to nothing (the layout blocks a CAD program writes) is no piece.
+      while (!blocks.IsEmpty()) {
+        auto* p = static_cast<EPattern*>(blocks.RemoveHead());
+        if (p->GetEntList().IsEmpty())
+          delete p;
+        else
+          got.AddTail(p);
+      }
       for (POSITION pos = entityPatterns.GetHeadPosition(); pos;) {
         EPattern* p = entityPatterns.GetNextPattern(pos);
         if (p->GetEntList().IsEmpty())
@@ -263,4 +269,39 @@ void CDxfFile::GetPatterns(PatternList& out) {
   }
   out.AddTail(&got);
   got.RemoveAll();
+}
+
+CString CDxfFile::NothingReadReason() const {
+  auto counts = [](const std::map<std::string, long>& m) {
+    std::string s;
+    std::size_t i = 0;
+    for (const auto& [name, n] : m) {
+      if (i > 0) s += i + 1 == m.size() ? " and " : ", ";
+      s += std::to_string(n) + " " + name;
+      ++i;
+    }
+    return s;
+  };
+  const long total = [&] {
+    long t = 0;
+    for (const auto& [name, n] : unread_) t += n;
+    return t;
+  }();
+  CString out;
+  if (!unread_.empty()) {
+    out.Format("No patterns were found: the file holds %s %s, which this reader does not read", counts(unread_).c_str(),
+               total == 1 ? "entity" : "entities");
+  } else if (aama && !outsideBlocks_.empty()) {
+    long outside = 0;
+    for (const auto& [name, n] : outsideBlocks_) outside += n;
+    out.Format("No patterns were found: the file holds %s %s outside blocks, which the AAMA-292 format does not "
+               "make pieces of; import it without the AAMA-292 option",
+               counts(outsideBlocks_).c_str(), outside == 1 ? "entity" : "entities");
+  } else if (entityCount_ == 0) {
+    out = "No patterns were found: the file holds no entities";
+  } else {
+    out.Format("No patterns were found: the %ld %s of the file make no pattern", entityCount_,
+               entityCount_ == 1 ? "entity" : "entities");
+  }
+  return out;
 }

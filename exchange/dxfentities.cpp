@@ -1,5 +1,7 @@
 // The entity dispatcher, the common entity groups and the geometry of each entity kind.
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "entities/earc.h"
 #include "entities/eline.h"
@@ -19,6 +21,15 @@ unsigned PlotTypeOfKind(int kind) { return kind == 1 ? 1u : (kind == 2 ? 2u : 0u
 
 int ClampInt(long v) { return v > 0x7FFFFFFF ? 0x7FFFFFFF : (v < -0x7FFFFFFF ? -0x7FFFFFFF : static_cast<int>(v)); }
 
+// Counts an entity by its name; past a few names of a file the rest count together.
+void Tally(std::map<std::string, long>& counts, const std::string& name) {
+  constexpr std::size_t kNames = 16;
+  auto it = counts.find(name);
+  if (it == counts.end() && counts.size() >= kNames) it = counts.try_emplace("other").first;
+  if (it == counts.end()) it = counts.emplace(name, 0).first;
+  ++it->second;
+}
+
 }  // namespace
 
 void CDxfFile::Count(std::int64_t n) {
@@ -27,6 +38,11 @@ void CDxfFile::Count(std::int64_t n) {
 }
 
 void CDxfFile::Add(entity* e, int k, CEntityList& target) {
+  // A quality-validation copy is there to check against, never to be a part.
+  if (aama && IsCheckCopyLayer(layer)) {
+    delete e;
+    return;
+  }
   e->SetPlotType(PlotTypeOfKind(k), false);
   target.AddTail(e);
   Count();
@@ -85,6 +101,8 @@ void CDxfFile::ReadEntityGroups() {
 
 void CDxfFile::Dispatch(CEntityList& target) {
   const std::string& n = text;
+  ++entityCount_;
+  if (aama && !inBlocks && n != "INSERT") Tally(outsideBlocks_, n);
   if (n == "ARC") return Arc(target);
   if (n == "CIRCLE") return Circle(target);
   if (n == "INSERT") return aama ? AamaInsert() : Insert(target);
@@ -93,6 +111,7 @@ void CDxfFile::Dispatch(CEntityList& target) {
   if (n == "POLYLINE") return Polyline(target);
   if (n == "SOLID" || n == "TRACE" || n == "3DFACE") return Solid(target);
   if (n == "TEXT") return Text(target);
+  Tally(unread_, n);
   SkipEntity();
 }
 

@@ -7,10 +7,12 @@
 #include <cstring>
 
 #include "entities/insert.h"
+#include "exchange/dxfimport.h"
 #include "exchange/dxflines.h"
 #include "exchange/dxfstrings.h"
 #include "exchange/readerutil.h"
 #include "exchange/question.h"
+#include "geometry/geomdefs.h"
 #include "model/epattern.h"
 #include "platform/cformat.h"
 #include "platform/exceptions.h"
@@ -25,7 +27,6 @@ namespace {
 
 constexpr std::size_t kCodeLine = 9;
 constexpr std::size_t kValueLine = 255;
-constexpr double kMaxReal = 1.797693e308;
 
 int ToInt(long v) { return v > INT_MAX ? INT_MAX : (v < -INT_MAX ? -INT_MAX : static_cast<int>(v)); }
 
@@ -58,9 +59,10 @@ void CDxfFile::FailEnd() const {
 
 // Options.
 
-int CDxfFile::DoImportDialog() {
+int CDxfFile::DoImportDialog(const char* path) {
   ImportDxfOptions options;
   options.Load(Profile());
+  if (path) PrepareImportDxfOptions(options, path);
   if (ImportDialog) {
     if (ImportDialog->DoModal(options) != IImportDxfDialog::OK) return IImportDxfDialog::CANCEL;
     options.Save(Profile());
@@ -93,12 +95,13 @@ void CDxfFile::ReadGroup() {
     text.assign(line_, 0, cut == std::string::npos ? line_.size() : cut);
     if ((code >= 60 && code <= 79) || (code == 8 && aama)) intValue = DxfParseLong(text);
     if ((code >= 10 && code <= 59) || (code >= 210 && code <= 239)) {
-      double v = cformat::Atof(text.c_str());
+      const char* end = nullptr;
+      double v = cformat::ToDouble(text.c_str(), &end);
       if (IsLengthCode(code)) v = units.InchesFrom(v);
-      // Nothing that is not a finite number goes on into the geometry.
-      if (v != v) v = 0.0;
-      if (v > kMaxReal) v = kMaxReal;
-      if (v < -kMaxReal) v = -kMaxReal;
+      // A value that is no number, or one the geometry cannot measure (not a number,
+      // infinite, or so large that an area or a length overflows) refuses the file on
+      // its line.
+      if (end == text.c_str() || !(std::fabs(v) < GEOM_HUGE)) Fail(IDS_DXF_BAD_NUMBER);
       realValue = v;
     }
     if (code != 999) return;
@@ -112,6 +115,57 @@ void CDxfFile::SkipLinesTo(const char* marker) {
     if (!line_.empty() && line_.back() == '\n') line_.pop_back();
     if (line_ == marker) return;
   }
+}
+
+// The header is passed over by lines, as a section is skipped; on the way the unit
+// the file states is noted: $INSUNITS, or else $MEASUREMENT (0 inches, 1 millimetres).
+void CDxfFile::ReadHeader() {
+  int insunits = -1, measurement = -1;
+  auto value70 = [&](int& out) {
+    if (!lines_->ReadLine(line_, kCodeLine)) FailEnd();
+    ++lineCount;
+    const long code70 = DxfParseLong(line_);
+    if (!lines_->ReadLine(line_, kValueLine)) FailEnd();
+    ++lineCount;
+    if (code70 == 70) out = ToInt(DxfParseLong(line_));
+  };
+  for (;;) {
+    if (!lines_->ReadLine(line_, kValueLine)) FailEnd();
+    ++lineCount;
+    if (!line_.empty() && line_.back() == '\n') line_.pop_back();
+    if (line_ == "ENDSEC") break;
+    if (line_ == "$INSUNITS") value70(insunits);
+    if (line_ == "$MEASUREMENT") value70(measurement);
+  }
+  switch (insunits) {
+    case 1: statedUnit_ = CUnits::INCHES; break;
+    case 2: statedUnit_ = CUnits::FEET; break;
+    case 4: statedUnit_ = CUnits::MILLIMETERS; break;
+    case 6: statedUnit_ = CUnits::METERS; break;
+    default:
+      // Unitless, or a unit the reader has no name for: the measurement system says.
+      if (measurement == 0) statedUnit_ = CUnits::INCHES;
+      if (measurement == 1) statedUnit_ = CUnits::MILLIMETERS;
+      break;
+  }
+}
+
+int CDxfFile::StatedUnitOf(const char* path) {
+  CDxfFile f;
+  try {
+    int err = 0;
+    if (!f.Open(path, CFile::modeRead, &err)) return -1;
+    f.SetFilePath(path);
+    f.lines_ = std::make_unique<DxfLineReader>(f);
+    f.ReadGroup();
+    if (f.code != 0 || f.text != "SECTION") return -1;
+    f.ReadGroup();
+    if (f.code != 2 || f.text != "HEADER") return -1;
+    f.ReadHeader();
+  } catch (const CException&) {
+    return -1;
+  }
+  return f.statedUnit_;
 }
 
 // Sections.
@@ -134,7 +188,9 @@ void CDxfFile::ReadFrom(CFile& in, const char* path) {
     if (code != 0) Fail(IDS_DXF_BAD_GROUP);
     ReadGroup();
     if (code != 2) Fail(IDS_DXF_BAD_GROUP);
-    if (text == "HEADER" || text == "CLASSES" || text == "OBJECTS") {
+    if (text == "HEADER") {
+      ReadHeader();
+    } else if (text == "CLASSES" || text == "OBJECTS") {
       SkipLinesTo("ENDSEC");
     } else if (text == "TABLES") {
       ReadTables();
@@ -148,6 +204,8 @@ void CDxfFile::ReadFrom(CFile& in, const char* path) {
       entityPatterns.AddTail(pattern);
       pattern->SetName(exchange::FileNamePart(path));
       ReadEntities(pattern->GetEntList());
+      // Outside a block nothing is assembled: what was gathered for a piece goes.
+      if (aama) DestroyAamaLists();
       if (!pattern->GetEntList().IsEmpty()) {
         pattern->SetClosed(true);
         pattern->SetFlag3(true);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -64,8 +65,9 @@ class CDxfFile : public CStdioFile {
 
   // The Import DXF options: shown through the installed window (none: the stored
   // options are taken as they are, as if OK had been pressed), then read from the
-  // profile. 1 OK, 2 Cancel.
-  int DoImportDialog();
+  // profile; for the file at path, when given, with its stated unit and its size. 1 OK,
+  // 2 Cancel.
+  int DoImportDialog(const char* path = nullptr);
   static IImportDxfDialog* ImportDialog;
   // Takes the options as DoImportDialog does after OK, without a window.
   void LoadImportOptions();
@@ -100,6 +102,13 @@ class CDxfFile : public CStdioFile {
   AamaOptions aamaOptions;
 
   long GetLineCount() const { return lineCount; }
+  // The unit the file's header states (CUnits), -1 when it states none.
+  int StatedUnit() const { return statedUnit_; }
+  // The same, reading no more than the header of the file at path.
+  static int StatedUnitOf(const char* path);
+  // Why a read that made no pattern made none: what the file holds that this reader
+  // leaves, in a sentence for the user.
+  CString NothingReadReason() const;
 
  protected:
   // The group just read.
@@ -131,6 +140,7 @@ class CDxfFile : public CStdioFile {
   // Groups, sections, tables.
   void ReadGroup();
   void SkipLinesTo(const char* marker);
+  void ReadHeader();
   void ReadTables();
   void ReadBlocks();
   void ReadEntities(CEntityList& target);
@@ -190,13 +200,33 @@ class CDxfFile : public CStdioFile {
                   PointRec& leftover);
   bool AamaPointOf(PointRec const& first, CEntityList& target, PointRec& leftover);
   void AddPlotType(entity* e, unsigned plotType, CEntityList& target);
+  // A notch point, kept until its block's cut line is made.
+  struct NotchRec {
+    point2d at;
+    int layer = 4;
+    int kind = 1;
+    double depth = 0, width = 0, length = 0, degrees = 0;
+    bool inward = true;
+  };
+  static bool IsTextLayer(int l) { return l == 15; }
+  static bool IsNotchLayer(int l) { return l == 4 || (l >= 80 && l <= 83); }
+  static bool IsCheckCopyLayer(int l) { return l >= 84 && l <= 87; }
   void Notch(PointRec const& pt);
+  void LineNotch(NotchRec const& n);
+  void AttachNotches(CEntityList& list, CPoly const& outline);
   void DrillHole(point2d const& p, CEntityList& target);
   void AamaText(EText* t, CEntityList& target);
   void AamaInsert();
   void AamaBlockEnd(EPattern* block);
   void BoundaryAdd(CPoly const& pts);
   void DestroyAamaLists();
+
+  // What was read and left: entity names this reader does not read, and (AAMA-292)
+  // entities outside any block.
+  std::map<std::string, long> unread_;
+  std::map<std::string, long> outsideBlocks_;
+  long entityCount_ = 0;
+  int statedUnit_ = -1;
 
   IQuestion* question_ = nullptr;
   std::unique_ptr<DxfLineReader> lines_;
@@ -213,10 +243,9 @@ class CDxfFile : public CStdioFile {
   Boundary boundary;
   CEntityList turnPolys;
   CEntityList curvePolys;
-  EPoly* lastRunPoly = nullptr;
   CEntityList textList;
   CEntityList lineNotches;
-  CEntityList vNotches;
+  std::vector<NotchRec> notches_;
   point2d pending;
   bool pendingSet = false;
   CString pieceName;

@@ -2,13 +2,16 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 #include <strings.h>
 
 #include "exchange/dxffile.h"
 #include "exchange/dxfstrings.h"
 #include "exchange/imports.h"
+#include "model/epattern.h"
 #include "model/patternlist.h"
 #include "platform/exceptions.h"
+#include "platform/strings.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ DxfImportResult ImportDxfFile(const char* path, PatternList& out, bool askOption
   CDxfFile file;
   file.SetQuestion(question);
   if (askOptions) {
-    if (file.DoImportDialog() != IImportDxfDialog::OK) return DxfImportResult::cancelled;
+    if (file.DoImportDialog(path) != IImportDxfDialog::OK) return DxfImportResult::cancelled;
   } else {
     file.LoadImportOptions();
   }
@@ -34,6 +37,11 @@ DxfImportResult ImportDxfFile(const char* path, PatternList& out, bool askOption
   try {
     file.Read(path);
     file.GetPatterns(read);
+    // Nothing came of the file: say what it holds, rather than a silent success.
+    if (read.IsEmpty()) {
+      message.Format("%s\n%s", path, file.NothingReadReason().c_str());
+      return DxfImportResult::failed;
+    }
   } catch (const CException& e) {
     read.DestroyAll();
     message = DxfErrorMessage(e, path, file.GetLineCount());
@@ -46,6 +54,64 @@ DxfImportResult ImportDxfFile(const char* path, PatternList& out, bool askOption
     return DxfImportResult::failed;
   }
   return HandOverImported(read, out, path, message);
+}
+
+namespace {
+
+// The options a read takes from the dialog's model; lengths are read as inches.
+void TakeOptions(CDxfFile& file, const ImportDxfOptions& o) {
+  file.units.m_nType = CUnits::INCHES;
+  file.explode = o.explode;
+  file.aama = o.aama;
+  file.aamaOptions = AamaOptions();
+  file.aamaOptions.plotInternalCutLines = o.plotInternalCutLines;
+  file.aamaOptions.plotSewLines = o.plotSewLines;
+  file.aamaOptions.plotDrillHoles = o.plotDrillHoles;
+  file.aamaOptions.plotNotches = o.plotNotches;
+  file.aamaOptions.joinLines = o.joinLines;
+  file.aamaOptions.fileNested = o.fileNested;
+}
+
+}  // namespace
+
+DxfExtent MeasureDxfFile(const char* path, const ImportDxfOptions& options) {
+  DxfExtent out;
+  CDxfFile file;
+  TakeOptions(file, options);
+  PatternList read;
+  try {
+    file.Read(path);
+    file.GetPatterns(read);
+  } catch (const CException& e) {
+    read.DestroyAll();
+    out.error = DxfErrorMessage(e, path, file.GetLineCount());
+    return out;
+  } catch (const std::bad_alloc&) {
+    read.DestroyAll();
+    out.error = LoadStringRes(IDS_DXF_TOO_MANY);
+    return out;
+  }
+  if (read.IsEmpty()) out.error = file.NothingReadReason();
+  for (POSITION pos = read.GetHeadPosition(); pos;) {
+    EPattern* p = read.GetNextPattern(pos);
+    point2d lo(0.0, 0.0), hi(0.0, 0.0);
+    p->GetEntList().MinMaxPts(lo, hi, false);
+    const double w = hi.x - lo.x, h = hi.y - lo.y;
+    if (w * h >= out.width * out.height) {
+      out.width = w;
+      out.height = h;
+    }
+    ++out.patterns;
+  }
+  read.DestroyAll();
+  return out;
+}
+
+void PrepareImportDxfOptions(ImportDxfOptions& options, const char* path) {
+  const std::string file = path ? path : "";
+  const int stated = CDxfFile::StatedUnitOf(file.c_str());
+  if (stated >= 0) options.SetUnit(stated);
+  options.measure = [file](const ImportDxfOptions& o) { return MeasureDxfFile(file.c_str(), o); };
 }
 
 bool ExportDxfFile(const char* path, const PatternList& patterns, const tfm2d& tfm,

@@ -5,6 +5,8 @@
 
 class CCopyList;
 class IQuestion;
+class ImportDxfOptions;
+struct DxfExtent;
 class PatternList;
 class tfm2d;
 
@@ -18,6 +20,12 @@ using DxfImportResult = ImportResult;
 // it was and message holds the text to show.
 DxfImportResult ImportDxfFile(const char* path, PatternList& out, bool askOptions,
                               CString& message, IQuestion* question = nullptr);
+
+// Readies the Import DXF options for the file at path: the unit its header states
+// becomes the chosen one, and the dialog can measure what the file gives.
+void PrepareImportDxfOptions(ImportDxfOptions& options, const char* path);
+// Reads the file with the options, its lengths as they stand (read as inches).
+DxfExtent MeasureDxfFile(const char* path, const ImportDxfOptions& options);
 
 // Writes the selected patterns (all of them with allPatterns): the block layout for an
 // ".aam" file, the plain layout otherwise. A failed write keeps the old file; false and

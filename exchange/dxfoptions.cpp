@@ -14,8 +14,10 @@ double ReadNumber(const ISettings& s, const char* key, const char* def) {
   return cformat::Atof(s.GetString(kAama, key, def).c_str());
 }
 
-// A stored choice outside the three columns counts as Reference, as the kinds do.
-int ReadChoice(const ISettings& s, const char* key) { return s.GetInt(kAama, key, 1); }
+// A stored choice outside the three columns counts as Reference, as the kinds do. Sew
+// lines are drawn unless the profile says otherwise; the rest are cut.
+int DefaultChoice(const char* key) { return key == kPlotSewLines ? PLOT_CHOICE_PLOT : PLOT_CHOICE_CUT; }
+int ReadChoice(const ISettings& s, const char* key) { return s.GetInt(kAama, key, DefaultChoice(key)); }
 
 }  // namespace
 
@@ -62,7 +64,7 @@ void ImportDxfOptions::Load(const ISettings& s) {
   // A row checks the button first id + value; a value with no button checks none, and
   // OK then stores the first column.
   auto row = [&](const char* key) {
-    const int v = s.GetInt(kAama, key, 1);
+    const int v = s.GetInt(kAama, key, DefaultChoice(key));
     return v >= 0 && v <= 2 ? v : 0;
   };
   plotInternalCutLines = row(kPlotInternalCutLines);
@@ -89,6 +91,32 @@ void ImportDxfOptions::Save(ISettings& s) const {
   s.WriteString(kAama, kNotchHeight, cformat::Format("%.4f", inches(NOTCH_HEIGHT)).c_str());
   s.WriteString(kAama, kThinValue, cformat::Format("%.5f", inches(THIN_VALUE)).c_str());
   s.WriteString(kAama, kTextHeight, cformat::Format("%.5f", inches(TEXT_HEIGHT)).c_str());
+}
+
+CString ImportDxfOptions::ExtentText() {
+  if (!measure) return CString();
+  const auto key = std::make_pair(aama, explode);
+  auto it = measured_.find(key);
+  if (it == measured_.end()) it = measured_.emplace(key, measure(*this)).first;
+  const DxfExtent& e = it->second;
+  if (!e.error.IsEmpty()) return e.error;
+  if (e.patterns == 0) return CString("No patterns are found with these options");
+  // Large sizes in the large unit of the system chosen, so that a file read in the
+  // wrong unit shows at once.
+  const double w = units.InchesFrom(e.width), h = units.InchesFrom(e.height);
+  const bool metric = units.m_nType == CUnits::METERS || units.m_nType == CUnits::MILLIMETERS;
+  const double big = std::max(w, h);
+  const char* name = "in";
+  double per = 1.0;
+  if (metric) {
+    per = big >= 1000.0 / 25.4 ? 39.37007874015748 : 1.0 / 25.4;
+    name = big >= 1000.0 / 25.4 ? "m" : "mm";
+  } else if (big >= 72.0) {
+    per = 36.0;
+    name = "yd";
+  }
+  return CString(cformat::Format("%d %s, largest %.2f by %.2f %s", e.patterns,
+                                 e.patterns == 1 ? "pattern" : "patterns", w / per, h / per, name));
 }
 
 void ImportDxfOptions::SetUnit(int unit) { units.m_nType = unit < 0 || unit > 3 ? 0 : unit; }

@@ -4,6 +4,10 @@
 // itself only moves values between its controls and the model.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <utility>
+
 #include "model/units.h"
 #include "platform/cstring.h"
 
@@ -38,7 +42,7 @@ struct AamaOptions {
   int plotInternalCutLines = 1;
   bool setNotchHeight = true;
   int plotNotches = 1;
-  int plotSewLines = 1;
+  int plotSewLines = PLOT_CHOICE_PLOT;  // a sewing line is drawn, never cut
   bool joinLines = true;
   bool fileNested = false;
   double notchHeight = 0.125;  // inches, at least 0.01
@@ -48,6 +52,15 @@ struct AamaOptions {
 
   // The reader's defaults and limits.
   void Load(const ISettings& settings);
+};
+
+// What a file gives when it is read with some options, its lengths as they stand in
+// the file (read as inches): the number of patterns and the size of the largest, or
+// why it cannot be read.
+struct DxfExtent {
+  int patterns = 0;
+  double width = 0.0, height = 0.0;
+  CString error;
 };
 
 // The "Import DXF" dialog (resource 142): its options, loaded as the dialog opens and
@@ -76,6 +89,7 @@ class ImportDxfOptions {
     IDC_THIN_UNIT = 230,
     IDC_TEXT_UNIT = 231,
     IDC_HELP = 1038,
+    IDC_EXTENT = 906,  // the size the file's patterns land at
   };
   // The three number edits and their ranges in inches.
   enum Edit { NOTCH_HEIGHT, THIN_VALUE, TEXT_HEIGHT };
@@ -105,6 +119,12 @@ class ImportDxfOptions {
   // range and stored; an unreadable entry keeps the old value. True when it changed.
   bool Validate(Edit e, const char* typed);
 
+  // The file to be imported, when the dialog is shown for one: how to read it with
+  // these options (set by PrepareImportDxfOptions), and the size its largest pattern
+  // lands at in the chosen unit, for the user to see before the import.
+  std::function<DxfExtent(const ImportDxfOptions&)> measure;
+  CString ExtentText();
+
   // The AAMA-292 box enables its controls and disables the insert buttons, and the
   // other way round.
   bool AamaControlsEnabled() const { return aama; }
@@ -121,9 +141,13 @@ class ImportDxfOptions {
   bool joinLines = false;
   bool thinPoints = false;
   int plotInternalCutLines = 1;
-  int plotSewLines = 1;
+  int plotSewLines = PLOT_CHOICE_PLOT;
   int plotDrillHoles = 1;
   int plotNotches = 1;
+
+ private:
+  // What measure gave, by AAMA-292 mode and exploding: the unit only scales it.
+  std::map<std::pair<bool, bool>, DxfExtent> measured_;
 };
 
 // The window that shows the options; the desktop implements it from the dialog table

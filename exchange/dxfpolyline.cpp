@@ -18,6 +18,12 @@ void CDxfFile::Polyline(CEntityList& target) {
   ReadEntityGroups();
   // A polygon mesh: nothing is made, its vertices reach the dispatcher as unknown names.
   if (f70 & 16) return;
+  // A quality-validation copy of an outline or a line: read past, nothing made.
+  if (aama && IsCheckCopyLayer(layer)) {
+    while (code == 0 && text == "VERTEX") SkipEntity();
+    if (code == 0 && text == "SEQEND") SkipEntity();
+    return;
+  }
   const bool closed = (f70 & 1) != 0;
   const bool splineFit = (f70 & 4) != 0;
   const bool curveFit = (f70 & 2) != 0 || (aama && layer == 3);

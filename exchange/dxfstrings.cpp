@@ -16,6 +16,7 @@ const CStringModule kStrings("exchange", {
     {IDS_DXF_SELF_INSERT, "A block inserts itself: the file cannot be read"},
     {IDS_DXF_INSERT_DEPTH, "Blocks are inserted into each other too deeply"},
     {IDS_DXF_TOO_MANY, "The file would make too many elements"},
+    {IDS_DXF_BAD_NUMBER, "A number is not finite or is too large for a pattern"},
 });
 
 }  // namespace

@@ -18,6 +18,8 @@ constexpr UINT IDS_DXF_UNKNOWN_SECTION = 21900;  // the unknown-section question
 constexpr UINT IDS_DXF_SELF_INSERT = 21901;
 constexpr UINT IDS_DXF_INSERT_DEPTH = 21902;
 constexpr UINT IDS_DXF_TOO_MANY = 21903;
+// A number that is not finite, or beyond what the geometry measures.
+constexpr UINT IDS_DXF_BAD_NUMBER = 21904;
 
 // The message box text for an exception of the reader: the path and the message, and
 // for a malformed file the line the reader had reached.

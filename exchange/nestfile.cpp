@@ -10,6 +10,7 @@
 #include "entities/epoint.h"
 #include "entities/epoly.h"
 #include "entities/etext.h"
+#include "entities/group.h"
 #include "exchange/dxfstrings.h"
 #include "exchange/readerstrings.h"
 #include "exchange/readerutil.h"
@@ -107,6 +108,9 @@ CProject* CNestFile::ReadProjectFrom(CFile& in, const char* path) {
   path_ = path ? path : "";
   message_.Empty();
   caption_.Empty();
+  groups_.clear();
+  materialGroups_.clear();
+  groupCopies_ = 0;
   if (!project_) project_ = std::make_unique<CProject>();
   CArchive ar(&in, CArchive::load);
   try {
@@ -114,7 +118,7 @@ CProject* CNestFile::ReadProjectFrom(CFile& in, const char* path) {
     if (patternsFollow_ != 0 && Accepted()) {
       ReadPatterns(ar);
       if (!project_->m_Patterns.IsEmpty()) {
-        SkipGroups(ar);
+        ReadGroups(ar, groups_);
         ReadMaterials(ar);
       }
     }
@@ -127,7 +131,11 @@ CProject* CNestFile::ReadProjectFrom(CFile& in, const char* path) {
   } catch (const std::bad_alloc&) {
     Fail(IDS_FILE_ERROR);
   }
-  if (Failed()) project_->DestroyAll();
+  if (Failed()) {
+    groups_.clear();
+    materialGroups_.clear();
+    project_->DestroyAll();
+  }
   project_->SetCurMaterialIndex(curMaterial_);
   return project_.release();
 }
@@ -309,14 +317,23 @@ entity* CNestFile::ReadElement(CArchive& ar, unsigned type) {
   }
 }
 
-// Groups: the copies the lists name lie on no table, so nothing is made of them.
-void CNestFile::SkipGroups(CArchive& ar) {
+// Groups: each record names patterns by their index, and a copy of each is made into
+// the group, its pattern counting it; an index that names no pattern is passed over.
+void CNestFile::ReadGroups(CArchive& ar, Groups& into) {
+  const PatternList::Indexed byIndex(project_->m_Patterns);
   std::uint32_t more = 0;
   do {
     more = Dword(ar);
-    if (Word(ar) == 0) continue;
-    while (Word(ar) != 0xFFFF) {
+    const WORD id = Word(ar);
+    if (id == 0) continue;
+    auto group = std::make_unique<CGroup>();
+    for (WORD index = Word(ar); index != 0xFFFF; index = Word(ar)) {
+      EPattern* pattern = project_->m_Patterns.PartPtr(index);
+      if (!pattern) continue;
+      if (++groupCopies_ > kMaxGroupCopies) throw NestFailure{IDS_NST_TOO_MANY_GROUP_COPIES};
+      group->m_List.AddTail(new Copy(point2d(), angle(), pattern, false));
     }
+    into[id] = std::move(group);
   } while (more != 0);
 }
 
@@ -341,7 +358,8 @@ void CNestFile::ReadMaterials(CArchive& ar) {
     material->m_PatRepeat = Point(ar);
     Skip(ar, 6);
     material->SetColor(colour, true);
-    SkipGroups(ar);
+    materialGroups_.emplace_back();
+    ReadGroups(ar, materialGroups_.back());
     Material* m = material.get();
     project_->m_Materials.AddTail(material.release());
     if (copiesFollow != 0) ReadCopies(ar, *m);

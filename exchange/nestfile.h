@@ -6,19 +6,25 @@
 // 152-byte pattern record with its perimeter points and element list, then the group
 // list and the material records, each with its own group list and copies.
 //
+// The copies a group list names are made, counted with their patterns' copies, and kept
+// with their group.
+//
 // A file is read whole or not at all: a refused kind or version, a file that ends
 // inside a record and a record that cannot be leave the project empty and say why in
 // GetMessage (the marker document shows it under GetCaption).
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/cstring.h"
 #include "platform/types.h"
 
 class CArchive;
 class CFile;
+class CGroup;
 class CProject;
 class EPattern;
 class Material;
@@ -31,6 +37,11 @@ class CNestFile {
   static constexpr std::uint32_t kOldKindB = 0x439C170A;  // 312.18f
   // A marker has at most this many tables on a material.
   static constexpr int kMaxTables = 99;
+  // What the group lists of a file may make, in copies.
+  static constexpr long kMaxGroupCopies = 100000;
+  // The groups of a list, by their id: each holds the copies made for its pattern
+  // indexes, which lie on no table and belong to the reader.
+  using Groups = std::map<WORD, std::unique_ptr<CGroup>>;
 
   CNestFile();
   ~CNestFile();
@@ -48,6 +59,11 @@ class CNestFile {
   const CString& GetMessage() const { return message_; }
   const CString& GetCaption() const { return caption_; }
 
+  // The groups of the file read last: the project's list, and each material's (in the
+  // order of the project's materials).
+  const Groups& GetGroups() const { return groups_; }
+  const std::vector<Groups>& GetMaterialGroups() const { return materialGroups_; }
+
   // The header of the file read last.
   std::uint32_t GetKind() const { return kind_; }
   float GetVersion() const { return version_; }
@@ -61,7 +77,7 @@ class CNestFile {
   EPattern* ReadPattern(CArchive& ar, std::uint32_t& another);
   void ReadElements(CArchive& ar, EPattern& pattern);
   entity* ReadElement(CArchive& ar, unsigned type);
-  void SkipGroups(CArchive& ar);
+  void ReadGroups(CArchive& ar, Groups& into);
   void ReadMaterials(CArchive& ar);
   void ReadCopies(CArchive& ar, Material& material);
   void Fail(UINT id, const char* caption = nullptr);
@@ -70,6 +86,12 @@ class CNestFile {
   std::unique_ptr<CProject> project_;
   CString message_;
   CString caption_;
+
+  // After the project: a group's copies leave their patterns' lists before the
+  // patterns go.
+  Groups groups_;
+  std::vector<Groups> materialGroups_;
+  long groupCopies_ = 0;
 
   std::uint32_t kind_ = 0;
   WORD patternsFollow_ = 0;

@@ -28,6 +28,7 @@ const CStringModule kStrings("exchange readers", {
     {IDS_NST_26_TO_30, "Cannot read 2.6 to 3.0 files yet"},
     {IDS_NST_TOO_MANY_TABLES, "A copy lies on a table past the last one a material can have"},
     {IDS_NST_ARC_RANGE, EArc::kOutOfRange},
+    {IDS_NST_TOO_MANY_GROUP_COPIES, "The groups name more copies than a marker can hold"},
     {gerberkeys::kSection, "Gerber"},
     {gerberkeys::kMinNotchLength, "minimum notch length"},
     {gerberkeys::kMaxNotchLength, "maximum notch length"},

@@ -34,6 +34,7 @@ constexpr UINT IDS_NST_26_TO_30 = 21932;
 constexpr UINT IDS_NST_TOO_MANY_TABLES = 21933;
 // An arc the project file would refuse (EArc::Refusal): its text is the project reader's.
 constexpr UINT IDS_NST_ARC_RANGE = 21939;
+constexpr UINT IDS_NST_TOO_MANY_GROUP_COPIES = 21938;
 
 // The text of one of the ids above (or any other string id).
 CString ReaderText(UINT id);

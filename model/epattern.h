@@ -138,10 +138,15 @@ class EPattern : public CObject {
   // links, graded copies and graded display, removal of grading, and gores. Lists and
   // patterns returned are new and owned by the caller, with their elements.
   CEntityList* GetSeamlessList(bool moveToSeam) const;
-  // The transform given is not used: the frame is the pattern's own placement.
-  void WriteDXF(CStdioFile& file, tfm2d const& tfm, bool block) const;
-  void WriteDXFAtOrigin(CStdioFile& file, tfm2d const& tfm, angle a, point2d& origin,
-                        bool block) const;
+  // The pattern's DXF records (epattern_dxf.cpp): its elements in the plain layout,
+  // or one block named blockName (the pattern's name when none) in the AAMA-292
+  // layout. The transform given is not used: the frame is the pattern's own placement
+  // (WriteDXFAtOrigin: a copy's angle and position, and its flips, DXF_HFLIP and
+  // DXF_VFLIP, about its position). True when a block was written.
+  enum : unsigned { DXF_HFLIP = 1, DXF_VFLIP = 2 };
+  bool WriteDXF(CStdioFile& file, tfm2d const& tfm, bool block, const char* blockName = nullptr) const;
+  bool WriteDXFAtOrigin(CStdioFile& file, tfm2d const& tfm, angle a, point2d& origin, bool block,
+                        const char* blockName = nullptr, unsigned flips = 0) const;
   void InitGradeInfo(GRSizes& sizes);
   void LinkGradeInfo();
   // The pattern graded to the size, without grade points of its own.

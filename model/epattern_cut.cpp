@@ -1,5 +1,5 @@
 // Shapes a pattern derives from its elements: the cut outline (seam allowances turned
-// into plain elements, the mirror half of a symmetric piece added) and its DXF block,
+// into plain elements, the mirror half of a symmetric piece added),
 // the links between the grade points of neighbouring elements, graded copies and the
 // graded display, removal of grading, and gores.
 //
@@ -23,6 +23,7 @@
 #include "entities/eline.h"
 #include "entities/entity.h"
 #include "entities/entitylist.h"
+#include "entities/ownedlist.h"
 #include "entities/epoint.h"
 #include "entities/epoly.h"
 #include "entities/etext.h"
@@ -53,15 +54,6 @@ constexpr int kGradeKind = 3;
 constexpr unsigned kOpenSeamedValue = 0x200;
 constexpr unsigned kOpenSeamedMask = 0x700;
 
-// A list handed over with its elements.
-struct ListDeleter {
-  void operator()(CEntityList* l) const {
-    if (!l) return;
-    l->DestroyAll();
-    delete l;
-  }
-};
-using OwnedList = std::unique_ptr<CEntityList, ListDeleter>;
 
 bool HasOutline(const entity* e) { return e && e->HasSeam() && e->GetSeam(); }
 
@@ -373,7 +365,7 @@ bool CutOutlineKey(const EPattern& pat, std::vector<BYTE>& key) {
 // What the pattern keeps of its derived shapes.
 struct EPattern::DerivedCache {
   struct ListFree {
-    void operator()(CEntityList* l) const { ListDeleter()(l); }
+    void operator()(CEntityList* l) const { OwnedListDeleter()(l); }
   };
   std::vector<BYTE> cutKey;
   std::unique_ptr<CEntityList, ListFree> cut[2];  // without, with moving to the seams
@@ -388,7 +380,7 @@ EPattern::DerivedCache& EPattern::Derived() const {
   return *m_pDerived;
 }
 
-// Cut outline and DXF block.
+// Cut outline.
 
 CEntityList* EPattern::GetSeamlessList(bool moveToSeam) const {
   if (m_EntList.IsEmpty()) return nullptr;
@@ -418,28 +410,6 @@ CEntityList* EPattern::GetSeamlessList(bool moveToSeam) const {
     }
   }
   return slot ? slot->Clone() : nullptr;
-}
-
-void EPattern::WriteDXF(CStdioFile& file, tfm2d const& tfm, bool block) const {
-  point2d origin = m_Position;
-  WriteDXFAtOrigin(file, tfm, m_Rotation, origin, block);
-}
-
-void EPattern::WriteDXFAtOrigin(CStdioFile& file, tfm2d const& /*tfm*/, angle a,
-                                point2d& origin, bool block) const {
-  OwnedList outline(GetSeamlessList(false));
-  if (!outline) return;
-  const tfm2d t(a, origin.x, origin.y, 1.0, 1.0);
-  const bool frame = block && !outline->IsEmpty();
-  if (frame) {
-    file.WriteString(cformat::Format("  0\nBLOCK\n  2\n%s\n  10\n%f\n  20\n%f\n",
-                                     static_cast<const char*>(m_strName), origin.x, origin.y)
-                         .c_str());
-    EPoly(m_Perim).WriteDXFEx(file, t, block, true);
-  }
-  for (POSITION pos = outline->GetHeadPosition(); pos;)
-    if (const entity* e = outline->GetNextEntity(pos)) e->WriteDXF(file, t, block);
-  if (frame) file.WriteString("  0\nENDBLK\n");
 }
 
 // Grading links.

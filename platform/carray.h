@@ -1,8 +1,10 @@
-// Growable contiguous arrays. A growth step of 0 grows by count/8, at least 4 and at
-// most 1024 elements; shrinking keeps the block, except a size of 0 frees it.
+// Growable contiguous arrays. Full storage grows by half its count (at least 4 elements,
+// and at least the growth step when one is set), so n additions copy O(n) elements
+// whatever the step; shrinking keeps the block, except a size of 0 frees it.
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -37,9 +39,8 @@ class CArray : public CObject {
       return;
     }
     if (newSize > maxSize_) {
-      int grow = growBy_;
-      if (grow == 0) grow = std::min(1024, std::max(4, size_ / 8));
-      Reallocate(std::max(newSize, maxSize_ + grow));
+      const long long grow = std::max({static_cast<long long>(growBy_), size_ / 2LL, 4LL});
+      Reallocate(static_cast<int>(std::min<long long>(std::max<long long>(newSize, maxSize_ + grow), INT_MAX)));
     }
     for (int i = size_; i < newSize; ++i) new (&data_[i]) T();
     for (int i = newSize; i < size_; ++i) data_[i].~T();

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "app/marker/clippayload.h"
 #include "app/marker/dragobjects.h"
 #include "app/tests/programfixture.h"
 #include "platform/clipboard.h"
+#include "exchange/dxfoptions.h"
 #include "exchange/imports.h"
 #include "model/epattern.h"
 #include "model/material.h"
@@ -183,6 +185,54 @@ TEST_F(Document, ACancelledDxfDialogImportsNothing) {
   CString path = apptest::ExchangeData("shirt_plain.dxf").c_str();
   EXPECT_FALSE(doc->ImportDXF(path, doc->m_Project.m_Patterns, 1));
   EXPECT_EQ(doc->m_Project.m_Patterns.GetCount(), 0);
+}
+
+// The options open on the unit the file states; a file whose pieces this reader does
+// not read says so and leaves the project as it was.
+TEST_F(Document, ADxfFileThatMakesNoPatternSaysWhyAndChangesNothing) {
+  CKestromDoc* doc = Open(WriteShirt("a.pat"));
+  ASSERT_NE(doc, nullptr);
+  const int before = doc->m_Project.m_Patterns.GetCount();
+  int unit = -1;
+  Hooks().importDxfOptions = [&](CWnd*, ImportDxfOptions& options) {
+    unit = options.GetUnit();
+    return true;
+  };
+  platform::ScriptedMessageBoxes boxes;
+  boxes.Answer(IDOK);
+  CString path = apptest::ExchangeData("lwpolyline_r2000.dxf").c_str();
+  EXPECT_FALSE(doc->ImportDXF(path, doc->m_Project.m_Patterns, 1));
+  EXPECT_EQ(unit, CUnits::MILLIMETERS);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.LastText(), std::string(path.c_str()) +
+                                  "\nNo patterns were found: the file holds 31 LWPOLYLINE entities, which this reader "
+                                  "does not read");
+  EXPECT_EQ(doc->m_Project.m_Patterns.GetCount(), before);
+  EXPECT_FALSE(doc->IsModified());
+}
+
+// The table export is offered as a DXF file named after the table, and writes a block
+// of its own name for every copy, each placed by an insert, so that other programs
+// draw the table.
+TEST_F(Document, TheTableExportOffersADxfFileOfUniqueBlocksPlacedByInserts) {
+  CKestromDoc* doc = Open(WriteShirt("a.pat"));
+  ASSERT_NE(doc, nullptr);
+  platform::ScriptedFileDialogs files;
+  files.Choose(Path("table").c_str(), 1);
+  Main()->SendMessage(WM_COMMAND, ID_TABLE_DXF_EXPORT, 0);
+  ASSERT_EQ(files.shown.size(), 1u);
+  EXPECT_EQ(files.shown[0].fileName, CString("Marker 1.dxf"));
+  EXPECT_EQ(files.shown[0].defaultExt, CString("dxf"));
+  const std::string written = ReadAll(Path("table.dxf"));
+  const int copies = doc->m_Project.GetCurTable()->GetCopyList().GetCount();
+  std::set<std::string> names;
+  int inserts = 0;
+  for (size_t at = written.find("  0\nBLOCK\n  2\n"); at != std::string::npos; at = written.find("  0\nBLOCK\n  2\n", at + 1))
+    names.insert(written.substr(at + 14, written.find('\n', at + 14) - at - 14));
+  for (size_t at = written.find("  0\nINSERT\n"); at != std::string::npos; at = written.find("  0\nINSERT\n", at + 1)) ++inserts;
+  EXPECT_EQ(static_cast<int>(names.size()), copies);
+  EXPECT_EQ(inserts, copies);
+  EXPECT_TRUE(names.count("Collar") && names.count("Collar_2"));
 }
 
 TEST_F(Document, ExportOfACapitalisedDxfNameWritesADxfFile) {

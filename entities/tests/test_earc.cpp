@@ -1,5 +1,6 @@
 // The arc element: records (archive, DXF, native text), division at the slicer's cut,
 // the element operations, and drawing through the recording context.
+#include <sstream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -286,39 +287,53 @@ TEST(EArc, DxfCircleAndArc) {
 }
 
 TEST(EArc, DxfLayers) {
-  struct Case { unsigned plot; bool roundTrip, curve, layered; const char* layer; int color; };
+  struct Case { unsigned plot; bool roundTrip, layered; const char* layer; int color; };
   const Case cases[] = {
-      {1, true, true, false, "8\n1\n", 1},   {1, true, true, true, "8\n2\n", 1},
-      {1, false, false, true, "8\n11\n", 1}, {0, true, false, true, "8\n11\n", 3},
-      {2, true, false, true, "8\n8\n", 2},   {3, false, true, true, "8\n8\n", 3},
+      {1, true, false, "8\n1\n", 1}, {1, false, true, "8\n11\n", 1}, {0, false, true, "8\n8\n", 3},
+      {2, false, true, "8\n7\n", 2}, {3, false, true, "8\n8\n", 3},
   };
   const tfm2d unity;
   for (const Case& c : cases) {
     EArc circle(point2d(0, 0), 2.0);
     circle.SetPlotType(c.plot, false);
     circle.SetRoundTrip(c.roundTrip);
-    circle.SetCurved(c.curve);
     EXPECT_EQ(Dxf(circle, unity, c.layered), std::string("  0\nCIRCLE\n") + c.layer + " 62\n" +
                                                  std::to_string(c.color) +
                                                  "\n 10\n0\n 20\n0\n 40\n2\n")
-        << c.plot << c.roundTrip << c.curve << c.layered;
+        << c.plot << c.roundTrip << c.layered;
   }
-  // Plot type 1 with the round-trip flag and no curve flag: layer 3 for a circle.
-  EArc circle(point2d(0, 0), 2.0);
-  circle.SetPlotType(1, false);
-  circle.SetRoundTrip(true);
-  EXPECT_EQ(Dxf(circle, unity, true), "  0\nCIRCLE\n8\n3\n 62\n1\n 10\n0\n 20\n0\n 40\n2\n");
 }
 
-TEST(EArc, DxfPerimeterArcAsThreePoints) {
+// On the cut line an arc is the points along it: its ends turn points, the points
+// between curve points.
+TEST(EArc, DxfCutLineArcAsItsPoints) {
   EArc a = Arc(point2d(0, 0), 2, 0, 90);
   a.SetPlotType(1, false);
   a.SetRoundTrip(true);
   const tfm2d shift(0.0, 1.0, 0.0, 1.0, 1.0);
-  EXPECT_EQ(Dxf(a, shift, true),
-            "  0\nPOINT\n  8\n2\n 62\n1\n 10\n3\n 20\n0\n"
-            "  0\nPOINT\n  8\n3\n 62\n1\n 10\n2.41421\n 20\n1.41421\n"
-            "  0\nPOINT\n  8\n2\n 62\n1\n 10\n1\n 20\n2\n");
+  std::istringstream in(Dxf(a, shift, true));
+  std::vector<std::pair<int, point2d>> points;
+  std::string code, value;
+  int layer = 0;
+  point2d p;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    const int c = std::atoi(code.c_str());
+    if (c == 8) layer = std::atoi(value.c_str());
+    if (c == 10) p.x = std::atof(value.c_str());
+    if (c == 20) {
+      p.y = std::atof(value.c_str());
+      points.push_back({layer, p});
+    }
+  }
+  ASSERT_GT(points.size(), 3u);
+  EXPECT_EQ(points.front().first, 2);
+  EXPECT_EQ(points.back().first, 2);
+  ExpectPt(points.front().second, 3, 0, 1e-5);
+  ExpectPt(points.back().second, 1, 2, 1e-5);
+  for (size_t i = 1; i + 1 < points.size(); ++i) {
+    EXPECT_EQ(points[i].first, 3) << i;
+    EXPECT_NEAR(points[i].second.DistanceTo(point2d(1, 0)), 2.0, 1e-5) << i;
+  }
   // Unlayered, the same arc is an ARC.
   EXPECT_EQ(Dxf(a, shift, false).rfind("  0\nARC\n8\n1\n", 0), 0u);
 }

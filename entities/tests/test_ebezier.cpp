@@ -242,23 +242,30 @@ TEST(EBezier, DxfEntity) {
   // (1, 2).
   const std::string vertices[] = {"1\n 20\n3\n", "1.75\n 20\n3\n", "2.5\n 20\n3\n",
                                   "3.25\n 20\n3\n", "4\n 20\n3\n"};
-  auto polyline = [&](const char* layer, int colour) {
+  auto polyline = [&](const char* layer, int colour, bool curve) {
     std::string t = std::string("  0\nPOLYLINE\n  ") + layer + "  66\n 1\n 62\n" +
-                    std::to_string(colour) + "\n";
+                    std::to_string(colour) + "\n" + (curve ? " 70\n2\n" : "");
     for (const std::string& v : vertices) t += std::string("  0\nVERTEX\n  ") + layer + " 10\n" + v;
     return t + "  0\nSEQEND\n";
   };
+  // On the cut line: turn points at the ends, curve points between.
+  auto points = [&](int colour) {
+    std::string t;
+    for (size_t i = 0; i < std::size(vertices); ++i)
+      t += std::string("  0\nPOINT\n  8\n") + (i == 0 || i + 1 == std::size(vertices) ? "2" : "3") + "\n 62\n" +
+           std::to_string(colour) + "\n 10\n" + vertices[i];
+    return t;
+  };
   struct Case { unsigned plot; bool roundTrip; bool layered; bool boundary; std::string text; };
-  std::string points;
-  for (const std::string& v : vertices) points += "  0\nPOINT\n8\n2\n 62\n1\n 10\n" + v;
   const Case cases[] = {
-      {0, false, false, false, polyline("8\n1\n", 3)},
-      {1, true, false, false, polyline("8\n1\n", 1)},
-      {1, false, true, false, polyline("8\n11\n", 1)},
-      {0, true, true, false, polyline("8\n11\n", 3)},
-      {2, true, true, false, polyline("8\n8\n", 2)},
-      {1, true, true, false, points},
-      {1, true, true, true, polyline("8\n1\n", 1)},
+      {0, false, false, false, polyline("8\n1\n", 3, true)},
+      {1, true, false, false, polyline("8\n1\n", 1, true)},
+      {1, false, true, false, polyline("8\n11\n", 1, true)},
+      {0, false, true, false, polyline("8\n8\n", 3, true)},
+      {2, false, true, false, polyline("8\n7\n", 2, true)},
+      {0, true, true, false, points(3)},
+      {1, true, true, false, points(1)},
+      {1, true, true, true, polyline("8\n1\n", 1, false)},
   };
   for (const Case& c : cases) {
     EBezier b(Straight());

@@ -154,7 +154,9 @@ TEST(EEllipse, NativeText) {
   EXPECT_EQ(out, "A (1e-07,0) -2, 3, -0.125 0 0 0");
 }
 
-TEST(EEllipse, DxfIsAlwaysADefaultPolyline) {
+// The outline's points, marked as a curve, with the ellipse's own plot type and place
+// on the cut line.
+TEST(EEllipse, DxfIsItsOutline) {
   const std::string path = testing::TempDir() + "eellipse_dxf.txt";
   const tfm2d shift(0.0, 1.0, 2.0, 1.0, 1.0);
   auto write = [&](unsigned plot, bool roundTrip, bool layered) {
@@ -167,21 +169,31 @@ TEST(EEllipse, DxfIsAlwaysADefaultPolyline) {
     }
     return ReadAll(path);
   };
-  for (bool layered : {false, true}) {
-    SCOPED_TRACE(layered);
-    const std::string text = write(0, false, layered);
-    const std::string layer = layered ? "8\n11\n" : "8\n1\n";
-    const std::string head = "  0\nPOLYLINE\n  " + layer + "  66\n 1\n 62\n3\n";
+  auto count = [](const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  struct Case {
+    unsigned plot;
+    bool layered;
+    const char* layer;
+    const char* color;
+  };
+  for (const Case& c : {Case{0, false, "1", "3"}, Case{0, true, "8", "3"}, Case{2, true, "7", "2"}, Case{1, true, "11", "1"}}) {
+    SCOPED_TRACE(c.layer);
+    const std::string text = write(c.plot, false, c.layered);
+    const std::string layer = std::string("8\n") + c.layer + "\n";
+    const std::string head = "  0\nPOLYLINE\n  " + layer + "  66\n 1\n 62\n" + c.color + "\n 70\n2\n";
     const std::string first = "  0\nVERTEX\n  " + layer + " 10\n5\n 20\n2\n";
     EXPECT_EQ(text.substr(0, head.size() + first.size()), head + first);
     EXPECT_EQ(text.substr(text.size() - 11), "  0\nSEQEND\n");
-    size_t vertices = 0;
-    for (size_t at = text.find("VERTEX"); at != std::string::npos; at = text.find("VERTEX", at + 1))
-      ++vertices;
-    EXPECT_EQ(vertices, 65u);
-    EXPECT_EQ(write(2, false, layered), text);
-    EXPECT_EQ(write(1, true, layered), text);
+    EXPECT_EQ(count(text, "VERTEX"), 65u);
   }
+  // On the cut line: a turn point at each end of the outline, curve points between.
+  const std::string cut = write(1, true, true);
+  EXPECT_EQ(count(cut, "  0\nPOINT\n  8\n2\n"), 2u);
+  EXPECT_EQ(count(cut, "  0\nPOINT\n  8\n3\n"), 63u);
   std::remove(path.c_str());
 }
 

@@ -119,11 +119,13 @@ TEST(ELine, DxfEntity) {
   const Case cases[] = {
       {0, false, false, "  0\nLINE\n8\n1\n 62\n3\n 10\n2\n 20\n4\n 11\n4.5\n 21\n-2\n"},
       {1, true, false, "  0\nLINE\n8\n1\n 62\n1\n 10\n2\n 20\n4\n 11\n4.5\n 21\n-2\n"},
-      {1, true, true, "  0\nLINE\n8\n2\n 62\n1\n 10\n2\n 20\n4\n 11\n4.5\n 21\n-2\n"},
+      // On the cut line: its ends as turn points.
+      {1, true, true, "  0\nPOINT\n  8\n2\n 62\n1\n 10\n2\n 20\n4\n  0\nPOINT\n  8\n2\n 62\n1\n 10\n4.5\n 20\n-2\n"},
       {1, false, true, "  0\nLINE\n8\n11\n 62\n1\n 10\n2\n 20\n4\n 11\n4.5\n 21\n-2\n"},
-      {0, true, true, "  0\nLINE\n8\n11\n 62\n3\n 10\n2\n 20\n4\n 11\n4.5\n 21\n-2\n"},
-      {2, false, true, "  0\nLINE\n8\n8\n 62\n2\n 10\n2\n 20\n4\n 11\n4.5\n 21\n-2\n"},
-      {3, true, true, "  0\nLINE\n8\n8\n 62\n3\n 10\n2\n 20\n4\n 11\n4.5\n 21\n-2\n"},
+      {0, true, true, "  0\nPOINT\n  8\n2\n 62\n3\n 10\n2\n 20\n4\n  0\nPOINT\n  8\n2\n 62\n3\n 10\n4.5\n 20\n-2\n"},
+      {0, false, true, "  0\nLINE\n8\n8\n 62\n3\n 10\n2\n 20\n4\n 11\n4.5\n 21\n-2\n"},
+      {2, false, true, "  0\nLINE\n8\n7\n 62\n2\n 10\n2\n 20\n4\n 11\n4.5\n 21\n-2\n"},
+      {3, false, true, "  0\nLINE\n8\n8\n 62\n3\n 10\n2\n 20\n4\n 11\n4.5\n 21\n-2\n"},
   };
   const std::string path = testing::TempDir() + "eline_dxf.txt";
   const tfm2d shift(0.0, 1.0, 2.0, 1.0, 1.0);

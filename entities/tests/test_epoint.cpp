@@ -390,7 +390,9 @@ TEST_F(PointTest, DxfEntity) {
       {0, false, false, "  0\nPOINT\n  8\n1\n 62\n3\n 10\n2\n 20\n4\n"},
       {2, false, false, "  0\nPOINT\n  8\n1\n 62\n2\n 10\n2\n 20\n4\n"},
       {1, false, false, "  0\nPOINT\n  8\n1\n 62\n1\n 10\n2\n 20\n4\n"},
-      {1, true, false, ""},
+      {1, true, false, "  0\nPOINT\n  8\n13\n 62\n1\n 10\n2\n 20\n4\n"},
+      {0, true, false, "  0\nPOINT\n  8\n13\n 62\n3\n 10\n2\n 20\n4\n"},
+      {2, true, false, ""},
       {0, false, true, "  0\nPOINT\n  8\n1\n 62\n2\n 10\n2\n 20\n4\n"},
       {0, true, true, ""},
   };

@@ -280,9 +280,10 @@ TEST(EPoly, DxfEntity) {
            "  0\nVERTEX\n  " + layer + " 10\n2\n 20\n4\n" + "  0\nVERTEX\n  " + layer +
            " 10\n4.5\n 20\n-2\n  0\nSEQEND\n";
   };
-  auto points = [](const char* layer) {
-    return std::string("  0\nPOINT\n") + layer + " 62\n1\n 10\n2\n 20\n4\n" + "  0\nPOINT\n" +
-           layer + " 62\n1\n 10\n4.5\n 20\n-2\n";
+  // On the cut line: a turn point at each end.
+  auto points = [](const char* color) {
+    return std::string("  0\nPOINT\n  8\n2\n 62\n") + color + "\n 10\n2\n 20\n4\n" + "  0\nPOINT\n  8\n2\n 62\n" +
+           color + "\n 10\n4.5\n 20\n-2\n";
   };
   struct Case {
     unsigned plot;
@@ -292,13 +293,14 @@ TEST(EPoly, DxfEntity) {
   const Case cases[] = {
       {0, false, false, false, false, polyline("8\n1\n", "3")},
       {1, true, false, false, false, polyline("8\n1\n", "1")},
-      {1, true, false, true, false, points("8\n3\n")},
-      {1, true, true, true, false, points("8\n2\n")},
+      {1, true, false, true, false, points("1")},
+      {1, true, true, true, false, points("1")},
       {1, true, false, true, true, polyline("8\n1\n", "1")},
       {1, false, false, true, false, polyline("8\n11\n", "1")},
-      {0, true, true, true, false, polyline("8\n11\n", "3")},
-      {2, false, false, true, false, polyline("8\n8\n", "2")},
-      {3, true, true, true, false, polyline("8\n8\n", "3")},
+      {0, true, true, true, false, points("3")},
+      {0, false, false, true, false, polyline("8\n8\n", "3")},
+      {2, false, false, true, false, polyline("8\n7\n", "2")},
+      {3, false, false, true, false, polyline("8\n8\n", "3")},
   };
   const std::string path = testing::TempDir() + "epoly_dxf.txt";
   const tfm2d shift(0.0, 1.0, 2.0, 1.0, 1.0);

@@ -164,19 +164,29 @@ TEST(ERect, NativeText) {
   EXPECT_EQ(out, "A (1,2.5) (-3,1e-07) 0 0");
 }
 
-TEST(ERect, DxfIsAlwaysADefaultPolyline) {
+// The outline's points, with the rectangle's own plot type and place on the cut line.
+TEST(ERect, DxfIsItsOutline) {
   const std::string path = testing::TempDir() + "erect_dxf.txt";
   const tfm2d shift(0.0, 1.0, 2.0, 1.0, 1.0);
-  auto body = [](const char* layer) {
-    std::string s = std::string("  0\nPOLYLINE\n  ") + layer + "  66\n 1\n 62\n3\n";
-    for (const char* xy : {"1\n 20\n3\n", "1\n 20\n4\n", "2.5\n 20\n4\n", "2.5\n 20\n3\n",
-                           "1\n 20\n3\n"})
-      s += std::string("  0\nVERTEX\n  ") + layer + " 10\n" + xy;
+  const char* const corners[] = {"1\n 20\n3\n", "1\n 20\n4\n", "2.5\n 20\n4\n", "2.5\n 20\n3\n", "1\n 20\n3\n"};
+  auto polyline = [&](const char* layer, const char* color) {
+    std::string s = std::string("  0\nPOLYLINE\n  8\n") + layer + "\n  66\n 1\n 62\n" + color + "\n";
+    for (const char* xy : corners) s += std::string("  0\nVERTEX\n  8\n") + layer + "\n 10\n" + xy;
     return s + "  0\nSEQEND\n";
   };
-  struct Case { unsigned plot; bool roundTrip; bool layered; };
-  for (Case c : {Case{0, false, false}, Case{1, true, true}, Case{2, false, true},
-                 Case{3, true, false}}) {
+  auto turnPoints = [&](const char* color) {
+    std::string s;
+    for (const char* xy : corners) s += std::string("  0\nPOINT\n  8\n2\n 62\n") + color + "\n 10\n" + xy;
+    return s;
+  };
+  struct Case {
+    unsigned plot;
+    bool roundTrip, layered;
+    std::string text;
+  };
+  for (const Case& c : {Case{0, false, false, polyline("1", "3")}, Case{1, true, true, turnPoints("1")},
+                        Case{1, false, true, polyline("11", "1")}, Case{2, false, true, polyline("7", "2")},
+                        Case{3, true, false, polyline("1", "3")}}) {
     SCOPED_TRACE(c.plot);
     ERect r(point2d(0, 1), point2d(1.5, 2));
     r.SetPlotType(c.plot, false);
@@ -185,7 +195,7 @@ TEST(ERect, DxfIsAlwaysADefaultPolyline) {
       CStdioFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
       r.WriteDXF(file, shift, c.layered);
     }
-    EXPECT_EQ(ReadAll(path), body(c.layered ? "8\n11\n" : "8\n1\n"));
+    EXPECT_EQ(ReadAll(path), c.text);
   }
   std::remove(path.c_str());
 }

@@ -464,8 +464,9 @@ TEST(EText, LoadingAListDropsEmptyTexts) {
 
 TEST(EText, DxfText) {
   struct Case { unsigned plot; bool layered; const char* layer; int color; };
-  const Case cases[] = {{0, false, "1", 3}, {1, false, "1", 3}, {0, true, "11", 3},
-                        {2, false, "1", 2}, {2, true, "8", 2},  {3, true, "11", 3}};
+  // In the block layout every text is on the text layer.
+  const Case cases[] = {{0, false, "1", 3}, {1, false, "1", 3}, {0, true, "15", 3},
+                        {2, false, "1", 2}, {2, true, "15", 2}, {3, true, "15", 3}};
   const std::string path = testing::TempDir() + "etext_dxf.txt";
   const tfm2d shift(0.0, 1.0, 2.0, 1.0, 1.0);
   for (const Case& c : cases) {

@@ -43,6 +43,7 @@ const DialogRes& ImportDxfTable() {
         DlgRadio(O::IDC_INCHES + 1, "Meters").SameRow(),
         DlgRadio(O::IDC_INCHES + 2, "Millimeters").SameRow(),
         DlgRadio(O::IDC_FEET, "Feet").SameRow(),
+        DlgStatic("", O::IDC_EXTENT),
         DlgEndGroup(),
         DlgGroupBox("&Apparel Manufacture's Data Exchange"),
         DlgCheck(O::IDC_AAMA, "Use AAMA-292 Data Format "),
@@ -89,6 +90,7 @@ std::vector<int> AamaControls() {
 
 BEGIN_MESSAGE_MAP(CImportDxfDlg, CDialog)
   ON_BN_CLICKED(ImportDxfOptions::IDC_AAMA, OnAama)
+  ON_COMMAND_RANGE(ImportDxfOptions::IDC_EXPLODE, ImportDxfOptions::IDC_PATTERNS, OnInserts)
   ON_COMMAND_RANGE(ImportDxfOptions::IDC_INCHES, ImportDxfOptions::IDC_FEET, OnUnit)
   ON_EN_KILLFOCUS(ImportDxfOptions::IDC_NOTCH_HEIGHT, OnNotchHeightLeft)
   ON_EN_KILLFOCUS(ImportDxfOptions::IDC_THIN_VALUE, OnThinValueLeft)
@@ -144,7 +146,17 @@ BOOL CImportDxfDlg::OnInitDialog() {
     CheckRadioButton(kRowFirst[row], kRowFirst[row] + 2, kRowFirst[row] + values[row]);
   EnableAamaControls();
   AlignChoiceColumns();
+  // A message of why nothing can be read runs over several lines.
+  if (auto* extent = qobject_cast<QLabel*>(FindChildById(O::IDC_EXTENT))) extent->setWordWrap(true);
+  ShowExtent();
   return TRUE;
+}
+
+// What the file gives as the options stand now, in the unit chosen.
+void CImportDxfDlg::ShowExtent() {
+  m_Options.aama = IsDlgButtonChecked(O::IDC_AAMA) != 0;
+  m_Options.explode = IsDlgButtonChecked(O::IDC_EXPLODE) != 0;
+  SetDlgItemText(O::IDC_EXTENT, m_Options.ExtentText());
 }
 
 void CImportDxfDlg::ShowLengths() {
@@ -187,11 +199,17 @@ void CImportDxfDlg::AlignChoiceColumns() {
     if (QWidget* w = FindChildById(id)) w->setFixedWidth(columnWidth);
 }
 
-void CImportDxfDlg::OnAama() { EnableAamaControls(); }
+void CImportDxfDlg::OnAama() {
+  EnableAamaControls();
+  ShowExtent();
+}
+
+void CImportDxfDlg::OnInserts(UINT) { ShowExtent(); }
 
 void CImportDxfDlg::OnUnit(UINT id) {
   m_Options.SetUnit(static_cast<int>(id) - O::IDC_INCHES);
   ShowLengths();
+  ShowExtent();
 }
 
 void CImportDxfDlg::EditLeft(ImportDxfOptions::Edit e) {

@@ -36,6 +36,7 @@ class CImportDxfDlg : public CDialog {
 
  protected:
   void OnAama();
+  void OnInserts(UINT id);
   void OnUnit(UINT id);
   void OnNotchHeightLeft() { EditLeft(ImportDxfOptions::NOTCH_HEIGHT); }
   void OnThinValueLeft() { EditLeft(ImportDxfOptions::THIN_VALUE); }
@@ -45,6 +46,7 @@ class CImportDxfDlg : public CDialog {
   CNumEdit& Edit(ImportDxfOptions::Edit e);
   void EditLeft(ImportDxfOptions::Edit e);
   void ShowLengths();
+  void ShowExtent();
   void EnableAamaControls();
   void AlignChoiceColumns();
 };

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -50,6 +51,52 @@ inline std::string Polyline(const std::vector<std::pair<double, double>>& pts, i
     if (i < bulges.size() && bulges[i] != 0.0) s += G(42, bulges[i]);
   }
   return s + G(0, "SEQEND");
+}
+
+// How often what occurs in text.
+inline int CountOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+inline std::string JsonEscape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// Leaves a written file, when QM_DXF_OUT names a folder, for the outside readers'
+// check (outside_check.py), with what they must find in it: the block names in order,
+// the count of each entity kind and the texts.
+inline void ForOutsideReader(const std::string& written, const std::string& name) {
+  const char* dir = std::getenv("QM_DXF_OUT");
+  if (!dir || !*dir) return;
+  std::filesystem::create_directories(dir);
+  const std::string text = testsupport::ReadAll(written);
+  std::ofstream(std::filesystem::path(dir) / name, std::ios::binary) << text;
+  auto names = [&](const std::string& head, const std::string& valueHead) {
+    std::string list;
+    bool first = true;
+    for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1)) {
+      const size_t s = text.find(valueHead, at) + valueHead.size();
+      list += std::string(first ? "" : ", ") + "\"" + JsonEscape(text.substr(s, text.find('\n', s) - s)) + "\"";
+      first = false;
+    }
+    return list;
+  };
+  std::string json = "{\"blocks\": [" + names("  0\nBLOCK\n", "\n  2\n") + "], \"counts\": {";
+  bool first = true;
+  for (const char* kind : {"POLYLINE", "VERTEX", "LINE", "ARC", "CIRCLE", "POINT", "TEXT", "INSERT"}) {
+    json += std::string(first ? "" : ", ") + "\"" + kind + "\": " +
+            std::to_string(CountOf(text, std::string("  0\n") + kind + "\n"));
+    first = false;
+  }
+  json += "}, \"texts\": [" + names("  0\nTEXT\n", "\n 1\n") + "]}\n";
+  std::ofstream(std::filesystem::path(dir) / (name + ".json")) << json;
 }
 
 inline std::string Fixture(const char* name) {

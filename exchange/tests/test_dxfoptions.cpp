@@ -1,5 +1,6 @@
 // The Import DXF options as the dialog loads, edits and stores them, and what the
 // reader takes from them.
+#include "exchange/dxfimport.h"
 #include "exchange/dxfoptions.h"
 #include "exchange/tests/dxfsupport.h"
 #include "geometry/cpoly.h"
@@ -91,6 +92,59 @@ TEST(ImportDxfOptions, TheReaderTakesWhatTheDialogStored) {
   EXPECT_EQ(f.units.m_nType, CUnits::MILLIMETERS);
   EXPECT_TRUE(f.aamaOptions.fileNested);
   EXPECT_FALSE(f.explode);
+}
+
+// A file that states its unit presets the dialog's; one that states none keeps the
+// stored choice.
+TEST(ImportDxfOptions, AFilesStatedUnitIsTheChoiceTheDialogOpensOn) {
+  ProfileScope scope;
+  scope.settings->WriteInt("User", "DXFUnits", CUnits::FEET);
+  struct Case {
+    const char* fixture;
+    int stated, shown;
+  };
+  const Case cases[] = {
+      {"astm_r2000.dxf", CUnits::INCHES, CUnits::INCHES},                   // $INSUNITS 1
+      {"lwpolyline_r2000.dxf", CUnits::MILLIMETERS, CUnits::MILLIMETERS},  // $INSUNITS 4
+      {"mm_aama_r12.aam", -1, CUnits::FEET},                               // no header
+      {"no_such_file.dxf", -1, CUnits::FEET},
+  };
+  for (const Case& c : cases) {
+    const std::string path = std::string("data/") + c.fixture;
+    EXPECT_EQ(CDxfFile::StatedUnitOf(path.c_str()), c.stated) << c.fixture;
+    ImportDxfOptions o;
+    o.Load(*scope.settings);
+    PrepareImportDxfOptions(o, path.c_str());
+    EXPECT_EQ(o.GetUnit(), c.shown) << c.fixture;
+  }
+  // Without $INSUNITS the measurement system says: 1 is metric.
+  CDxfFile f;
+  ReadText(f, File(Section("HEADER", G(9, "$MEASUREMENT") + G(70, "1"))));
+  EXPECT_EQ(f.StatedUnit(), CUnits::MILLIMETERS);
+}
+
+// Before OK the dialog shows what the file gives in the unit chosen: the millimetre
+// sleeve read as inches is a piece of yards.
+TEST(ImportDxfOptions, TheSizeAsImportedShowsAWrongUnitAtOnce) {
+  ProfileScope scope;
+  ImportDxfOptions o;
+  o.Load(*scope.settings);
+  o.aama = true;
+  PrepareImportDxfOptions(o, "data/mm_aama_r12.aam");
+  EXPECT_EQ(o.ExtentText(), CString("2 patterns, largest 15.17 by 18.00 yd"));
+  o.SetUnit(CUnits::MILLIMETERS);
+  EXPECT_EQ(o.ExtentText(), CString("2 patterns, largest 546.00 by 648.00 mm"));
+  o.SetUnit(CUnits::METERS);
+  EXPECT_EQ(o.ExtentText(), CString("2 patterns, largest 546.00 by 648.00 m"));
+  // Without the AAMA-292 rules the blocks are patterns as they stand, points and all.
+  o.aama = false;
+  o.SetUnit(CUnits::MILLIMETERS);
+  EXPECT_NE(o.ExtentText().Find("patterns"), -1);
+  // A file that cannot be read says why; no measure, nothing to show.
+  ImportDxfOptions broken;
+  PrepareImportDxfOptions(broken, "data/self_insert.dxf");
+  EXPECT_NE(broken.ExtentText().Find("A block inserts itself"), -1);
+  EXPECT_EQ(ImportDxfOptions().ExtentText(), CString());
 }
 
 }  // namespace test_dxfoptions

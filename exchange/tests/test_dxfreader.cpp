@@ -6,6 +6,7 @@
 #include "entities/epoint.h"
 #include "entities/epoly.h"
 #include "entities/etext.h"
+#include "exchange/dxfimport.h"
 #include "exchange/dxfstrings.h"
 #include "exchange/tests/dxfsupport.h"
 
@@ -77,6 +78,35 @@ TEST(DxfGroups, EndOfFileReportsTheLineReached) {
   EXPECT_EQ(DxfErrorMessage(bad, "/x/a.dxf", 12), CString("/x/a.dxf\nBad Group Code\non line 12"));
   CFileException missing(CFileException::fileNotFound, 2, "/x/a.dxf");
   EXPECT_EQ(DxfErrorMessage(missing, "/x/a.dxf", 0), CString("/x/a.dxf\nFile Error"));
+}
+
+// A coordinate that is no number, is not finite, or is beyond what the geometry
+// measures (once in inches) refuses the file on its line, as a bad group does.
+TEST(DxfGroups, NumbersOutOfRangeAreRefusedOnTheirLine) {
+  struct Case {
+    const char* value;
+    int unit;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"nan", CUnits::INCHES, true},  {"NaN", CUnits::INCHES, true},   {"inf", CUnits::INCHES, true},
+      {"-inf", CUnits::INCHES, true}, {"1e308", CUnits::INCHES, true}, {"1e400", CUnits::INCHES, true},
+      {"abc", CUnits::INCHES, true},  {"", CUnits::INCHES, true},      {"1e37", CUnits::METERS, true},
+      {"1e37", CUnits::INCHES, false}, {"1e30", CUnits::MILLIMETERS, false}, {" -12.5", CUnits::INCHES, false},
+  };
+  for (const Case& c : cases) {
+    static int unit;
+    unit = c.unit;
+    long line = 0;
+    const std::string text =
+        Entities(G(0, "LINE") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(11, std::string(c.value)) + G(21, 5.0));
+    const long error = ErrorOf(text, [](CDxfFile& f) { f.units.m_nType = unit; }, &line);
+    EXPECT_EQ(error, c.refused ? long(IDS_DXF_BAD_NUMBER) : 0L) << c.value;
+    if (c.refused) EXPECT_EQ(line, 14) << c.value;  // the value line of group 11
+  }
+  CFileException bad(CFileException::genericException, IDS_DXF_BAD_NUMBER, "/x/a.dxf");
+  EXPECT_EQ(DxfErrorMessage(bad, "/x/a.dxf", 16),
+            CString("/x/a.dxf\nA number is not finite or is too large for a pattern\non line 16"));
 }
 
 TEST(DxfGroups, LongCodeLinesAreReadInBoundedPieces) {
@@ -279,6 +309,50 @@ TEST(DxfPolyline, FitVerticesOfCurveAndSplineFitPolylines) {
   ASSERT_TRUE(run);
   EXPECT_TRUE(run->IsCurve());
   EXPECT_EQ(run->GetSize(), 3);
+}
+
+// A file that makes no pattern says what it holds and why nothing came of it, and the
+// caller's list stays as it was.
+TEST(DxfImport, AFileThatMakesNoPatternSaysWhy) {
+  ProfileScope profile;
+  struct Case {
+    const char* fixture;
+    bool aama;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"lwpolyline_r2000.dxf", false,
+       "No patterns were found: the file holds 31 LWPOLYLINE entities, which this reader does not read"},
+      {"flat_r12.dxf", true,
+       "No patterns were found: the file holds 3 POLYLINE entities outside blocks, which the AAMA-292 format does not "
+       "make pieces of; import it without the AAMA-292 option"},
+  };
+  for (const Case& c : cases) {
+    profile.settings->WriteInt("AAMA-292", "format", c.aama ? 1 : 0);
+    const std::string path = std::string("data/") + c.fixture;
+    PatternList list;
+    CString message;
+    EXPECT_EQ(ImportDxfFile(path.c_str(), list, false, message), DxfImportResult::failed) << c.fixture;
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(message, CString(path + "\n" + c.reason));
+  }
+  // Only the layout blocks a CAD program writes: nothing, in either mode.
+  const std::string layouts = File(Section("BLOCKS", G(0, "BLOCK") + G(2, "$MODEL_SPACE") + G(0, "ENDBLK") +
+                                                     G(0, "BLOCK") + G(2, "*Paper_Space") + G(0, "ENDBLK")));
+  for (bool aama : {false, true}) {
+    CDxfFile f;
+    f.aama = aama;
+    ReadText(f, layouts);
+    Patterns p;
+    f.GetPatterns(p.list);
+    EXPECT_EQ(p.Count(), 0) << aama;
+    EXPECT_EQ(f.NothingReadReason(), CString("No patterns were found: the file holds no entities"));
+  }
+  // A flat file without the option reads as one pattern.
+  Patterns flat;
+  ReadInto(flat, Fixture("flat_r12.dxf"), "/tmp/flat_r12.dxf");
+  ASSERT_EQ(flat.Count(), 1);
+  EXPECT_EQ(flat[0]->GetEntList().GetCount(), 3);
 }
 
 }  // namespace test_dxfreader

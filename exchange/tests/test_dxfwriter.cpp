@@ -15,6 +15,7 @@
 #include "entities/etext.h"
 #include "exchange/dxfimport.h"
 #include "exchange/tests/dxfsupport.h"
+#include "geometry/splinepoly.h"
 #include "geometry/tfm2d.h"
 #include "model/project.h"
 #include "model/table.h"
@@ -39,55 +40,6 @@ struct TempDir {
   std::string operator/(const std::string& name) const { return (path / name).string(); }
   fs::path path;
 };
-
-int CountOf(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-std::string Escape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out;
-}
-
-// Leaves the file and what an outside reader must find in it: the block names in
-// order, the count of each entity kind and the texts.
-void ForOutsideReader(const std::string& written, const std::string& name) {
-  const char* dir = std::getenv("QM_DXF_OUT");
-  if (!dir || !*dir) return;
-  fs::create_directories(dir);
-  const std::string text = testsupport::ReadAll(written);
-  std::ofstream(fs::path(dir) / name, std::ios::binary) << text;
-  std::string json = "{\"blocks\": [";
-  std::vector<std::string> texts;
-  bool first = true;
-  for (size_t at = text.find("  0\nBLOCK\n  2\n"); at != std::string::npos; at = text.find("  0\nBLOCK\n  2\n", at + 1)) {
-    const size_t s = at + 14;
-    json += std::string(first ? "" : ", ") + "\"" + Escape(text.substr(s, text.find('\n', s) - s)) + "\"";
-    first = false;
-  }
-  json += "], \"counts\": {";
-  first = true;
-  for (const char* kind : {"POLYLINE", "VERTEX", "LINE", "ARC", "CIRCLE", "POINT", "TEXT"}) {
-    json += std::string(first ? "" : ", ") + "\"" + kind + "\": " +
-            std::to_string(CountOf(text, std::string("  0\n") + kind + "\n"));
-    first = false;
-  }
-  json += "}, \"texts\": [";
-  first = true;
-  for (size_t at = text.find("  0\nTEXT\n"); at != std::string::npos; at = text.find("  0\nTEXT\n", at + 1)) {
-    const size_t s = text.find("\n 1\n", at) + 4;
-    json += std::string(first ? "" : ", ") + "\"" + Escape(text.substr(s, text.find('\n', s) - s)) + "\"";
-    first = false;
-  }
-  json += "]}\n";
-  std::ofstream(fs::path(dir) / (name + ".json")) << json;
-}
 
 EPattern* PatternOf(std::initializer_list<entity*> elements, const char* name, point2d at) {
   CEntityList list;
@@ -129,14 +81,18 @@ class FailingLine : public ELine {
 
 }  // namespace
 
+// The header states the unit, inches, for readers that look for one.
+const std::string kHeader = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  9\n$INSUNITS\n 70\n1\n  0\nENDSEC\n";
+
 TEST(DxfWriter, EmptySelectionWritesTheFrameOnly) {
   TempDir dir;
   Patterns p;
   p.list.AddTail(PatternOf({new ELine(point2d(0, 0), point2d(1, 1))}, "X", point2d()));
   p[0]->SetSelected(false);
   EXPECT_EQ(WriteList(dir, "empty.dxf", p.list, false, false),
-            "  0\nSECTION\n2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
-  EXPECT_EQ(WriteList(dir, "empty.aam", p.list, true, false), "  0\nSECTION\n  2\nBLOCKS\n  0\nENDSEC\n  0\nEOF\n");
+            kHeader + "  0\nSECTION\n2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
+  EXPECT_EQ(WriteList(dir, "empty.aam", p.list, true, false),
+            kHeader + "  0\nSECTION\n  2\nBLOCKS\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
 }
 
 TEST(DxfWriter, RecordsOfTheElementKinds) {
@@ -150,10 +106,18 @@ TEST(DxfWriter, RecordsOfTheElementKinds) {
   // The pattern's ordering marks the cut line as its perimeter.
   cut->SetRoundTrip(true);
   const std::string block = WriteList(dir, "records.aam", p.list, true, true);
-  EXPECT_NE(block.find("  0\nLINE\n8\n2\n 62\n1\n 10\n0\n 20\n0\n 11\n4\n 21\n0\n"), std::string::npos) << block;
+  // The cut line as turn points; the arc off it an internal line of the pen.
+  EXPECT_NE(block.find("  0\nPOINT\n  8\n2\n 62\n1\n 10\n0\n 20\n0\n  0\nPOINT\n  8\n2\n 62\n1\n 10\n4\n 20\n0\n"),
+            std::string::npos)
+      << block;
+  EXPECT_NE(block.find("  0\nARC\n8\n8\n 62\n3\n"), std::string::npos) << block;
   EXPECT_NE(block.find(" 50\n0\n 51\n-90\n"), std::string::npos) << block;
+  EXPECT_NE(block.find("  0\nTEXT\n  8\n15\n 62\n3\n"), std::string::npos) << block;
   EXPECT_NE(block.find(" 40\n0.75188\n"), std::string::npos) << block;
-  EXPECT_EQ(block.rfind("  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nPIECE\n  10\n0.000000\n  20\n0.000000\n", 0), 0u);
+  EXPECT_EQ(block.rfind(kHeader + "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nPIECE\n  10\n0.000000\n  20\n0.000000\n", 0), 0u);
+  // Every block placed by an insert at its base point.
+  EXPECT_NE(block.find("  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  8\n0\n  2\nPIECE\n 10\n0.000000\n 20\n0.000000\n  0\nENDSEC\n"),
+            std::string::npos);
   const std::string plain = WriteList(dir, "records.dxf", p.list, false, true);
   EXPECT_NE(plain.find("  0\nLINE\n8\n1\n 62\n1\n"), std::string::npos) << plain;
   EXPECT_EQ(CountOf(plain, "BLOCK"), 0);
@@ -187,12 +151,14 @@ TEST(DxfWriter, WhatIsWrittenReadsBack) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(aama[i]->GetName(), p[i]->GetName());
     EXPECT_TRUE(aama[i]->IsClosed()) << i;
-    // The piece comes back where it was, with its outline's extent.
+    // The piece comes back where it was, with its outline's extent (a curve's within
+    // the deviation its perimeter is drawn to).
     point2d lo1, hi1, lo2, hi2;
     p[i]->GetPerim().MinMaxPts(lo1, hi1);
     aama[i]->GetPerim().MinMaxPts(lo2, hi2);
-    EXPECT_NEAR((lo1 + p[i]->GetPosition()).DistanceTo(lo2 + aama[i]->GetPosition()), 0.0, 1e-4) << i;
-    EXPECT_NEAR((hi1 + p[i]->GetPosition()).DistanceTo(hi2 + aama[i]->GetPosition()), 0.0, 1e-4) << i;
+    const double tol = CSplinePoly::CURV_DEV_PERIM;
+    EXPECT_NEAR((lo1 + p[i]->GetPosition()).DistanceTo(lo2 + aama[i]->GetPosition()), 0.0, tol) << i;
+    EXPECT_NEAR((hi1 + p[i]->GetPosition()).DistanceTo(hi2 + aama[i]->GetPosition()), 0.0, tol) << i;
   }
   WriteList(dir, "back.dxf", p.list, false, true);
   Patterns plain;
@@ -215,6 +181,32 @@ TEST(DxfWriter, TableCopiesAreBlocksAtTheirPlaces) {
   EXPECT_EQ(CountOf(text, "  0\nBLOCK\n"), table->GetCopyList().GetCount());
   EXPECT_EQ(CountOf(text, "  0\nBLOCK\n  2\nCollar\n  10\n1.000000\n  20\n-36.500000\n"), 1) << text.substr(0, 400);
   project.m_Patterns.DestroyAll();
+}
+
+// Block names are unique without regard to case and keep to what names may hold; the
+// piece-name text keeps the name itself.
+TEST(DxfWriter, BlockNamesAreUniqueAndPiecesKeepTheirNames) {
+  TempDir dir;
+  Patterns p;
+  for (const char* name : {"Front", "FRONT", "*Odd/Name", ""})
+    p.list.AddTail(PatternOf({new ELine(point2d(0, 0), point2d(1, 1))}, name, point2d()));
+  for (int i = 0; i < p.Count(); ++i) {
+    CEntityList& l = p[i]->GetEntList();
+    l.AddTail(new ELine(point2d(1, 1), point2d(0, 1)));
+    l.AddTail(new ELine(point2d(0, 1), point2d(0, 0)));
+    POSITION last = nullptr;
+    ASSERT_TRUE(p[i]->OrderPerimeter(last));
+    p[i]->SetClosed(true);
+    p[i]->MakePerim();
+  }
+  const std::string text = WriteList(dir, "names.aam", p.list, true, true);
+  for (const char* block : {"Front", "FRONT_2", "_Odd_Name", "PIECE"})
+    EXPECT_EQ(CountOf(text, std::string("  0\nBLOCK\n  2\n") + block + "\n"), 1) << block;
+  Patterns back;
+  ReadInto(back, text, "names.aam", [](CDxfFile& f) { f.aama = true; });
+  ASSERT_EQ(back.Count(), 4);
+  EXPECT_EQ(back[1]->GetName(), CString("FRONT"));
+  EXPECT_EQ(back[2]->GetName(), CString("*Odd/Name"));
 }
 
 TEST(DxfWriter, AFailedWriteKeepsTheOldFile) {
@@ -256,7 +248,7 @@ TEST(DxfWriter, ImportIntoTheSampleAndExportTheSelection) {
   ASSERT_TRUE(ExportDxfFile(path.c_str(), project.m_Patterns, tfm2d(), false, message)) << message.c_str();
   ForOutsideReader(path, "x.DXF");
   const std::string text = testsupport::ReadAll(path);
-  EXPECT_EQ(text.rfind("  0\nSECTION\n2\nENTITIES\n", 0), 0u);
+  EXPECT_EQ(text.rfind(kHeader + "  0\nSECTION\n2\nENTITIES\n", 0), 0u);
   EXPECT_EQ(CountOf(text, "  0\nPOLYLINE\n"), 2);
   // A broken file: nothing added, the message names the file and the line.
   PatternList none;

@@ -13,6 +13,7 @@
 #include "entities/epoint.h"
 #include "entities/epoly.h"
 #include "entities/etext.h"
+#include "entities/group.h"
 #include "exchange/imports.h"
 #include "exchange/nestfile.h"
 #include "exchange/tests/dxfsupport.h"
@@ -243,11 +244,12 @@ TEST(NestFile, ShirtFixtureMaterialsTablesAndCopies) {
   Copy* c = lining->m_Tables[2]->GetCopyList().GetCopyAt(lining->m_Tables[2]->GetCopyList().GetHeadPosition());
   EXPECT_TRUE(c->GetHFlip());
   EXPECT_EQ(c->GetGroup(), 2);
-  // The copy on no table and the one naming no pattern are linked nowhere; the counts
-  // are those of the copies placed.
-  EXPECT_EQ(front->GetCopiesMade(), 1);
+  // The copy on no table and the one naming no pattern are linked nowhere. The counts
+  // are of every copy made: those placed and those the groups name (FRONT in groups 3
+  // and the lining's 2, BACK in groups 3 and 4), which went with the reader.
+  EXPECT_EQ(front->GetCopiesMade(), 3);
   EXPECT_EQ(front->GetCopyList().GetCount(), 1);
-  EXPECT_EQ(back->GetCopiesMade(), 2);
+  EXPECT_EQ(back->GetCopiesMade(), 4);
   EXPECT_EQ(back->GetCopyList().GetCount(), 2);
 }
 
@@ -366,7 +368,7 @@ TEST(NestFile, GroupRecordsAndTables) {
   ASSERT_EQ(m->GetNumTables(), 3);
   EXPECT_EQ(m->m_Tables[2]->GetCopyList().GetCount(), 1);
   EXPECT_EQ(m->m_Tables[0]->GetCopyList().GetCount(), 1);
-  EXPECT_EQ(r.project->m_Patterns.PartPtr(0)->GetCopiesMade(), 2);
+  EXPECT_EQ(r.project->m_Patterns.PartPtr(0)->GetCopiesMade(), 3);  // two placed, one in group 5
 
   // A table past the last a material can have makes the file damaged.
   Bytes far = Header(1, 0, 3.0f).add(OneLinePattern("P")).add(NoGroups());
@@ -382,6 +384,49 @@ TEST(NestFile, CountsLargerThanTheFileAreRefusedBeforeReading) {
   Result r = ReadBytes(Header(1, 0, 3.0f).add(Pattern("P", 0, 0, Element(5, 0, 0, poly))));
   EXPECT_TRUE(r.failed);
   EXPECT_EQ(r.message, CString("/m/test.nst\nUnexpected End of File"));
+}
+
+// The group lists make a copy of each pattern they name into the group of their id:
+// the project's list and each material's, kept by the reader; an id of 0 holds nothing
+// and an index that names no pattern makes nothing.
+TEST(NestFile, GroupsHoldACopyOfEachPatternTheyName) {
+  CNestFile f;
+  const std::string data = testsupport::ReadAll("data/shirt.nst");
+  CMemFile mem(std::vector<BYTE>(data.begin(), data.end()));
+  std::unique_ptr<CProject> project(f.ReadProjectFrom(mem, "shirt.nst"));
+  ASSERT_FALSE(f.Failed()) << f.GetMessage().c_str();
+  EPattern* front = project->m_Patterns.PartPtr(0);
+  EPattern* back = project->m_Patterns.PartPtr(1);
+  auto patternsOf = [](const CGroup& g) {
+    std::vector<EPattern*> out;
+    for (POSITION pos = g.m_List.GetHeadPosition(); pos;) {
+      auto* c = static_cast<Copy*>(g.m_List.GetNext(pos));
+      EXPECT_EQ(c->GetTable(), nullptr);
+      out.push_back(c->GetPattern());
+    }
+    return out;
+  };
+  const CNestFile::Groups& groups = f.GetGroups();
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(patternsOf(*groups.at(3)), (std::vector<EPattern*>{front, back}));
+  EXPECT_EQ(patternsOf(*groups.at(4)), (std::vector<EPattern*>{back}));
+  ASSERT_EQ(f.GetMaterialGroups().size(), 2u);
+  EXPECT_TRUE(f.GetMaterialGroups()[0].empty());
+  EXPECT_EQ(patternsOf(*f.GetMaterialGroups()[1].at(2)), (std::vector<EPattern*>{front}));
+  // While the reader holds them, the group copies are listed with their patterns.
+  EXPECT_EQ(front->GetCopyList().GetCount(), 3);
+  EXPECT_EQ(back->GetCopyList().GetCount(), 4);
+}
+
+TEST(NestFile, GroupsThatNameTooManyCopiesAreRefused) {
+  Bytes groups;
+  groups.w32(0).w16(1);
+  for (long i = 0; i <= CNestFile::kMaxGroupCopies; ++i) groups.w16(0);
+  groups.w16(0xFFFF);
+  Result r = ReadBytes(Header(1, 0, 3.0f).add(OneLinePattern("P")).add(groups).add(MaterialRecord(0, false)));
+  EXPECT_TRUE(r.failed);
+  EXPECT_EQ(r.message, CString("/m/test.nst\nThe groups name more copies than a marker can hold"));
+  EXPECT_TRUE(r.project->m_Patterns.IsEmpty());
 }
 
 }  // namespace test_nestfile

@@ -367,8 +367,11 @@ TEST_F(PatternDerived, DxfBlockFramesTheOutlineWithThePerimeter) {
   p->SetPosition(point2d(3, 4));
   const std::string block = WriteDxf(*p, true);
   EXPECT_EQ(block.rfind("  0\nBLOCK\n  2\nCuff\n  10\n3.000000\n  20\n4.000000\n", 0), 0u) << block;
+  EXPECT_NE(block.find("  0\nTEXT\n  8\n1\n 62\n3\n 10\n3\n 20\n4\n 40\n0.25\n 1\nPiece Name: Cuff\n"), std::string::npos);
   EXPECT_NE(block.find("  0\nPOLYLINE\n  8\n1\n"), std::string::npos);
-  EXPECT_NE(block.find(" 10\n5\n 20\n4\n 11\n5\n 21\n5\n"), std::string::npos);  // placed
+  // The cut line's corners as turn points, placed.
+  for (const char* corner : {" 10\n3\n 20\n4\n", " 10\n5\n 20\n4\n", " 10\n5\n 20\n5\n", " 10\n3\n 20\n5\n"})
+    EXPECT_NE(block.find(std::string("  0\nPOINT\n  8\n2\n 62\n3\n") + corner), std::string::npos) << corner;
   EXPECT_EQ(block.substr(block.size() - 11), "  0\nENDBLK\n");
 
   const std::string plain = WriteDxf(*p, false);

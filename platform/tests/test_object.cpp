@@ -118,9 +118,9 @@ TEST(Arrays, GrowthFollowsTheStep) {
   a.SetSize(100);
   EXPECT_EQ(a.GetAllocated(), 100);
   a.SetSize(101);
-  EXPECT_EQ(a.GetAllocated(), 112);  // 100/8 = 12 more
+  EXPECT_EQ(a.GetAllocated(), 150);  // half of 100 more
   a.SetSize(50);
-  EXPECT_EQ(a.GetAllocated(), 112);  // shrinking keeps the block
+  EXPECT_EQ(a.GetAllocated(), 150);  // shrinking keeps the block
   a.SetSize(0);
   EXPECT_EQ(a.GetAllocated(), 0);
   CArray<int> b;
@@ -128,6 +128,23 @@ TEST(Arrays, GrowthFollowsTheStep) {
   for (int i = 0; i < 17; ++i) b.Add(i);
   EXPECT_EQ(b.GetAllocated(), 32);
   EXPECT_EQ(b[16], 16);
+}
+
+// A million additions, with and without a small step, reallocate a few dozen times:
+// the step is a least growth, never a cap.
+TEST(Arrays, GrowthIsGeometric) {
+  for (int step : {0, 40}) {
+    CArray<int> a;
+    a.SetSize(0, step);
+    int reallocations = 0;
+    for (int i = 0; i < 1000000; ++i) {
+      const int before = a.GetAllocated();
+      a.Add(i);
+      if (a.GetAllocated() != before) ++reallocations;
+    }
+    EXPECT_LT(reallocations, 40) << step;
+    EXPECT_EQ(a[999999], 999999);
+  }
 }
 
 TEST(Arrays, InsertAndRemove) {

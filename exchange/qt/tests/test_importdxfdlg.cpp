@@ -9,6 +9,7 @@
 #include <string>
 
 #include "exchange/dxffile.h"
+#include "exchange/dxfimport.h"
 #include "exchange/qt/importdxfdlg.h"
 #include "platform/qt/tests/qttestsupport.h"
 #include "platform/settings.h"
@@ -64,8 +65,9 @@ TEST_F(ImportDxfDialog, OpensOnTheStoredChoiceWithTheDefaultsOfAnEmptyProfile) {
     EXPECT_EQ(Text(d, O::IDC_THIN_VALUE), "0.05000");  // 0 stands for the polygons' tolerance
     EXPECT_EQ(Text(d, O::IDC_TEXT_HEIGHT), "0.100");
     for (int id : {O::IDC_NOTCH_UNIT, O::IDC_THIN_UNIT, O::IDC_TEXT_UNIT}) EXPECT_EQ(Text(d, id), "in");
-    // Every row on its middle column, every box clear.
-    for (int first : {979, 982, 985, 988}) EXPECT_TRUE(Checked(d, first + 1)) << first;
+    // Every row on Cut but the sew lines, which are drawn; every box clear.
+    for (int first : {979, 985, 988}) EXPECT_TRUE(Checked(d, first + 1)) << first;
+    EXPECT_TRUE(Checked(d, 982));
     for (int id : {922, 923, 924, 925}) EXPECT_FALSE(Checked(d, id)) << id;
   });
 
@@ -160,6 +162,27 @@ TEST_F(ImportDxfDialog, AUnitButtonShowsTheLengthsAgainInTheNewSmallUnit) {
   EXPECT_EQ(Stored("AAMA-292", "notch height"), "0.1250");
   EXPECT_EQ(Stored("AAMA-292", "text height"), "0.10000");
   EXPECT_EQ(Stored("User", "DXFUnits"), "2");
+}
+
+// Opened for a file, the dialog shows the size its largest pattern lands at, and
+// shows it again as the unit, the AAMA-292 box or the inserts change.
+TEST_F(ImportDxfDialog, ShowsTheSizeTheFileLandsAtBeforeOk) {
+  profile->WriteString("AAMA-292", "format", "1");
+  ImportDxfOptions options;
+  options.Load(*profile);
+  PrepareImportDxfOptions(options, "../../tests/data/mm_aama_r12.aam");
+  qt::ScriptedModals modals;
+  modals.Then([](CWidgetWnd& d) {
+    EXPECT_EQ(Text(d, O::IDC_EXTENT), "2 patterns, largest 15.17 by 18.00 yd");
+    qt::ClickButton(d, 973);  // millimetres
+    EXPECT_EQ(Text(d, O::IDC_EXTENT), "2 patterns, largest 546.00 by 648.00 mm");
+    qt::ClickButton(d, O::IDC_AAMA);  // the blocks as they stand, without the rules
+    EXPECT_NE(Text(d, O::IDC_EXTENT), "2 patterns, largest 546.00 by 648.00 mm");
+    EXPECT_NE(Text(d, O::IDC_EXTENT).find(" mm"), std::string::npos);
+    qt::ClickButton(d, IDCANCEL);
+  });
+  EXPECT_FALSE(CImportDxfDlg::Ask(nullptr, options));
+  EXPECT_EQ(modals.unexpected, 0);
 }
 
 TEST_F(ImportDxfDialog, LeavingAnEditHoldsItsLengthToItsRange) {
