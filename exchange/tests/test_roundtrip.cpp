@@ -111,7 +111,7 @@ std::vector<Case> Cases() {
       {"Gerber, ends that meet within the tolerance",
        "../../fuzz/regress/gerberread/outline_closed_within_tolerance.nc", ""},
       {"native text, crossed arcs", "../../fuzz/regress/native/crossed_arcs.ntv", ""},
-      {"DXF, a crossed outline the turn does not right", "../../fuzz/regress/dxf/crossed_outline_turn.dxf", ""},
+      {"DXF, a crossed outline the turn does not right", "crossed_outline_turn.dxf", ""},
   };
 }
 
