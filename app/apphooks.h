@@ -49,7 +49,6 @@ struct QuillomarHooks {
   std::function<int(CWnd* parent, CKestromDoc* doc)> efficiency;
   // The material library on the document's materials (none without a document).
   std::function<int(CWnd* parent, CKestromDoc* doc)> materialLibrary;
-  std::function<void(CKestromDoc& doc)> flipTable;
   std::function<void(CKestromDoc& doc)> dernwickPlot;
 
   // Context help: the help file's path and 1; false ends start-up. Unset: the

@@ -547,11 +547,15 @@ void CMainFrame::OnEfficiency() {
 }
 
 void CMainFrame::OnFlipTable() {
-  if (CKestromDoc* doc = GetActiveKestromDoc(); doc && Hooks().flipTable) Hooks().flipTable(*doc);
+  // The table view the document shows flips its table, whichever pane has the focus.
+  CKestromDoc* doc = GetActiveKestromDoc();
+  CView* view = doc ? doc->GetVisibleMaterialView() : nullptr;
+  if (CWnd* wnd = view ? view->GetViewWnd() : nullptr) wnd->SendMessage(WM_COMMAND, ID_FLIP_TABLE, 0);
 }
 
 void CMainFrame::OnUpdateFlipTable(CCmdUI* ui) {
-  ui->Enable(Hooks().flipTable && CopiesOn(CurrentTable(GetActiveKestromDoc())) > 0);
+  CKestromDoc* doc = GetActiveKestromDoc();
+  ui->Enable(doc && doc->GetVisibleMaterialView() && CopiesOn(CurrentTable(doc)) > 0);
 }
 
 void CMainFrame::OnTablet() {

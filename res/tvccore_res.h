@@ -69,3 +69,6 @@ constexpr UINT IDS_FONT_STATUS_BAR = 420;
 // The editor's status tool bar and status dialog bar.
 constexpr UINT IDR_STAT_TOOLBAR = 222;
 constexpr UINT IDD_STAT_DLG = 1202;
+// The pattern pop-up of the project views' tools, and its Properties command.
+constexpr UINT IDR_PATTERN_POPUP = 231;
+constexpr UINT ID_PATTERN_PROPERTIES = 32771;

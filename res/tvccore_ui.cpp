@@ -166,6 +166,11 @@ struct CoreUi {
     // The status tool bar: its four items; the one button's picture is a single pixel.
     module.AddToolBar(IDR_STAT_TOOLBAR, ToolBarRes{1, 1, {3999, 941, 4000, 942}})
         .AddPicture(PictureKind::bitmap, IDR_STAT_TOOLBAR, PictureRes({"Gk"}));
+    // What a right click on a pattern offers; the plug-ins add theirs to graded ones.
+    module.AddMenu(IDR_PATTERN_POPUP, MenuRes{{MenuPopup("&Pattern", {MenuCommand("&Undo\tCtrl+Z", 57643),
+                                                                      MenuCommand("&Redo\tCtrl+Y", 57644),
+                                                                      MenuSeparator(),
+                                                                      MenuCommand("Properties...", ID_PATTERN_PROPERTIES)})}});
     module.AddDialog(IDD_STAT_DLG, DialogRes{"", {DlgStatic("Mouse pt", 325).Style(DLG_RIGHT),
                                                    DlgEdit(300).SameRow(), DlgStatic("", 340).SameRow()}});
   }
