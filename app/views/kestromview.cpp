@@ -421,6 +421,12 @@ BOOL CKestromView::OnMouseWheel(UINT flags, short delta, CPoint /*screenPoint*/)
   return TRUE;
 }
 
+BOOL CKestromView::PreTranslateMessage(MSG* msg) {
+  if (msg->message != WM_KEYDOWN || msg->wParam != VK_F3) return FALSE;
+  OnKeyDown(VK_F3, 1, static_cast<UINT>(HIWORD(msg->lParam)));
+  return TRUE;
+}
+
 void CKestromView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   if (key == VK_F3) {
     // Once per press: the key's repeats while held run nothing.

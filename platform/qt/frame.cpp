@@ -1,12 +1,17 @@
 #include "platform/qt/frame.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTextEdit>
 #include <QToolBar>
 
 #include <algorithm>
@@ -47,6 +52,22 @@ Qt::ToolBarArea AreaOf(UINT dockBarId, DWORD barStyle) {
     case AFX_IDW_DOCKBAR_RIGHT: return Qt::RightToolBarArea;
     default: return Qt::TopToolBarArea;
   }
+}
+
+// A key that the text field with the focus uses itself (Delete, the letters, Ctrl+C in
+// the material bar's edits): it stays the field's and runs no command.
+bool TextEntryKey(HWND target, UINT key, bool ctrl, bool alt) {
+  auto* wnd = dynamic_cast<CWidgetWnd*>(CWnd::FromHandle(target));
+  QWidget* focus = wnd ? wnd->GetWidget() : nullptr;
+  const auto* combo = qobject_cast<QComboBox*>(focus);
+  const bool entry = qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
+                     qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) ||
+                     (combo && combo->isEditable());
+  if (!entry || alt) return false;
+  if (key >= VK_F1 && key <= VK_F1 + 23) return false;
+  if (key == VK_PRIOR || key == VK_NEXT) return false;
+  if (!ctrl) return true;
+  return key == 'A' || key == 'C' || key == 'V' || key == 'X' || key == 'Y' || key == 'Z';
 }
 
 class QtDocFrames : public CDocFrameFactory {
@@ -334,6 +355,7 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
   if (msg->message != WM_KEYDOWN || accels_.empty()) return FALSE;
   const UINT key = static_cast<UINT>(msg->wParam);
   const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0, alt = GetKeyState(VK_MENU) < 0;
+  if (TextEntryKey(msg->hwnd, key, ctrl, alt)) return FALSE;
   for (const AccelRes& a : accels_) {
     if (a.key != key || ((a.flags & FCONTROL) != 0) != ctrl || ((a.flags & FSHIFT) != 0) != shift ||
         ((a.flags & FALT) != 0) != alt)

@@ -355,6 +355,8 @@ void CViewWnd::Activate() {
   }
 }
 
+BOOL CViewWnd::PreTranslateMessage(MSG* msg) { return view_ && view_->PreTranslateMessage(msg); }
+
 void CViewWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   keysDown_.insert(key);
   view_->OnKeyDown(key, repeat, flags);
