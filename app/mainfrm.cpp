@@ -59,6 +59,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMainFrameBase)
   ON_COMMAND(ID_FLIP_TABLE, OnFlipTable)
   ON_UPDATE_COMMAND_UI(ID_FLIP_TABLE, OnUpdateFlipTable)
   ON_COMMAND(ID_TABLET, OnTablet)
+  ON_UPDATE_COMMAND_UI(ID_TABLET, OnUpdateTablet)
   ON_COMMAND(ID_CUTTING_TABLE, OnCuttingTable)
   ON_UPDATE_COMMAND_UI(ID_EDITOR, OnUpdateEditor)
   ON_UPDATE_COMMAND_UI(ID_REVOLVER, OnUpdateNeedsChild)
@@ -330,6 +331,11 @@ void CMainFrame::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {
   CMainFrameBase::OnInitMenuPopup(popup, index, sysMenu);
 }
 
+void CMainFrame::OnChildActivated(CMDIChildWnd* child) {
+  CMainFrameBase::OnChildActivated(child);
+  if (!child) m_wndMaterialBar.Refresh(nullptr);
+}
+
 void CMainFrame::FillRecentFiles(CMenu* popup) {
   CQuillomarApp* app = App();
   if (!popup || !app) return;
@@ -584,6 +590,12 @@ void CMainFrame::OnTablet() {
       wnd->SendMessage(WM_DIGITIZE_ZOOM, 0, 0);
     }
   app->m_bMDIMaximized = maximised != 0;
+}
+
+void CMainFrame::OnUpdateTablet(CCmdUI* ui) {
+  // Digitizing opens the pattern editor: without it built in there is nothing to open.
+  const CQuillomarApp* app = App();
+  ui->Enable(app && app->m_pEditorTemplate && app->m_pEditorTemplate->GetViewClass());
 }
 
 void CMainFrame::OnUpdateEditor(CCmdUI* ui) {

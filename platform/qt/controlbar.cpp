@@ -102,12 +102,13 @@ class PaneCmdUI : public CCmdUI {
 CControlBar::CControlBar() = default;
 
 CControlBar::~CControlBar() {
-  if (frame_ && CWnd::FromHandle(frame_->GetSafeHwnd()) == frame_) frame_->RemoveBar(this);
+  if (frame_ && CWnd::FromHandle(frameHandle_) == frame_) frame_->RemoveBar(this);
 }
 
 bool CControlBar::JoinFrame(CWnd* parent, DWORD style, UINT id) {
   frame_ = dynamic_cast<CFrameWnd*>(parent);
   if (!frame_) return false;
+  frameHandle_ = frame_->GetSafeHwnd();
   barStyle_ = style & (CBRS_ALIGN_ANY | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC | CBRS_SIZE_FIXED | CBRS_GRIPPER);
   SetDlgCtrlID(static_cast<int>(id));
   frame_->AddBar(this);
@@ -115,7 +116,7 @@ bool CControlBar::JoinFrame(CWnd* parent, DWORD style, UINT id) {
 }
 
 void CControlBar::OnWidgetDestroyed() {
-  if (frame_ && CWnd::FromHandle(frame_->GetSafeHwnd()) == frame_) frame_->RemoveBar(this);
+  if (frame_ && CWnd::FromHandle(frameHandle_) == frame_) frame_->RemoveBar(this);
   frame_ = nullptr;
 }
 

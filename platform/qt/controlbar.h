@@ -78,6 +78,8 @@ class CControlBar : public CWidgetWnd {
 
  private:
   CFrameWnd* frame_ = nullptr;
+  // The frame may be gone before its bar: it is asked after by its handle.
+  HWND frameHandle_ = nullptr;
   DWORD barStyle_ = 0;
 };
 

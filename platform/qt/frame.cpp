@@ -549,7 +549,8 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::GetMDIChildren() const {
 }
 
 void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
-  if (child == activeChild_) return;
+  // None again is told too: the last child, gone, left its menu on the bar.
+  if (child && child == activeChild_) return;
   CMDIChildWnd* old = activeChild_;
   activeChild_ = child;
   if (old) old->OnMDIActivate(FALSE, child, old);
@@ -567,9 +568,10 @@ CDocument* CMDIFrameWnd::GetActiveDocument() {
 BOOL CMDIFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
   if (CMDIChildWnd* child = activeChild_) {
     child->routedByFrame_ = true;
+    const HWND handle = child->GetSafeHwnd();
     const BOOL handled = child->OnCmdMsg(id, code, extra, handlerInfo);
-    // The child may be gone after its command.
-    if (CWnd::FromHandle(child->GetSafeHwnd()) == child) child->routedByFrame_ = false;
+    // The child may be gone after its command (File Close): only its handle is asked.
+    if (CWnd::FromHandle(handle) == child) child->routedByFrame_ = false;
     if (handled) return TRUE;
   }
   if (CFrameWnd::RouteOwn(id, code, extra, handlerInfo)) return TRUE;
