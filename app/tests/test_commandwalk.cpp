@@ -23,6 +23,8 @@
 #include "app/views/stripids.h"
 #include "app/views/tableframe.h"
 #include "app/filetree.h"
+#include "controls/patpropsheet.h"
+#include "platform/qt/propsheet.h"
 #include "model/task.h"
 #include "model/tool.h"
 #include "platform/clipboard.h"
@@ -725,6 +727,60 @@ TEST_F(CommandWalk, EveryCommandHasAHandlerItsUpdateAndDoesItsWork) {
   Command(ID_APP_EXIT);
   qttest::Settle();
   EXPECT_EQ(app->m_pMainWnd, nullptr);
+}
+
+// A mouse event on the strip's window, as the event loop delivers it.
+TEST_F(CommandWalk, ARightClickOnAPatternOffersItsPopupWhosePropertiesKeepAQuotaThroughSaveAndReopen) {
+  Reopen();
+  Activate(Pane::strip);
+  QWidget* w = strip->GetViewWnd() ? dynamic_cast<CWidgetWnd*>(strip->GetViewWnd())->GetWidget() : nullptr;
+  ASSERT_NE(w, nullptr);
+  const CPoint device = strip->m_DC.GetOrigin() + strip->m_pTfm->P2P(PatternNamed("Front")->GetPosition());
+  const QPoint at(device.x, device.y);
+  auto mouse = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+  };
+  std::vector<std::string> offered;
+  CMenu::SetTrackHook([&](CMenu& menu, CPoint) {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+      CString text;
+      menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+      offered.push_back(menu.GetMenuItemID(i) ? text.str() : "-");
+    }
+    return ID_PATTERN_PROPERTIES;
+  });
+  std::string caption;
+  qt::ScriptedModals modals;
+  modals.Then([&](CWidgetWnd& d) {
+    caption = d.GetWindowTextString().str();
+    auto& sheet = dynamic_cast<CPropertySheet&>(d);
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+      if (auto* quotas = dynamic_cast<PatPropQuotaMult*>(sheet.GetPage(i))) {
+        sheet.SetActivePage(i);
+        quotas->GetDlgItem(1015)->SetWindowText("7");
+      }
+    qt::ClickButton(d, IDOK);
+  });
+  mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+  mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton);
+  mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
+  Dispatch();
+  CMenu::SetTrackHook(nullptr);
+  // Undo and Redo as their update handlers show them, with nothing to undo.
+  EXPECT_EQ(offered, (std::vector<std::string>{"&Undo\tCtrl-Z", "&Redo\tCtrl-Y", "-", "Properties..."}));
+  EXPECT_EQ(caption, "Pattern Properties");
+  EXPECT_EQ(PatternNamed("Front")->GetCopiesRequired(), 7);
+  Command(ID_FILE_SAVE);
+  EXPECT_FALSE(doc->IsModified());
+  app->CloseAllDocuments();
+  qttest::Settle();
+  doc = nullptr;
+  view = nullptr;
+  OpenFile(shirt);
+  EXPECT_EQ(PatternNamed("Front")->GetCopiesRequired(), 7);
+  EXPECT_EQ(modals.unexpected, 0);
+  EXPECT_TRUE(platform::TakeLoggedErrors().empty());
 }
 
 }  // namespace test_commandwalk

@@ -593,8 +593,8 @@ void CKestromView::SerializeFromClipboard(COleDataObject* /*data*/, PatternList*
 void CKestromView::OnUpdateEditUndo(CCmdUI* ui) {
   CTaskManager& history = sharedhistory::Holder(m_TaskManager);
   const bool can = history.CanUndo();
-  CString text("&Undo ");
-  if (can) text += history.GetUndoDescription();
+  const CString name = can ? history.GetUndoDescription() : CString();
+  CString text = name.IsEmpty() ? CString("&Undo") : "&Undo " + name;
   text += "\tCtrl-Z";
   ui->SetText(text);
   ui->Enable(can);
@@ -603,8 +603,8 @@ void CKestromView::OnUpdateEditUndo(CCmdUI* ui) {
 void CKestromView::OnUpdateEditRedo(CCmdUI* ui) {
   CTaskManager& history = sharedhistory::Holder(m_TaskManager);
   const bool can = history.CanRedo();
-  CString text("&Redo ");
-  if (can) text += history.GetRedoDescription();
+  const CString name = can ? history.GetRedoDescription() : CString();
+  CString text = name.IsEmpty() ? CString("&Redo") : "&Redo " + name;
   text += "\tCtrl-Y";
   ui->SetText(text);
   ui->Enable(can);
