@@ -6,6 +6,7 @@
 
 #include "app/aboutdlg.h"
 #include "app/appids.h"
+#include "app/barfaces.h"
 #include "app/views/stripids.h"
 #include "plotfont_res.h"
 #include "platform/document.h"
@@ -78,7 +79,7 @@ const std::map<char, std::vector<const char*>>& Font() {
   return font;
 }
 
-// One button: a rounded square of the colour with the label in white.
+// The program's icon: a rounded square of the colour with the label in white.
 std::vector<std::string> Button(const std::string& label, char colour) {
   std::vector<std::string> rows(15, std::string(16, '.'));
   for (int y = 1; y < 14; ++y)
@@ -99,24 +100,14 @@ std::vector<std::string> Button(const std::string& label, char colour) {
   return rows;
 }
 
-struct BarButton {
-  UINT id;
-  const char* label;
-  char colour;
-};
-
-// A bar's resource: its buttons and their pictures side by side.
-void AddBar(CUiResourceModule& module, UINT bitmapId, std::initializer_list<BarButton> buttons) {
+// A bar's resource: its buttons, each with the face of its command.
+void AddBar(CUiResourceModule& module, UINT id, std::initializer_list<UINT> buttons) {
   ToolBarRes bar;
-  std::vector<std::string> picture(15);
-  for (const BarButton& b : buttons) {
-    bar.buttons.push_back(b.id);
-    if (b.id == 0) continue;
-    const std::vector<std::string> rows = Button(b.label, b.colour);
-    for (int y = 0; y < 15; ++y) picture[y] += rows[y];
+  for (UINT b : buttons) {
+    bar.buttons.push_back(b);
+    if (b != 0) bar.faces.push_back(barfaces::FaceOf(b));
   }
-  module.AddToolBar(bitmapId, bar);
-  module.AddPicture(PictureKind::bitmap, bitmapId, PictureRes(picture));
+  module.AddToolBar(id, bar);
 }
 
 MenuItemRes FileMenu(bool project) {
@@ -344,20 +335,15 @@ struct ProgramUi {
     module.AddAccelerators(IDR_MAINFRAME, Keys());
     module.AddPicture(PictureKind::icon, IDR_MAINFRAME, PictureRes(Button("Q", 'n')));
     AddBar(module, IDB_BAR_MAIN,
-           {{ID_FILE_NEW, "N", 'b'}, {ID_FILE_OPEN, "O", 'b'}, {ID_FILE_SAVE, "S", 'b'}, {ID_FILE_IMPORT, "IM", 'g'},
-            {0, "", 0}, {ID_EDIT_CUT, "X", 'D'}, {ID_EDIT_COPY, "C", 'D'}, {ID_EDIT_PASTE, "P", 'D'},
-            {ID_FILE_PRINT, "PR", 'D'}, {0, "", 0}, {33637, "SEL", 'n'}, {ID_EDIT_UNDO, "<", 'o'},
-            {ID_EDIT_REDO, ">", 'o'}, {ID_ZOOM_ALL, "ZA", 'c'}, {33663, "?", 'm'}});
-    AddBar(module, IDB_BAR_TOOLS,
-           {{ID_EDITOR, "ED", 'r'}, {ID_SLICER, "SL", 'r'}, {ID_REVOLVER, "RV", 'r'}, {ID_TABLET, "TB", 'r'}});
-    AddBar(module, IDB_BAR_NESTMODE,
-           {{32875, "MF", 'g'}, {32876, "NS", 'g'}, {0, "", 0}, {32880, "V", 'c'}, {32879, "H", 'c'}});
+           {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_IMPORT, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+            ID_FILE_PRINT, 0, ID_TOOL_MOVE_ROTATE, ID_EDIT_UNDO, ID_EDIT_REDO, ID_ZOOM_ALL, ID_TOOL_ZOOM});
+    AddBar(module, IDB_BAR_TOOLS, {ID_EDITOR, ID_SLICER, ID_REVOLVER, ID_TABLET});
+    AddBar(module, IDB_BAR_NESTMODE, {ID_MOVE_FREELY, ID_NESTLE, 0, ID_SNAP_VERT_STRIPE, ID_SNAP_HORZ_STRIPE});
     AddBar(module, IDB_BAR_ROTATION,
-           {{32889, "R1", 'n'}, {32891, "R2", 'n'}, {32890, "R3", 'n'}, {32892, "R4", 'n'}, {32893, "R5", 'n'},
-            {32894, "R6", 'n'}, {32897, "R7", 'n'}, {32899, "FH", 'm'}, {32900, "FV", 'm'}, {33035, "RA", 'n'},
-            {0, "", 0}});
-    AddBar(module, IDB_BAR_OVERLAP, {{32827, "OV", 'o'}, {32826, "OB", 'o'}});
-    AddBar(module, IDB_BAR_GROUP, {{32817, "GR", 'b'}, {32920, "UG", 'b'}, {0, "", 0}, {32805, "AL", 'c'}, {32806, "AR", 'c'}});
+           {ID_ROTATE_ZERO, ID_ROTATE_PLUS45, ID_ROTATE_MINUS45, ID_ROTATE_PLUS90, ID_ROTATE_MINUS90, ID_ROTATE_180,
+            ID_ROTATE_INC, ID_INVERT_HORZ, ID_INVERT_VERT, ID_ALIGN_BY_ENTITY_1, 0});
+    AddBar(module, IDB_BAR_OVERLAP, {ID_SHOW_OUT_OF_BOUNDS, ID_SHOW_OVERLAP});
+    AddBar(module, IDB_BAR_GROUP, {ID_DUPLICATE, ID_COMBINE, 0, ID_GROUP, ID_UNGROUP});
 
     module.AddDialog(IDD_ABOUTBOX,
                      DialogRes{"About Quillomar 2000",

@@ -15,6 +15,9 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWidgetAction>
 
 #include "app/neighbours.h"
 #include "plot/eplotter.h"
@@ -727,6 +730,38 @@ TEST_F(CommandWalk, EveryCommandHasAHandlerItsUpdateAndDoesItsWork) {
   Command(ID_APP_EXIT);
   qttest::Settle();
   EXPECT_EQ(app->m_pMainWnd, nullptr);
+}
+
+TEST_F(CommandWalk, EveryToolBarButtonSaysWhatItDoesInItsTipAndInTheStatusBar) {
+  Reopen();
+  CMainFrame* m = Main();
+  QStatusBar* status = m->GetMainWindow()->statusBar();
+  ASSERT_NE(status, nullptr);
+  int buttons = 0;
+  for (CToolBar* bar : {static_cast<CToolBar*>(&m->m_wndMainBar), static_cast<CToolBar*>(&m->m_wndToolsBar),
+                        static_cast<CToolBar*>(&m->m_wndNestModeBar), static_cast<CToolBar*>(&m->m_wndRotationBar),
+                        static_cast<CToolBar*>(&m->m_wndGroupBar), static_cast<CToolBar*>(&m->m_wndOverlapBar),
+                        static_cast<CToolBar*>(&m->m_wndMaterialBar)}) {
+    QToolBar* tb = bar->GetToolBar();
+    ASSERT_NE(tb, nullptr);
+    for (QAction* a : tb->actions()) {
+      if (a->isSeparator() || qobject_cast<QWidgetAction*>(a)) continue;
+      ++buttons;
+      SCOPED_TRACE(a->data().toUInt());
+      bool number = false;
+      a->toolTip().toInt(&number);
+      EXPECT_FALSE(number) << a->toolTip().toStdString();
+      EXPECT_GT(a->toolTip().size(), 2);
+      // Each button has a face of its own.
+      EXPECT_FALSE(a->icon().isNull());
+      // Under the mouse the status bar tells what the command does.
+      a->showStatusText(tb);
+      EXPECT_EQ(status->currentMessage(), a->statusTip());
+      EXPECT_GT(a->statusTip().size(), a->toolTip().size()) << a->statusTip().toStdString();
+    }
+  }
+  EXPECT_GE(buttons, 40);
+  EXPECT_TRUE(platform::TakeLoggedErrors().empty());
 }
 
 // A mouse event on the strip's window, as the event loop delivers it.
