@@ -764,6 +764,24 @@ TEST_F(CommandWalk, EveryToolBarButtonSaysWhatItDoesInItsTipAndInTheStatusBar) {
   EXPECT_TRUE(platform::TakeLoggedErrors().empty());
 }
 
+TEST_F(CommandWalk, CascadeLeavesEachMarkerWindowAUsableSize) {
+  Reopen();
+  Arrange(Before::twoWindows);
+  Command(ID_WINDOW_CASCADE);
+  Dispatch();
+  const QSize area = Main()->GetMdiArea()->viewport()->size();
+  const std::vector<CMDIChildWnd*> children = Main()->GetMDIChildren();
+  ASSERT_EQ(children.size(), 2u);
+  for (CMDIChildWnd* c : children) {
+    const QRect r = c->GetSubWindow()->geometry();
+    EXPECT_GE(r.width(), area.width() * 2 / 3);
+    EXPECT_GE(r.height(), area.height() * 2 / 3);
+    EXPECT_LE(r.right(), area.width());
+  }
+  // Stepped: the one in front below and right of the one behind.
+  EXPECT_GT(children[0]->GetSubWindow()->geometry().top(), children[1]->GetSubWindow()->geometry().top());
+}
+
 // A mouse event on the strip's window, as the event loop delivers it.
 TEST_F(CommandWalk, ARightClickOnAPatternOffersItsPopupWhosePropertiesKeepAQuotaThroughSaveAndReopen) {
   Reopen();

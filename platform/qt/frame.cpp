@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -522,7 +523,27 @@ void CMDIFrameWnd::MDIActivate(CWnd* child) {
 }
 
 void CMDIFrameWnd::MDICascade() {
-  if (mdiArea_) mdiArea_->cascadeSubWindows();
+  if (!mdiArea_) return;
+  // Each window a step below and right of the one behind it, as large as the steps
+  // leave room for (and at least two thirds of the area): Qt's own cascade sizes them
+  // by their hints, which left a table window a title bar and little else.
+  std::vector<CMDIChildWnd*> children = GetMDIChildren();
+  std::reverse(children.begin(), children.end());
+  const QSize area = mdiArea_->viewport()->size();
+  const int step = mdiArea_->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
+  const int n = static_cast<int>(children.size());
+  const int w = std::max(area.width() - step * (n - 1), area.width() * 2 / 3);
+  const int h = std::max(area.height() - step * (n - 1), area.height() * 2 / 3);
+  int i = 0;
+  for (CMDIChildWnd* c : children) {
+    QMdiSubWindow* sub = c->GetSubWindow();
+    if (!sub) continue;
+    if (sub->isMaximized() || sub->isMinimized()) sub->showNormal();
+    const int offset = (step * i++) % std::max(1, std::min(area.width() - w, area.height() - h) + 1);
+    sub->setGeometry(offset, offset, w, h);
+    sub->raise();
+  }
+  if (!children.empty()) mdiArea_->setActiveSubWindow(children.back()->GetSubWindow());
 }
 
 void CMDIFrameWnd::MDITile() {
