@@ -136,6 +136,12 @@ QPixmap StripPart(const CBitmap& strip, int image, int width, int height) {
   return QPixmap::fromImage(ImageOf(strip).copy(image * width, 0, width, height));
 }
 
+QPixmap BitmapPart(UINT id, int image, int width) {
+  const PictureRes* pic = FindPictureRes(PictureKind::bitmap, id);
+  if (!pic || image < 0 || width <= 0 || (image + 1) * width > pic->Width()) return QPixmap();
+  return QPixmap::fromImage(ImageOf(*pic).copy(image * width, 0, width, pic->Height()));
+}
+
 QCursor LoadCursor(UINT id) {
   const PictureRes* pic = id ? FindPictureRes(PictureKind::cursor, id) : nullptr;
   if (!pic) return QCursor(Qt::ArrowCursor);

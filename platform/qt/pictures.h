@@ -21,6 +21,9 @@ QPixmap StripPart(const CBitmap& strip, int image, int width, int height);
 // grid and at twice that for high-density screens.
 QImage RenderFace(const ButtonFace& face, int width, int height, int scale);
 QIcon FaceIcon(const ButtonFace& face, int width, int height);
+// The image-th picture of the given width in the bitmap resource of that id; null
+// when there is none.
+QPixmap BitmapPart(UINT id, int image, int width);
 // The cursor resource of that id; the arrow for 0 or an id no module has.
 QCursor LoadCursor(UINT id);
 // The icon resource of that id, null when none has it.
