@@ -782,6 +782,23 @@ TEST_F(CommandWalk, CascadeLeavesEachMarkerWindowAUsableSize) {
   EXPECT_GT(children[0]->GetSubWindow()->geometry().top(), children[1]->GetSubWindow()->geometry().top());
 }
 
+TEST_F(CommandWalk, TheStatusBarNamesTheTablesSelectionWhileTheTableHasTheFocus) {
+  Reopen();
+  Activate(Pane::table);
+  CKRStatusBar& bar = Main()->m_wndStatusBar;
+  auto name = [&] {
+    Update(MaterialView::ID_PANE_ROTATION);
+    return bar.GetPaneText(bar.CommandToIndex(ID_PANE_PATTERN)).str();
+  };
+  EXPECT_EQ(name(), "No Selection");
+  Arrange(Before::copies);
+  Activate(Pane::table);
+  EXPECT_EQ(name(), "Multiple Selection");
+  for (POSITION pos = Table()->GetCopyList().GetHeadPosition(); pos;) Table()->GetCopyList().GetNextCopy(pos)->SetSelected(false);
+  FirstCopy()->SetSelected(true);
+  EXPECT_EQ(name(), FirstCopy()->GetPattern()->GetName().str());
+}
+
 // A mouse event on the strip's window, as the event loop delivers it.
 TEST_F(CommandWalk, ARightClickOnAPatternOffersItsPopupWhosePropertiesKeepAQuotaThroughSaveAndReopen) {
   Reopen();

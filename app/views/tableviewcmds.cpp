@@ -666,6 +666,18 @@ void MaterialView::OnUpdatePaneRotation(CCmdUI* ui) {
   main->SetRotation(s.copy ? s.copy->GetRotation() : angle(0.0));
   if (p) main->SetCopyCount(s.onTable, p->GetCopiesDue());
   else main->SetCopyCount(0, 0);
+  // The name is the table's selection's too, not what the strip left there: a band
+  // over several copies is a multiple selection.
+  const int selected = SelectedOn(GetCurTable());
+  if (selected > 1) main->SetPatternName("Multiple Selection");
+  else if (p && s.copy->IsSelected()) main->SetPatternName(p->GetName());
+  else if (selected == 0) main->SetPatternName("No Selection");
+  else {
+    CTable* table = GetCurTable();
+    for (POSITION pos = table->GetCopyList().GetHeadPosition(); pos;)
+      if (const Copy* c = table->GetCopyList().GetNextCopy(pos); c->IsSelected() && c->GetPattern())
+        main->SetPatternName(c->GetPattern()->GetName());
+  }
 }
 
 void MaterialView::OnUpdatePaneNestLength(CCmdUI* ui) {
