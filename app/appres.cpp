@@ -1,6 +1,5 @@
 // The program's resources: its strings, menus, keys, tool bars with their pictures,
 // dialog tables, version blocks and help text.
-#include <map>
 #include <string>
 #include <vector>
 
@@ -54,51 +53,11 @@ const CStringModule programStrings(
     },
     true);
 
-// A 3 by 5 pixel font for the buttons' labels.
-const std::map<char, std::vector<const char*>>& Font() {
-  static const std::map<char, std::vector<const char*>> font = {
-      {'A', {".#.", "#.#", "###", "#.#", "#.#"}}, {'B', {"##.", "#.#", "##.", "#.#", "##."}},
-      {'C', {".##", "#..", "#..", "#..", ".##"}}, {'D', {"##.", "#.#", "#.#", "#.#", "##."}},
-      {'E', {"###", "#..", "##.", "#..", "###"}}, {'F', {"###", "#..", "##.", "#..", "#.."}},
-      {'G', {".##", "#..", "#.#", "#.#", ".##"}}, {'H', {"#.#", "#.#", "###", "#.#", "#.#"}},
-      {'I', {"###", ".#.", ".#.", ".#.", "###"}}, {'L', {"#..", "#..", "#..", "#..", "###"}},
-      {'M', {"#.#", "###", "###", "#.#", "#.#"}}, {'N', {"##.", "#.#", "#.#", "#.#", "#.#"}},
-      {'O', {".#.", "#.#", "#.#", "#.#", ".#."}}, {'P', {"##.", "#.#", "##.", "#..", "#.."}},
-      {'R', {"##.", "#.#", "##.", "#.#", "#.#"}}, {'S', {".##", "#..", ".#.", "..#", "##."}},
-      {'T', {"###", ".#.", ".#.", ".#.", ".#."}}, {'U', {"#.#", "#.#", "#.#", "#.#", "###"}},
-      {'V', {"#.#", "#.#", "#.#", "#.#", ".#."}}, {'X', {"#.#", "#.#", ".#.", "#.#", "#.#"}},
-      {'Z', {"###", "..#", ".#.", "#..", "###"}}, {'0', {"###", "#.#", "#.#", "#.#", "###"}},
-      {'1', {".#.", "##.", ".#.", ".#.", "###"}}, {'2', {"##.", "..#", ".#.", "#..", "###"}},
-      {'3', {"##.", "..#", ".#.", "..#", "##."}}, {'4', {"#.#", "#.#", "###", "..#", "..#"}},
-      {'5', {"###", "#..", "##.", "..#", "##."}}, {'6', {".##", "#..", "###", "#.#", "###"}},
-      {'7', {"###", "..#", ".#.", ".#.", ".#."}}, {'8', {"###", "#.#", "###", "#.#", "###"}},
-      {'9', {"###", "#.#", "###", "..#", "##."}}, {'+', {"...", ".#.", "###", ".#.", "..."}},
-      {'-', {"...", "...", "###", "...", "..."}}, {'<', {"..#", ".#.", "#..", ".#.", "..#"}},
-      {'>', {"#..", ".#.", "..#", ".#.", "#.."}}, {'?', {"##.", "..#", ".#.", "...", ".#."}},
-  };
-  return font;
-}
-
-// The program's icon: a rounded square of the colour with the label in white.
-std::vector<std::string> Button(const std::string& label, char colour) {
-  std::vector<std::string> rows(15, std::string(16, '.'));
-  for (int y = 1; y < 14; ++y)
-    for (int x = 1; x < 15; ++x) {
-      const bool corner = (y == 1 || y == 13) && (x == 1 || x == 14);
-      if (!corner) rows[y][x] = (y == 1 || y == 13 || x == 1 || x == 14) ? 'k' : colour;
-    }
-  const int width = static_cast<int>(label.size()) * 4 - 1;
-  int x0 = (16 - width) / 2;
-  for (char c : label) {
-    auto it = Font().find(c);
-    if (it != Font().end())
-      for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 3; ++x)
-          if (it->second[y][x] == '#') rows[5 + y][x0 + x] = 'w';
-    x0 += 4;
-  }
-  return rows;
-}
+// The program's icon: a navy rounded square with a white Q.
+const std::vector<std::string> kIcon = {
+    "................", ".kkkkkkkkkkkkkk.", "knnnnnnnnnnnnnnk", "knnnnnwwwwnnnnnk", "knnnnwnnnnwnnnnk",
+    "knnnwnnnnnnwnnnk", "knnnwnnnnnnwnnnk", "knnnwnnnnnnwnnnk", "knnnwnnnwnnwnnnk", "knnnnwnnnwwnnnnk",
+    "knnnnnwwwwwnnnnk", "knnnnnnnnnnwnnnk", "knnnnnnnnnnnnnnk", ".kkkkkkkkkkkkkk.", "................"};
 
 // A bar's resource: its buttons, each with the face of its command.
 void AddBar(CUiResourceModule& module, UINT id, std::initializer_list<UINT> buttons) {
@@ -333,7 +292,7 @@ struct ProgramUi {
   ProgramUi() {
     module.AddMenu(IDR_MAINFRAME, MainMenu()).AddMenu(IDR_PATTYPE, ProjectMenu()).AddMenu(IDR_NESTTYPE, ProjectMenu());
     module.AddAccelerators(IDR_MAINFRAME, Keys());
-    module.AddPicture(PictureKind::icon, IDR_MAINFRAME, PictureRes(Button("Q", 'n')));
+    module.AddPicture(PictureKind::icon, IDR_MAINFRAME, PictureRes(kIcon));
     AddBar(module, IDB_BAR_MAIN,
            {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_IMPORT, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
             ID_FILE_PRINT, 0, ID_TOOL_MOVE_ROTATE, ID_EDIT_UNDO, ID_EDIT_REDO, ID_ZOOM_ALL, ID_TOOL_ZOOM});

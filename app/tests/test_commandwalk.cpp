@@ -799,6 +799,33 @@ TEST_F(CommandWalk, TheStatusBarNamesTheTablesSelectionWhileTheTableHasTheFocus)
   EXPECT_EQ(name(), FirstCopy()->GetPattern()->GetName().str());
 }
 
+TEST_F(CommandWalk, SaveAsJoinsTheRecentFilesAndCloseTakesTheMarkersMenusAndMaterialAlong) {
+  Reopen();
+  const std::string renamed = Path("renamed.pat");
+  platform::ScriptedFileDialogs files;
+  files.Choose(renamed.c_str());
+  Command(ID_FILE_SAVE_AS);
+  ASSERT_GT(app->RecentFiles().GetSize(), 0);
+  EXPECT_EQ(app->RecentFiles()[0].str(), renamed);
+  EXPECT_NE(Main()->m_wndMaterialBar.GetMaterialList().GetCount(), 0);
+  Command(ID_FILE_CLOSE);
+  Dispatch();
+  EXPECT_TRUE(Documents().empty());
+  std::vector<std::string> titles;
+  CMenu* bar = Main()->GetMenu();
+  ASSERT_NE(bar, nullptr);
+  for (int i = 0; i < bar->GetMenuItemCount(); ++i) {
+    CString t;
+    bar->GetMenuString(static_cast<UINT>(i), t, MF_BYPOSITION);
+    titles.push_back(t.str());
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&View", "&Options", "&Window", "&Help"}));
+  EXPECT_EQ(Main()->m_wndMaterialBar.GetMaterialList().GetCount(), 0);
+  EXPECT_EQ(Update(ID_AUTO_NEST).enabled, 0);
+  doc = nullptr;
+  view = nullptr;
+}
+
 // A mouse event on the strip's window, as the event loop delivers it.
 TEST_F(CommandWalk, ARightClickOnAPatternOffersItsPopupWhosePropertiesKeepAQuotaThroughSaveAndReopen) {
   Reopen();
