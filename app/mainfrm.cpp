@@ -600,12 +600,12 @@ void CMainFrame::OnUpdateTablet(CCmdUI* ui) {
 
 void CMainFrame::OnUpdateEditor(CCmdUI* ui) {
   if (!MDIGetActive()) ui->Enable(TRUE);
-  else ui->m_bEnableChanged = FALSE;
+  else ui->ContinueRouting();
 }
 
 void CMainFrame::OnUpdateNeedsChild(CCmdUI* ui) {
   if (!MDIGetActive()) ui->Enable(FALSE);
-  else ui->m_bEnableChanged = FALSE;
+  else ui->ContinueRouting();
 }
 
 void CMainFrame::OnUpdatePlugInSelection(CCmdUI* ui) { ui->Enable(App() && App()->m_bOptionalPlugIn); }

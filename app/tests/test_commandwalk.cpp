@@ -826,6 +826,22 @@ TEST_F(CommandWalk, SaveAsJoinsTheRecentFilesAndCloseTakesTheMarkersMenusAndMate
   view = nullptr;
 }
 
+// The main frame lets the strip's pattern manager decide while a marker window is open.
+TEST_F(CommandWalk, ThePatternCommandsEnablingIsTheManagersNotTheMainFrames) {
+  Reopen();
+  Activate(Pane::strip);
+  SelectOnly("Front");
+  doc->m_Project.CountSel();
+  EXPECT_EQ(Update(ID_COMBINE).enabled, 0);
+  EXPECT_EQ(Update(ID_DUPLICATE).enabled, 1);
+  Arrange(Before::patterns);
+  doc->m_Project.CountSel();
+  EXPECT_EQ(Update(ID_COMBINE).enabled, 1);
+  SelectOnly(nullptr);
+  doc->m_Project.CountSel();
+  for (UINT id : {ID_DUPLICATE, ID_ROTATE_ZERO, ID_ROTATE_PLUS90, ID_ROTATE_INC}) EXPECT_EQ(Update(id).enabled, 0) << id;
+}
+
 // A mouse event on the strip's window, as the event loop delivers it.
 TEST_F(CommandWalk, ARightClickOnAPatternOffersItsPopupWhosePropertiesKeepAQuotaThroughSaveAndReopen) {
   Reopen();
