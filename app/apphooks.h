@@ -49,7 +49,6 @@ struct QuillomarHooks {
   std::function<int(CWnd* parent, CKestromDoc* doc)> efficiency;
   // The material library on the document's materials (none without a document).
   std::function<int(CWnd* parent, CKestromDoc* doc)> materialLibrary;
-  std::function<void(CKestromDoc& doc)> flipTable;
   // The Dernwick plot dialog (336) over the spool file the main frame has just written.
   std::function<void(CKestromDoc& doc)> dernwickPlot;
 

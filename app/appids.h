@@ -99,6 +99,10 @@ constexpr UINT ID_CUTTING_TABLE = 32829;
 constexpr UINT ID_REVOLVER = 32820;
 constexpr UINT ID_EDITOR = 32818;
 constexpr UINT ID_SLICER = 32819;
+// Commands of the table view that its menus and keys name.
+constexpr UINT ID_INSERT_BUMP_LINE = 33177;
+constexpr UINT ID_SHOW_OVERLAP = 32826;
+constexpr UINT ID_SHOW_OUT_OF_BOUNDS = 32827;
 constexpr UINT ID_SHOW_INFO = 33180;
 constexpr UINT ID_SHOW_TOOL_TIPS = 33182;
 constexpr UINT ID_DUP_DLG_OPTION = 33066;

@@ -1,11 +1,12 @@
 // The program's resources: its strings, menus, keys, tool bars with their pictures,
 // dialog tables, version blocks and help text.
-#include <map>
 #include <string>
 #include <vector>
 
 #include "app/aboutdlg.h"
 #include "app/appids.h"
+#include "app/barfaces.h"
+#include "app/views/stripids.h"
 #include "plotfont_res.h"
 #include "platform/document.h"
 #include "platform/resources.h"
@@ -52,70 +53,20 @@ const CStringModule programStrings(
     },
     true);
 
-// A 3 by 5 pixel font for the buttons' labels.
-const std::map<char, std::vector<const char*>>& Font() {
-  static const std::map<char, std::vector<const char*>> font = {
-      {'A', {".#.", "#.#", "###", "#.#", "#.#"}}, {'B', {"##.", "#.#", "##.", "#.#", "##."}},
-      {'C', {".##", "#..", "#..", "#..", ".##"}}, {'D', {"##.", "#.#", "#.#", "#.#", "##."}},
-      {'E', {"###", "#..", "##.", "#..", "###"}}, {'F', {"###", "#..", "##.", "#..", "#.."}},
-      {'G', {".##", "#..", "#.#", "#.#", ".##"}}, {'H', {"#.#", "#.#", "###", "#.#", "#.#"}},
-      {'I', {"###", ".#.", ".#.", ".#.", "###"}}, {'L', {"#..", "#..", "#..", "#..", "###"}},
-      {'M', {"#.#", "###", "###", "#.#", "#.#"}}, {'N', {"##.", "#.#", "#.#", "#.#", "#.#"}},
-      {'O', {".#.", "#.#", "#.#", "#.#", ".#."}}, {'P', {"##.", "#.#", "##.", "#..", "#.."}},
-      {'R', {"##.", "#.#", "##.", "#.#", "#.#"}}, {'S', {".##", "#..", ".#.", "..#", "##."}},
-      {'T', {"###", ".#.", ".#.", ".#.", ".#."}}, {'U', {"#.#", "#.#", "#.#", "#.#", "###"}},
-      {'V', {"#.#", "#.#", "#.#", "#.#", ".#."}}, {'X', {"#.#", "#.#", ".#.", "#.#", "#.#"}},
-      {'Z', {"###", "..#", ".#.", "#..", "###"}}, {'0', {"###", "#.#", "#.#", "#.#", "###"}},
-      {'1', {".#.", "##.", ".#.", ".#.", "###"}}, {'2', {"##.", "..#", ".#.", "#..", "###"}},
-      {'3', {"##.", "..#", ".#.", "..#", "##."}}, {'4', {"#.#", "#.#", "###", "..#", "..#"}},
-      {'5', {"###", "#..", "##.", "..#", "##."}}, {'6', {".##", "#..", "###", "#.#", "###"}},
-      {'7', {"###", "..#", ".#.", ".#.", ".#."}}, {'8', {"###", "#.#", "###", "#.#", "###"}},
-      {'9', {"###", "#.#", "###", "..#", "##."}}, {'+', {"...", ".#.", "###", ".#.", "..."}},
-      {'-', {"...", "...", "###", "...", "..."}}, {'<', {"..#", ".#.", "#..", ".#.", "..#"}},
-      {'>', {"#..", ".#.", "..#", ".#.", "#.."}}, {'?', {"##.", "..#", ".#.", "...", ".#."}},
-  };
-  return font;
-}
+// The program's icon: a navy rounded square with a white Q.
+const std::vector<std::string> kIcon = {
+    "................", ".kkkkkkkkkkkkkk.", "knnnnnnnnnnnnnnk", "knnnnnwwwwnnnnnk", "knnnnwnnnnwnnnnk",
+    "knnnwnnnnnnwnnnk", "knnnwnnnnnnwnnnk", "knnnwnnnnnnwnnnk", "knnnwnnnwnnwnnnk", "knnnnwnnnwwnnnnk",
+    "knnnnnwwwwwnnnnk", "knnnnnnnnnnwnnnk", "knnnnnnnnnnnnnnk", ".kkkkkkkkkkkkkk.", "................"};
 
-// One button: a rounded square of the colour with the label in white.
-std::vector<std::string> Button(const std::string& label, char colour) {
-  std::vector<std::string> rows(15, std::string(16, '.'));
-  for (int y = 1; y < 14; ++y)
-    for (int x = 1; x < 15; ++x) {
-      const bool corner = (y == 1 || y == 13) && (x == 1 || x == 14);
-      if (!corner) rows[y][x] = (y == 1 || y == 13 || x == 1 || x == 14) ? 'k' : colour;
-    }
-  const int width = static_cast<int>(label.size()) * 4 - 1;
-  int x0 = (16 - width) / 2;
-  for (char c : label) {
-    auto it = Font().find(c);
-    if (it != Font().end())
-      for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 3; ++x)
-          if (it->second[y][x] == '#') rows[5 + y][x0 + x] = 'w';
-    x0 += 4;
-  }
-  return rows;
-}
-
-struct BarButton {
-  UINT id;
-  const char* label;
-  char colour;
-};
-
-// A bar's resource: its buttons and their pictures side by side.
-void AddBar(CUiResourceModule& module, UINT bitmapId, std::initializer_list<BarButton> buttons) {
+// A bar's resource: its buttons, each with the face of its command.
+void AddBar(CUiResourceModule& module, UINT id, std::initializer_list<UINT> buttons) {
   ToolBarRes bar;
-  std::vector<std::string> picture(15);
-  for (const BarButton& b : buttons) {
-    bar.buttons.push_back(b.id);
-    if (b.id == 0) continue;
-    const std::vector<std::string> rows = Button(b.label, b.colour);
-    for (int y = 0; y < 15; ++y) picture[y] += rows[y];
+  for (UINT b : buttons) {
+    bar.buttons.push_back(b);
+    if (b != 0) bar.faces.push_back(barfaces::FaceOf(b));
   }
-  module.AddToolBar(bitmapId, bar);
-  module.AddPicture(PictureKind::bitmap, bitmapId, PictureRes(picture));
+  module.AddToolBar(id, bar);
 }
 
 MenuItemRes FileMenu(bool project) {
@@ -191,19 +142,73 @@ MenuRes MainMenu() {
   return MenuRes{{FileMenu(false), ViewMenu(false), OptionsMenu(), WindowMenu(), HelpMenu()}};
 }
 
+// The table window's own menus: what works on copies when the table has the focus
+// works on patterns when the strip has it.
+MenuItemRes EditMenu() {
+  return MenuPopup(
+      "&Edit",
+      {MenuCommand("&Undo\tCtrl+Z", ID_EDIT_UNDO), MenuCommand("&Redo\tCtrl+Y", ID_EDIT_REDO), MenuSeparator(),
+       MenuCommand("Cu&t\tCtrl+X", ID_EDIT_CUT), MenuCommand("&Copy\tCtrl+C", ID_EDIT_COPY),
+       MenuCommand("&Paste\tCtrl+V", ID_EDIT_PASTE), MenuCommand("D&elete", ID_EDIT_DELETE),
+       MenuCommand("Select &All\tCtrl+A", ID_SELECT_ALL), MenuSeparator(),
+       MenuCommand("&Duplicate\tCtrl+D", ID_DUPLICATE), MenuCommand("&Group \tCtrl+Alt+G", ID_GROUP),
+       MenuCommand("U&ngroup\tCtrl+Alt+F", ID_UNGROUP), MenuCommand("C&ombine\tCtrl+J", ID_COMBINE),
+       MenuSeparator(), MenuCommand("&Insert Bump Line", ID_INSERT_BUMP_LINE),
+       MenuCommand("&Quick Nest Selection\tF3", ID_QUICK_NEST), MenuSeparator(),
+       MenuPopup("&Rotate", {MenuCommand("0\xB0", ID_ROTATE_ZERO), MenuCommand("-45\xB0", ID_ROTATE_MINUS45),
+                            MenuCommand("+45\xB0", ID_ROTATE_PLUS45), MenuCommand("+90\xB0", ID_ROTATE_PLUS90),
+                            MenuCommand("-90\xB0", ID_ROTATE_MINUS90), MenuCommand("Rotate 180\xB0", ID_ROTATE_180),
+                            MenuCommand("Incremental Rotate", ID_ROTATE_INC)}),
+       MenuPopup("&Mirror", {MenuCommand("Mirror Horizontal", ID_MIRROR_HORZ),
+                            MenuCommand("Mirror Vertical", ID_MIRROR_VERT),
+                            MenuCommand("Invert Horizontal", ID_INVERT_HORZ),
+                            MenuCommand("Invert Vertical", ID_INVERT_VERT)}),
+       MenuCommand("A&lign Pattern/Copy", ID_ALIGN_BY_ENTITY_1),
+       MenuCommand("Align Pattern/Copy &2", ID_ALIGN_BY_ENTITY_2),
+       MenuPopup("Move &Mode", {MenuCommand("Move Freely", ID_MOVE_FREELY), MenuCommand("Nestle", ID_NESTLE),
+                               MenuCommand("Directed Nestle", ID_DIRECTED_NESTLE),
+                               MenuCommand("Constrain", ID_CONSTRAIN), MenuCommand("Snap to Spot", ID_SNAP_TO_SPOT),
+                               MenuSeparator(), MenuCommand("Snap to Horz Stripe", ID_SNAP_HORZ_STRIPE),
+                               MenuCommand("Snap to Vert Stripe", ID_SNAP_VERT_STRIPE)}),
+       MenuSeparator(), MenuCommand("&Show Overlap Errors\tCtrl+Shift+O", ID_SHOW_OVERLAP),
+       MenuCommand("Show Out Of &Bounds Errors\tCtrl+Shift+B", ID_SHOW_OUT_OF_BOUNDS)});
+}
+
+MenuItemRes PatternMenu() {
+  return MenuPopup(
+      "Pa&ttern",
+      {MenuCommand("Edit Pattern Name", ID_EDIT_PATTERN_NAME),
+       MenuCommand("Pattern Properties...", ID_PATTERN_PROPERTIES), MenuCommand("&Scale...", ID_SCALE),
+       MenuCommand("Con&vert to Pattern Array...\tCtrl+Shift+T", ID_PATTERN_ARRAY),
+       MenuCommand("Block &Fuse Selected Copies", ID_BLOCK_FUSE),
+       MenuCommand("Re&move Grade Info", ID_REMOVE_GRADE_INFO), MenuSeparator(),
+       MenuCommand("Create Box &Pattern...\tAlt+B", ID_BOX_PATTERN),
+       MenuCommand("Create Box Pattern from &Barcode...\tF2", ID_BOX_PATTERN_BARCODE), MenuSeparator(),
+       MenuCommand("&Editor...\tCtrl+E", ID_EDITOR), MenuCommand("&Slicer...\tCtrl+L", ID_SLICER),
+       MenuCommand("&Revolver...\tCtrl+R", ID_REVOLVER), MenuCommand("Tablet\tCtrl+Alt+D", ID_TABLET),
+       MenuSeparator(), MenuCommand("Duplicate Offset &Preset...", ID_DUPLICATE_OFFSET_PRESET),
+       MenuCommand("Incremental Rotate Pr&eset...", ID_INC_ROTATE_PRESET)});
+}
+
+MenuItemRes ProjectViewMenu() {
+  MenuItemRes view = ViewMenu(true);
+  std::vector<MenuItemRes> zoom = {
+      MenuSeparator(), MenuCommand("Zoom &In", ID_ZOOM_IN), MenuCommand("Zoom &Out", ID_ZOOM_OUT),
+      MenuCommand("Zoom &All", ID_ZOOM_ALL),
+      MenuPopup("T&ools", {MenuCommand("Move/Rotate", ID_TOOL_MOVE_ROTATE), MenuCommand("Zoom", ID_TOOL_ZOOM),
+                          MenuCommand("Pan", ID_TOOL_PAN), MenuCommand("&Measure", ID_TOOL_MEASURE)})};
+  // After the ruler, before the pattern display options.
+  view.items.insert(view.items.begin() + 3, zoom.begin(), zoom.end());
+  return view;
+}
+
 MenuRes ProjectMenu() {
-  MenuItemRes edit = MenuPopup("&Edit", {MenuCommand("&Undo\tCtrl+Z", ID_EDIT_UNDO),
-                                         MenuCommand("&Redo\tCtrl+Y", ID_EDIT_REDO), MenuSeparator(),
-                                         MenuCommand("Cu&t\tCtrl+X", ID_EDIT_CUT),
-                                         MenuCommand("&Copy\tCtrl+C", ID_EDIT_COPY),
-                                         MenuCommand("&Paste\tCtrl+V", ID_EDIT_PASTE)});
   MenuItemRes table = MenuPopup(
-      "&Table", {MenuCommand("New &Table", ID_NEW_TABLE), MenuCommand("&Next Table\tPage Up", ID_NEXT_TABLE),
+      "T&able", {MenuCommand("New &Table", ID_NEW_TABLE), MenuCommand("&Next Table\tPage Up", ID_NEXT_TABLE),
                  MenuCommand("&Previous Table\tPage Dn", ID_PREV_TABLE), MenuSeparator(),
                  MenuCommand("&Efficiency...", ID_EFFICIENCY), MenuCommand("Flip &Over Table", ID_FLIP_TABLE),
-                 MenuSeparator(), MenuCommand("&Auto Nest Selection...", ID_AUTO_NEST), MenuSeparator(),
-                 MenuCommand("&Editor...\tCtrl+E", ID_EDITOR), MenuCommand("&Revolver...\tCtrl+R", ID_REVOLVER),
-                 MenuCommand("Tablet\tCtrl+Alt+D", ID_TABLET), MenuCommand("Cutting Table\tCtrl+T", ID_CUTTING_TABLE)});
+                 MenuSeparator(), MenuCommand("&Auto Nest Selection...", ID_AUTO_NEST),
+                 MenuCommand("Cutting Table\tCtrl+T", ID_CUTTING_TABLE), MenuSeparator()});
   MenuItemRes plot = MenuPopup(
       "&Plot", {MenuCommand("Plot Selection at Table Origin", 33110),
                 MenuCommand("Plot Selection at Actual Position", 33111), MenuSeparator(),
@@ -216,19 +221,42 @@ MenuRes ProjectMenu() {
                 MenuSeparator(), MenuPopup("Special", {MenuCommand("Dernwick Plotter", ID_PLOT_DERNWICK)})});
   // The table view lists the project's materials below the library command.
   MenuItemRes material = MenuPopup("&Material", {MenuCommand("&Material Library...", ID_MATERIAL_LIBRARY), MenuSeparator()});
-  return MenuRes{{FileMenu(true), edit, ViewMenu(true), material, table, plot, OptionsMenu(), WindowMenu(), HelpMenu()}};
+  return MenuRes{{FileMenu(true), EditMenu(), ProjectViewMenu(), PatternMenu(), material, table, plot, OptionsMenu(),
+                  WindowMenu(), HelpMenu()}};
 }
 
 std::vector<AccelRes> Keys() {
-  return {{FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},     {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
-          {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},    {FVIRTKEY | FCONTROL, 'P', ID_FILE_PRINT},
-          {FVIRTKEY, VK_F1 + 7, ID_FILE_EXPORT},           {FVIRTKEY, VK_F1 + 8, ID_FILE_IMPORT},
-          {FVIRTKEY, VK_PRIOR, ID_NEXT_TABLE},         {FVIRTKEY, VK_NEXT, ID_PREV_TABLE},
-          {FVIRTKEY | FCONTROL | FALT, 'D', ID_TABLET}, {FVIRTKEY | FCONTROL, 'T', ID_CUTTING_TABLE},
-          {FVIRTKEY | FCONTROL, 'R', ID_REVOLVER},     {FVIRTKEY | FCONTROL, 'E', ID_EDITOR},
-          {FVIRTKEY | FCONTROL, 'Z', ID_EDIT_UNDO},    {FVIRTKEY | FCONTROL, 'Y', ID_EDIT_REDO},
-          {FVIRTKEY | FCONTROL, 'X', ID_EDIT_CUT},     {FVIRTKEY | FCONTROL, 'C', ID_EDIT_COPY},
-          {FVIRTKEY | FCONTROL, 'V', ID_EDIT_PASTE},   {FVIRTKEY, VK_F1, ID_HELP_FINDER}};
+  return {{FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
+          {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
+          {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},
+          {FVIRTKEY | FCONTROL, 'P', ID_FILE_PRINT},
+          {FVIRTKEY, VK_F1 + 7, ID_FILE_EXPORT},
+          {FVIRTKEY, VK_F1 + 8, ID_FILE_IMPORT},
+          {FVIRTKEY, VK_PRIOR, ID_NEXT_TABLE},
+          {FVIRTKEY, VK_NEXT, ID_PREV_TABLE},
+          {FVIRTKEY | FCONTROL | FALT, 'D', ID_TABLET},
+          {FVIRTKEY | FCONTROL, 'T', ID_CUTTING_TABLE},
+          {FVIRTKEY | FCONTROL, 'R', ID_REVOLVER},
+          {FVIRTKEY | FCONTROL, 'E', ID_EDITOR},
+          {FVIRTKEY | FCONTROL, 'L', ID_SLICER},
+          {FVIRTKEY | FCONTROL, 'Z', ID_EDIT_UNDO},
+          {FVIRTKEY | FCONTROL, 'Y', ID_EDIT_REDO},
+          {FVIRTKEY | FCONTROL, 'X', ID_EDIT_CUT},
+          {FVIRTKEY | FCONTROL, 'C', ID_EDIT_COPY},
+          {FVIRTKEY | FCONTROL, 'V', ID_EDIT_PASTE},
+          {FVIRTKEY, VK_DELETE, ID_EDIT_DELETE},
+          {FVIRTKEY | FCONTROL, 'A', ID_SELECT_ALL},
+          {FVIRTKEY | FCONTROL, 'D', ID_DUPLICATE},
+          {FVIRTKEY | FCONTROL | FALT, 'G', ID_GROUP},
+          {FVIRTKEY | FCONTROL | FALT, 'F', ID_UNGROUP},
+          {FVIRTKEY | FCONTROL, 'J', ID_COMBINE},
+          {FVIRTKEY | FCONTROL | FSHIFT, 'T', ID_PATTERN_ARRAY},
+          {FVIRTKEY | FCONTROL | FSHIFT, 'O', ID_SHOW_OVERLAP},
+          {FVIRTKEY | FCONTROL | FSHIFT, 'B', ID_SHOW_OUT_OF_BOUNDS},
+          {FVIRTKEY, VK_F1 + 2, ID_QUICK_NEST},
+          {FVIRTKEY | FALT, 'B', ID_BOX_PATTERN},
+          {FVIRTKEY, VK_F1 + 1, ID_BOX_PATTERN_BARCODE},
+          {FVIRTKEY, VK_F1, ID_HELP_FINDER}};
 }
 
 const char kHelpText[] =
@@ -264,22 +292,17 @@ struct ProgramUi {
   ProgramUi() {
     module.AddMenu(IDR_MAINFRAME, MainMenu()).AddMenu(IDR_PATTYPE, ProjectMenu()).AddMenu(IDR_NESTTYPE, ProjectMenu());
     module.AddAccelerators(IDR_MAINFRAME, Keys());
-    module.AddPicture(PictureKind::icon, IDR_MAINFRAME, PictureRes(Button("Q", 'n')));
+    module.AddPicture(PictureKind::icon, IDR_MAINFRAME, PictureRes(kIcon));
     AddBar(module, IDB_BAR_MAIN,
-           {{ID_FILE_NEW, "N", 'b'}, {ID_FILE_OPEN, "O", 'b'}, {ID_FILE_SAVE, "S", 'b'}, {ID_FILE_IMPORT, "IM", 'g'},
-            {0, "", 0}, {ID_EDIT_CUT, "X", 'D'}, {ID_EDIT_COPY, "C", 'D'}, {ID_EDIT_PASTE, "P", 'D'},
-            {ID_FILE_PRINT, "PR", 'D'}, {0, "", 0}, {33637, "SEL", 'n'}, {ID_EDIT_UNDO, "<", 'o'},
-            {ID_EDIT_REDO, ">", 'o'}, {ID_ZOOM_ALL, "ZA", 'c'}, {33663, "?", 'm'}});
-    AddBar(module, IDB_BAR_TOOLS,
-           {{ID_EDITOR, "ED", 'r'}, {ID_SLICER, "SL", 'r'}, {ID_REVOLVER, "RV", 'r'}, {ID_TABLET, "TB", 'r'}});
-    AddBar(module, IDB_BAR_NESTMODE,
-           {{32875, "MF", 'g'}, {32876, "NS", 'g'}, {0, "", 0}, {32880, "V", 'c'}, {32879, "H", 'c'}});
+           {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_IMPORT, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+            ID_FILE_PRINT, 0, ID_TOOL_MOVE_ROTATE, ID_EDIT_UNDO, ID_EDIT_REDO, ID_ZOOM_ALL, ID_TOOL_ZOOM});
+    AddBar(module, IDB_BAR_TOOLS, {ID_EDITOR, ID_SLICER, ID_REVOLVER, ID_TABLET});
+    AddBar(module, IDB_BAR_NESTMODE, {ID_MOVE_FREELY, ID_NESTLE, 0, ID_SNAP_VERT_STRIPE, ID_SNAP_HORZ_STRIPE});
     AddBar(module, IDB_BAR_ROTATION,
-           {{32889, "R1", 'n'}, {32891, "R2", 'n'}, {32890, "R3", 'n'}, {32892, "R4", 'n'}, {32893, "R5", 'n'},
-            {32894, "R6", 'n'}, {32897, "R7", 'n'}, {32899, "FH", 'm'}, {32900, "FV", 'm'}, {33035, "RA", 'n'},
-            {0, "", 0}});
-    AddBar(module, IDB_BAR_OVERLAP, {{32827, "OV", 'o'}, {32826, "OB", 'o'}});
-    AddBar(module, IDB_BAR_GROUP, {{32817, "GR", 'b'}, {32920, "UG", 'b'}, {0, "", 0}, {32805, "AL", 'c'}, {32806, "AR", 'c'}});
+           {ID_ROTATE_ZERO, ID_ROTATE_PLUS45, ID_ROTATE_MINUS45, ID_ROTATE_PLUS90, ID_ROTATE_MINUS90, ID_ROTATE_180,
+            ID_ROTATE_INC, ID_INVERT_HORZ, ID_INVERT_VERT, ID_ALIGN_BY_ENTITY_1, 0});
+    AddBar(module, IDB_BAR_OVERLAP, {ID_SHOW_OUT_OF_BOUNDS, ID_SHOW_OVERLAP});
+    AddBar(module, IDB_BAR_GROUP, {ID_DUPLICATE, ID_COMBINE, 0, ID_GROUP, ID_UNGROUP});
 
     module.AddDialog(IDD_ABOUTBOX,
                      DialogRes{"About Quillomar 2000",

@@ -59,6 +59,7 @@ class CKestromDoc : public CKestromDocBase {
   void AddNestDialog(CWnd* dialog);
   void RemoveNestDialog(CWnd* dialog);
   int GetNestDialogCount() const { return static_cast<int>(m_NestDialogs.size()); }
+  const std::vector<CWnd*>& GetNestDialogs() const { return m_NestDialogs; }
 
   // Tables of the current material. NewTable refuses at 99 (the message is shown);
   // Next and Previous only change which table is shown.

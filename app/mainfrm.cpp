@@ -62,6 +62,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMainFrameBase)
   ON_COMMAND(ID_FLIP_TABLE, OnFlipTable)
   ON_UPDATE_COMMAND_UI(ID_FLIP_TABLE, OnUpdateFlipTable)
   ON_COMMAND(ID_TABLET, OnTablet)
+  ON_UPDATE_COMMAND_UI(ID_TABLET, OnUpdateTablet)
   ON_COMMAND(ID_CUTTING_TABLE, OnCuttingTable)
   ON_UPDATE_COMMAND_UI(ID_EDITOR, OnUpdateEditor)
   ON_UPDATE_COMMAND_UI(ID_REVOLVER, OnUpdateNeedsChild)
@@ -334,6 +335,11 @@ void CMainFrame::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {
   CMainFrameBase::OnInitMenuPopup(popup, index, sysMenu);
 }
 
+void CMainFrame::OnChildActivated(CMDIChildWnd* child) {
+  CMainFrameBase::OnChildActivated(child);
+  if (!child) m_wndMaterialBar.Refresh(nullptr);
+}
+
 void CMainFrame::FillRecentFiles(CMenu* popup) {
   CQuillomarApp* app = App();
   if (!popup || !app) return;
@@ -565,11 +571,15 @@ void CMainFrame::OnEfficiency() {
 }
 
 void CMainFrame::OnFlipTable() {
-  if (CKestromDoc* doc = GetActiveKestromDoc(); doc && Hooks().flipTable) Hooks().flipTable(*doc);
+  // The table view the document shows flips its table, whichever pane has the focus.
+  CKestromDoc* doc = GetActiveKestromDoc();
+  CView* view = doc ? doc->GetVisibleMaterialView() : nullptr;
+  if (CWnd* wnd = view ? view->GetViewWnd() : nullptr) wnd->SendMessage(WM_COMMAND, ID_FLIP_TABLE, 0);
 }
 
 void CMainFrame::OnUpdateFlipTable(CCmdUI* ui) {
-  ui->Enable(Hooks().flipTable && CopiesOn(CurrentTable(GetActiveKestromDoc())) > 0);
+  CKestromDoc* doc = GetActiveKestromDoc();
+  ui->Enable(doc && doc->GetVisibleMaterialView() && CopiesOn(CurrentTable(doc)) > 0);
 }
 
 void CMainFrame::OnTablet() {
@@ -600,14 +610,20 @@ void CMainFrame::OnTablet() {
   app->m_bMDIMaximized = maximised != 0;
 }
 
+void CMainFrame::OnUpdateTablet(CCmdUI* ui) {
+  // Digitizing opens the pattern editor: without it built in there is nothing to open.
+  const CQuillomarApp* app = App();
+  ui->Enable(app && app->m_pEditorTemplate && app->m_pEditorTemplate->GetViewClass());
+}
+
 void CMainFrame::OnUpdateEditor(CCmdUI* ui) {
   if (!MDIGetActive()) ui->Enable(TRUE);
-  else ui->m_bEnableChanged = FALSE;
+  else ui->ContinueRouting();
 }
 
 void CMainFrame::OnUpdateNeedsChild(CCmdUI* ui) {
   if (!MDIGetActive()) ui->Enable(FALSE);
-  else ui->m_bEnableChanged = FALSE;
+  else ui->ContinueRouting();
 }
 
 void CMainFrame::OnUpdatePlugInSelection(CCmdUI* ui) { ui->Enable(App() && App()->m_bOptionalPlugIn); }

@@ -30,6 +30,8 @@ class CMainFrame : public CMainFrameBase {
   BOOL DestroyWindow() override;
   BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
   void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) override;
+  // With the last marker window gone its material leaves the material bar.
+  void OnChildActivated(CMDIChildWnd* child) override;
 
   void DeActivateSharedTools() override;
   void ActivateSharedTools() override;
@@ -82,6 +84,7 @@ class CMainFrame : public CMainFrameBase {
   void OnFlipTable();
   void OnUpdateFlipTable(CCmdUI* ui);
   void OnTablet();
+  void OnUpdateTablet(CCmdUI* ui);
   void OnCuttingTable() {}
   void OnUpdateEditor(CCmdUI* ui);
   void OnUpdateNeedsChild(CCmdUI* ui);

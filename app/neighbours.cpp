@@ -13,6 +13,8 @@
 #include "app/views/patcmdmanager.h"
 #include "controls/mtllibdlg.h"
 #include "controls/notchdlgs.h"
+#include "exchange/gerberfile.h"
+#include "exchange/qt/breaknotchesdlg.h"
 #include "exchange/qt/dernwickplotdlg.h"
 #include "exchange/qt/importdxfdlg.h"
 #include "geometry/tfm2d.h"
@@ -45,6 +47,9 @@ void JoinNeighbours() {
   h.makeProjectManager = []() -> CPCommandManager* { return new PatCommandManager; };
 
   h.importDxfOptions = [](CWnd* parent, ImportDxfOptions& options) { return CImportDxfDlg::Ask(parent, options); };
+  // A Gerber import asks which notches to break.
+  static CBreakGerberNotchesWindow gerberNotches;
+  CGerberFile::NotchesDialog = &gerberNotches;
 
   h.readPlotterPrefs = [] { Facade()->GetPrefs(); };
   h.plot = [](CKestromDoc& doc, UINT mode, CWnd* host) { return Facade()->PlotCommand(doc, mode, host); };
@@ -112,6 +117,7 @@ void JoinNeighbours() {
 }
 
 void LeaveNeighbours() {
+  CGerberFile::NotchesDialog = nullptr;
   if (Facade()) Facade()->StopJobs();
   Facade().reset();
   Hooks() = QuillomarHooks();

@@ -88,7 +88,7 @@ class CQuillomarApp : public CKestromAppBase {
 
   // The template that matches best (a ".nst" file opens with the pattern template).
   CDocument* OpenDocumentFile(const char* path) override;
-  void AddToRecentFileList(const char* path);
+  void AddToRecentFileList(const char* path) override;
   CRecentFileList& RecentFiles() { return m_RecentFiles; }
 
   // The installation folder ("Settings"/"MainDir"), ending in a separator or empty.

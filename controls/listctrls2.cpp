@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QSystemTrayIcon>
 #include <QTreeWidget>
 
@@ -15,15 +17,21 @@
 #include <map>
 #include <memory>
 
+#include "geometry/colordc.h"
 #include "model/task.h"
 #include "model/units.h"
 #include "platform/cformat.h"
 #include "platform/qt/pictures.h"
 #include "platform/qt/qtconv.h"
 #include "platform/vkeys.h"
+#include "res/tvccore_res.h"
 
 IMPLEMENT_DYNAMIC(COptionListCtrl, CListCtrl)
 IMPLEMENT_DYNAMIC(dXYListCtrl, COptionListCtrl)
+
+BEGIN_MESSAGE_MAP(dXYListCtrl, COptionListCtrl)
+  ON_EN_KILLFOCUS(dXYListCtrl::IDC_INPLACE, OnEditLeft)
+END_MESSAGE_MAP()
 IMPLEMENT_DYNAMIC(CTreeCtrlEx, CTreeCtrl)
 IMPLEMENT_DYNAMIC(CSXButton, CButton)
 
@@ -32,7 +40,55 @@ int ScrollBarWidth(QTreeWidget* l) {
   return l && l->verticalScrollBar()->isVisible() ? l->verticalScrollBar()->width() : 0;
 }
 UINT StateImage(const CListCtrl& list, int row) { return list.GetItemState(row, LVIS_STATEIMAGEMASK) >> 12; }
+
+// The state a list keeps with a row (the list control's role of its first column).
+constexpr int kRowStateRole = Qt::UserRole + 4;
+
+// Rows of an option list: before the label a square in the row's grade colour
+// against the marked row, under the row's state picture (a ring, or a dot when marked).
+class OptionRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  static UINT StateOf(const QModelIndex& index) {
+    return (index.siblingAtColumn(0).data(kRowStateRole).toUInt() & LVIS_STATEIMAGEMASK) >> 12;
+  }
+  // The first row whose state picture is the marked one.
+  static int MarkedRow(const QAbstractItemModel* model) {
+    for (int r = 0; model && r < model->rowCount(); ++r)
+      if (StateOf(model->index(r, 0)) == 2) return r;
+    return -1;
+  }
+  static QPixmap Square(int row, int marked, UINT state) {
+    QPixmap pm(COptionListCtrl::kStateImageWidth, COptionListCtrl::kStateImageWidth);
+    const COLORREF c = ColorDC::GetGradeColor(row, marked);
+    pm.fill(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    QPainter p(&pm);
+    p.drawPixmap(0, 0, qt::BitmapPart(IDB_LIST_MARKERS, static_cast<int>(state) - 1, COptionListCtrl::kStateImageWidth));
+    return pm;
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const UINT state = index.column() == 0 ? StateOf(index) : 0;
+    if (state == 0) return;
+    option->icon = QIcon(Square(index.row(), MarkedRow(index.model()), state));
+    option->decorationSize = QSize(COptionListCtrl::kStateImageWidth, COptionListCtrl::kStateImageWidth);
+    option->features |= QStyleOptionViewItem::HasDecoration;
+  }
+};
+
 }  // namespace
+
+QPixmap COptionListCtrl::RowSquare(int row) const {
+  const UINT state = StateImage(*this, row);
+  if (state == 0) return QPixmap();
+  int marked = -1;
+  for (int r = 0; r < GetItemCount() && marked < 0; ++r)
+    if (StateImage(*this, r) == 2) marked = r;
+  return OptionRowDelegate::Square(row, marked, state);
+}
 
 // Option list
 
@@ -46,8 +102,10 @@ void COptionListCtrl::InitUpdate() {
   m_StateImages.Add(2);
   SetImageList(&m_StateImages, 2);
   InsertColumn(0, "Sizes", LVCFMT_LEFT, 120);
-  if (QTreeWidget* l = GetList())
+  if (QTreeWidget* l = GetList()) {
     l->setSelectionMode(m_bSelectable ? QAbstractItemView::SingleSelection : QAbstractItemView::NoSelection);
+    l->setItemDelegateForColumn(0, new OptionRowDelegate(l));
+  }
 }
 
 CImageList* COptionListCtrl::SetImageList(CImageList* list, int type) {
@@ -167,33 +225,62 @@ bool dXYListCtrl::BeginEdit(int row, int column) {
   if (row < 0 || row >= GetItemCount()) return false;
   if (m_bTabEditing) column = m_nTabPos % m_nValues + 1;
   if (column < 1 || column > m_nValues) return false;  // the row's label
+  if (m_nEditColumn >= 0) EndEdit(GetEditText());
   m_nEditRow = row;
   m_nEditColumn = column;
   m_nTabPos = row * m_nValues + column - 1;
   m_strEdit = GetItemText(row, column);
+  QTreeWidget* l = GetList();
+  if (!l) return true;
+  if (!m_Edit.GetWidget()) {
+    if (!m_Edit.Create(0, CRect(0, 0, 60, 20), this, IDC_INPLACE)) return true;
+    m_Edit.SetFormatString("%.3f");
+  }
+  if (QWidget* w = m_Edit.GetWidget()) {
+    // Over the cell: at its left edge, one pixel above its top.
+    const QRect r = l->visualItemRect(l->topLevelItem(row));
+    const QPoint at = l->viewport()->mapTo(l, QPoint(l->header()->sectionViewportPosition(column), r.top() - 1));
+    w->setGeometry(at.x(), at.y(), l->columnWidth(column), r.height() + 2);
+    w->show();
+    w->setFocus();
+  }
+  m_Edit.SetWindowText(m_strEdit);
   return true;
 }
 
+CString dXYListCtrl::GetEditText() const {
+  return m_Edit.GetWidget() && m_nEditColumn >= 0 ? m_Edit.GetWindowTextString() : m_strEdit;
+}
+
 bool dXYListCtrl::EndEdit(const CString& text) {
-  if (m_nEditColumn < 0) return false;
+  if (m_nEditColumn < 0 || m_bEnding) return false;
+  m_bEnding = true;
   bool taken = false;
   if (!text.IsEmpty()) {
-    double inches = CTaskManager::Units.InchesFrom(std::atof(text.c_str()));
-    inches = std::clamp(inches, -10000.0, 10000.0);
+    // Held within 10000 inches either way in the user's unit, and written back.
+    double inches = 0;
+    if (m_Edit.GetWidget()) {
+      m_Edit.SetWindowText(text);
+      m_Edit.Validate(inches, -10000.0, 10000.0, &CTaskManager::Units);
+    } else {
+      inches = std::clamp(CTaskManager::Units.InchesFrom(std::atof(text.c_str())), -10000.0, 10000.0);
+    }
     SetItemValue(m_nEditRow, m_nEditColumn, inches);
     taken = true;
   }
+  if (QWidget* w = m_Edit.GetWidget()) w->hide();
   SetItemState(m_nEditRow, 0, LVIS_SELECTED | LVIS_FOCUSED);
   m_nEditColumn = -1;
   m_nEditRow = -1;
   m_strEdit.Empty();
+  m_bEnding = false;
   return taken;
 }
 
 void dXYListCtrl::TabStep(bool back) {
   const int cells = GetItemCount() * m_nValues;
   if (cells == 0) return;
-  if (m_nEditColumn >= 0) EndEdit(m_strEdit);
+  if (m_nEditColumn >= 0) EndEdit(GetEditText());
   m_nTabPos = ((m_nTabPos + (back ? -1 : 1)) % cells + cells) % cells;
   m_bTabEditing = true;
   BeginEdit(m_nTabPos / m_nValues, 0);

@@ -6,7 +6,9 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 
+#include "controls/numedit.h"
 #include "controls/treelistctrl.h"
 #include "geometry/point2d.h"
 #include "platform/qt/dlgctrls.h"
@@ -25,6 +27,9 @@ class COptionListCtrl : public CListCtrl {
   void CheckItem(int row);
   int GetCheckedItem() const { return m_nCheckedItem; }
   CImageList* SetImageList(CImageList* list, int type);
+  // What a row shows before its label: its grade colour against the marked row under
+  // its state picture; null without a state picture.
+  QPixmap RowSquare(int row) const;
   // The text, or as many leading characters as fit followed by "...".
   static CString MakeShortString(const QFontMetrics& metrics, const CString& text, int width, int margin);
   // Column 0 takes the new width less the vertical scroll bar.
@@ -53,7 +58,9 @@ class COptionListCtrl : public CListCtrl {
 
 class dXYListCtrl : public COptionListCtrl {
   DECLARE_DYNAMIC(dXYListCtrl)
+  DECLARE_MESSAGE_MAP()
  public:
+  static constexpr int IDC_INPLACE = 1061;
   explicit dXYListCtrl(bool selectable);
 
   void InitUpdate() override;
@@ -64,9 +71,10 @@ class dXYListCtrl : public COptionListCtrl {
   double GetItemValue(int row, int column) const;
   void OnSize(int cx, int cy) override { m_nListWidth = cx; (void)cy; }
 
-  // In-place editing of a value cell. Begin: the cell's text goes into the editor;
-  // false on the row's label. End: a non-empty text is held within +-10000 inches in
-  // the user's unit and written back with "%.3f".
+  // In-place editing of a value cell in a number edit over it. Begin: the cell's text
+  // goes into the edit; false on the row's label. End (also when the edit loses the
+  // focus): a non-empty text is held within +-10000 inches in the user's unit and
+  // written back with "%.3f".
   bool BeginEdit(int row, int column);
   bool EndEdit(const CString& text);
   // Tab (Shift+Tab back) steps over every value cell, wrapping, and starts editing.
@@ -74,13 +82,18 @@ class dXYListCtrl : public COptionListCtrl {
   int GetEditColumn() const { return m_nEditColumn; }
   int GetEditRow() const { return m_nEditRow; }
   int GetTabPosition() const { return m_nTabPos; }
-  CString GetEditText() const { return m_strEdit; }
+  CString GetEditText() const;
+  CNumEdit* GetInPlaceEdit() { return m_nEditColumn >= 0 && m_Edit.GetWidget() ? &m_Edit : nullptr; }
 
  protected:
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+  void OnEditLeft() { EndEdit(GetEditText()); }
 
  private:
   void BuildColumns();
+
+  CNumEdit m_Edit;
+  bool m_bEnding = false;
 
   int m_nEditRow = -1;
   int m_nEditColumn = -1;

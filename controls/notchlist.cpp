@@ -15,7 +15,9 @@
 #include "geometry/colordc.h"
 #include "model/units.h"
 #include "model/viewbase.h"
+#include "platform/qt/pictures.h"
 #include "platform/vkeys.h"
+#include "res/tvccore_res.h"
 
 using paramdlg::Units;
 
@@ -82,6 +84,13 @@ void CNotchesListCtrl::Update(int row) {
   SetItemText(row, COL_FROM_START, m_Edit.GetValueString(Units().InchesTo(fromStart)));
   SetItemText(row, COL_FROM_END, m_Edit.GetValueString(Units().InchesTo(fromEndDist)));
   SetItemState(row, INDEXTOSTATEIMAGEMASK(fromEnd ? 1 : 2), LVIS_STATEIMAGEMASK);
+  // The pictures: the style, and the anchored end's marker filled, the other's a ring.
+  if (QTreeWidget* l = GetList())
+    if (QTreeWidgetItem* item = l->topLevelItem(row)) {
+      item->setIcon(COL_STYLE, QIcon(qt::BitmapPart(IDB_NOTCH_STYLES, static_cast<int>(n->GetShape()) - 1, 16)));
+      item->setIcon(COL_START_MARK, QIcon(qt::BitmapPart(IDB_LIST_MARKERS, fromEnd ? 0 : 1, 16)));
+      item->setIcon(COL_END_MARK, QIcon(qt::BitmapPart(IDB_LIST_MARKERS, fromEnd ? 1 : 0, 16)));
+    }
 }
 
 void CNotchesListCtrl::CheckItem(int row, bool fromEnd) {

@@ -159,7 +159,9 @@ void CPTool::OnRButtonUp(UINT /*flags*/, CPoint point, CProjectView* view) {
     m_bRotStarted = false;
     return;
   }
-  view->PreEvents(nullptr);
+  // The pattern under the click, in the same points a left press selects with (the
+  // mouse moves leave the window's point, not the drawing's, as the current point).
+  view->PreEvents(&point);
   CProject* project = view->m_pProject;
   view->m_pCurPattern = project ? project->Select(view->m_DC, view->m_CurPt, view) : nullptr;
   view->PostEvents();

@@ -9,6 +9,7 @@
 #include "platform/object.h"
 #include "platform/types.h"
 #include "platform/vkeys.h"
+#include "res/tvccore_res.h"
 
 class ColorDC;
 class CPatternView;
@@ -88,8 +89,8 @@ class CPTool : public CTool {
   static constexpr int CLIP_INSET = 2;
   // The start delay of a move: a click without a drag moves nothing.
   static constexpr DWORD MOVE_START_DELAY = 200;
-  // The pattern pop-up menu.
-  static constexpr UINT IDR_PATTERN_POPUP = 231;
+  // The pattern pop-up menu (res/tvccore_ui.cpp).
+  static constexpr UINT IDR_PATTERN_POPUP = ::IDR_PATTERN_POPUP;
 
   CPTool() = default;
 

@@ -47,7 +47,14 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
           return (this->*e->pfn.cmdEx)(id);
         case CmdMapEntry::updateUI:
         case CmdMapEntry::updateUIRange: {
-          (this->*e->pfn.ui)(static_cast<CCmdUI*>(extra));
+          auto* ui = static_cast<CCmdUI*>(extra);
+          ui->m_bContinueRouting = FALSE;
+          (this->*e->pfn.ui)(ui);
+          // Passed on: the route goes on to its next target as if no handler were here.
+          if (ui->m_bContinueRouting) {
+            ui->m_bContinueRouting = FALSE;
+            return FALSE;
+          }
           return TRUE;
         }
         case CmdMapEntry::end:

@@ -99,9 +99,12 @@ class CCmdUI {
   // disableIfNoHandler is set, the item is enabled exactly when target has a command
   // handler for it. Returns whether an update handler answered.
   BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
+  // Called by an update handler that leaves the item to the next target of the route.
+  void ContinueRouting() { m_bContinueRouting = TRUE; }
 
   UINT m_nID = 0;
   BOOL m_bEnableChanged = FALSE;
+  BOOL m_bContinueRouting = FALSE;
 
  protected:
   virtual void OnEnable(BOOL /*on*/) {}

@@ -10,6 +10,7 @@
 
 #include "platform/archive.h"
 #include "platform/exceptions.h"
+#include "platform/winapp.h"
 #include "platform/file.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
@@ -44,10 +45,12 @@ CDocument::~CDocument() {
   if (m_pDocTemplate) m_pDocTemplate->RemoveDocument(this);
 }
 
-void CDocument::SetPathName(const char* path, BOOL /*addToRecent*/) {
+void CDocument::SetPathName(const char* path, BOOL addToRecent) {
   m_strPathName = path ? path : "";
   int slash = m_strPathName.ReverseFind('/');
   m_strTitle = slash >= 0 ? m_strPathName.Mid(slash + 1) : m_strPathName;
+  if (addToRecent && !m_strPathName.IsEmpty())
+    if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(m_strPathName);
 }
 
 void CDocument::AddView(CView* view) {

@@ -76,6 +76,8 @@ class CView : public CCmdTarget {
   virtual void OnMouseMove(UINT /*flags*/, CPoint /*point*/) {}
   // delta: 120 a notch away from the user; true when handled.
   virtual BOOL OnMouseWheel(UINT /*flags*/, short /*delta*/, CPoint /*screenPoint*/) { return FALSE; }
+  // A key before the frames' accelerators see it: true when the view took it.
+  virtual BOOL PreTranslateMessage(MSG* /*msg*/) { return FALSE; }
   virtual void OnKeyDown(UINT /*key*/, UINT /*repeat*/, UINT /*flags*/) {}
   virtual void OnKeyUp(UINT /*key*/, UINT /*repeat*/, UINT /*flags*/) {}
   virtual void OnChar(UINT /*ch*/, UINT /*repeat*/, UINT /*flags*/) {}

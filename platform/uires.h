@@ -85,12 +85,33 @@ struct PictureRes {
 // outside the palette).
 bool PicturePaletteColor(char c, COLORREF& color);
 
+// A button's face drawn from shapes on the grid of the bar's images (16 by 15), so
+// that it is as sharp at twice the size on a high-density screen. Coordinates are in
+// pixels of the grid: a line of width 1 along y = 3.5 covers row 3 exactly. Colours are
+// palette characters, 0 for none.
+struct FaceShape {
+  enum Kind { line, polygon, rect, ellipse, arc, label };
+  Kind kind = line;
+  // line, polygon: x, y pairs; rect: x, y, width, height; ellipse: centre x, y and
+  // radii; arc: centre x, y, radius, start and sweep in degrees (counter-clockwise);
+  // label: the top-left corner of its first character.
+  std::vector<float> values;
+  char pen = 'k';
+  char fill = 0;
+  float width = 1.0f;
+  // label: characters of the 3 by 5 pixel face font (digits, + - and capitals).
+  std::string text;
+};
+using ButtonFace = std::vector<FaceShape>;
+
 // A tool-bar resource: the commands of its buttons in order (0 a separator) and the
-// size of each button's picture in the bitmap resource of the same id.
+// size of each button's picture in the bitmap resource of the same id, or faces drawn
+// from shapes, one per button in order (separators have none).
 struct ToolBarRes {
   int imageWidth = 16;
   int imageHeight = 15;
   std::vector<UINT> buttons;
+  std::vector<ButtonFace> faces;
 };
 
 // Dialog templates. The dialog lays its controls out itself, in table order: each

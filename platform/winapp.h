@@ -98,6 +98,8 @@ class CWinApp : public CCmdTarget {
   // The template whose extension the path has (else the first) opens it; a document
   // already open on the path is the answer instead.
   virtual CDocument* OpenDocumentFile(const char* path);
+  // A document's new path for the recent-file list; the base keeps none.
+  virtual void AddToRecentFileList(const char* /*path*/) {}
   // Asks each modified document; false when the user cancels.
   virtual BOOL SaveAllModified();
   virtual void CloseAllDocuments();

@@ -64,6 +64,9 @@ const CStringModule coreStrings("TvcCore", {
     {IDS_DEFAULT_COLLECTION, "Default Collection"},
     {IDS_KEY_SHOW_OVERLAP_ERRORS, "show overlap errors"},
     {IDS_KEY_SHOW_OOB_ERRORS, "show out of bounds errors"},
+    // The pattern property sheet's captions (PatternPropDlg).
+    {282, "Pattern Properties"},
+    {283, "Pattern Properties - Multiple Selection"},
 });
 
 }  // namespace

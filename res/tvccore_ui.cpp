@@ -153,6 +153,52 @@ const PictureRes kMeasuringCursor(
     },
     7, 7);
 
+// The notch styles as the notch list shows them (bitmap 188): an edge along the top
+// with the cut of a Vee, a Slit, a Tee and a Castle below it, side by side.
+std::vector<std::string> NotchStyles() {
+  const char* rows[16] = {
+      //0123456789abcdef  Vee             Slit            Tee             Castle
+      "................................................................",
+      "................................................................",
+      "kkkk.......kkkkkkkkkkkkk.kkkkkkkkkkkkkkk.kkkkkkkkkkkk.....kkkkkk",
+      "....k.....k.............k...............k...........k.....k.....",
+      ".....k...k..............k...............k...........k.....k.....",
+      "......k.k...............k...............k...........k.....k.....",
+      ".......k................k...............k...........k.....k.....",
+      "........................k...............k...........k.....k.....",
+      "........................k...............k...........k.....k.....",
+      "........................k...........kkkkkkkkk.......kkkkkkk.....",
+      "................................................................",
+      "................................................................",
+      "................................................................",
+      "................................................................",
+      "................................................................",
+      "................................................................",
+  };
+  return std::vector<std::string>(rows, rows + 16);
+}
+
+// The end markers of the notch and option lists (bitmap 306): a free end (a ring) and
+// the anchored or marked one (a filled dot); pure red is the mask, left out here.
+std::vector<std::string> EndMarkers() {
+  return {"................................",
+          "................................",
+          "................................",
+          "................................",
+          ".....GGGGGG...........kkkkkk....",
+          "....G......G.........kbbbbbbk...",
+          "...G........G.......kbbbbbbbbk..",
+          "...G........G.......kbbbbbbbbk..",
+          "...G........G.......kbbbbbbbbk..",
+          "...G........G.......kbbbbbbbbk..",
+          "....G......G.........kbbbbbbk...",
+          ".....GGGGGG...........kkkkkk....",
+          "................................",
+          "................................",
+          "................................",
+          "................................"};
+}
+
 struct CoreUi {
   CUiResourceModule module{"TvcCore"};
   CoreUi() {
@@ -166,6 +212,13 @@ struct CoreUi {
     // The status tool bar: its four items; the one button's picture is a single pixel.
     module.AddToolBar(IDR_STAT_TOOLBAR, ToolBarRes{1, 1, {3999, 941, 4000, 942}})
         .AddPicture(PictureKind::bitmap, IDR_STAT_TOOLBAR, PictureRes({"Gk"}));
+    module.AddPicture(PictureKind::bitmap, IDB_NOTCH_STYLES, PictureRes(NotchStyles()))
+        .AddPicture(PictureKind::bitmap, IDB_LIST_MARKERS, PictureRes(EndMarkers()));
+    // What a right click on a pattern offers; the plug-ins add theirs to graded ones.
+    module.AddMenu(IDR_PATTERN_POPUP, MenuRes{{MenuPopup("&Pattern", {MenuCommand("&Undo\tCtrl+Z", 57643),
+                                                                      MenuCommand("&Redo\tCtrl+Y", 57644),
+                                                                      MenuSeparator(),
+                                                                      MenuCommand("Properties...", ID_PATTERN_PROPERTIES)})}});
     module.AddDialog(IDD_STAT_DLG, DialogRes{"", {DlgStatic("Mouse pt", 325).Style(DLG_RIGHT),
                                                    DlgEdit(300).SameRow(), DlgStatic("", 340).SameRow()}});
   }

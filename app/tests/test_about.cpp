@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+
 #include "app/aboutdlg.h"
 #include "app/tests/programfixture.h"
 #include "platform/hooks.h"
@@ -72,6 +74,25 @@ TEST(StaticLink, ALinkThatCannotBeOpenedBeepsAndStaysUnvisited) {
   EXPECT_EQ(opened, (std::vector<std::string>{"https://www.tavelcor.example", "mailto:support@tavelcor.example"}));
 
   CStaticLink::SetOpener(before);
+}
+
+TEST_F(Program, HelpTopicsShowsTheWholeTextInAFieldOfManyLinesThatScrolls) {
+  qt::ScriptedModals modals;
+  std::string shown;
+  bool manyLines = false, readOnly = false;
+  modals.Then([&](CWidgetWnd& dlg) {
+    CString text;
+    dlg.GetDlgItemText(1000, text);
+    shown = text.str();
+    auto* field = qobject_cast<QPlainTextEdit*>(dlg.FindChildById(1000));
+    manyLines = field && field->height() > 10 * field->fontMetrics().lineSpacing();
+    readOnly = field && field->isReadOnly();
+    qt::ClickButton(dlg, IDOK);
+  });
+  ShowHelpText(nullptr);
+  EXPECT_EQ(shown, QuillomarHelpText());
+  EXPECT_TRUE(manyLines);
+  EXPECT_TRUE(readOnly);
 }
 
 }  // namespace test_about

@@ -304,7 +304,7 @@ TEST_F(TableCommands, TheMaterialAndTableMenusShowSixEntriesThenMore) {
                                                                {33300, "More Materials..."}}));
   // Opened again, the menu is rebuilt, not grown.
   EXPECT_EQ(Items(materials).size(), 2u + names.size());
-  CMenu* tables = TopMenu("&Table");
+  CMenu* tables = TopMenu("T&able");
   ASSERT_NE(tables, nullptr);
   std::vector<std::pair<UINT, std::string>> rows;
   for (const auto& [id, text] : Items(tables))

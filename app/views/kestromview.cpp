@@ -458,6 +458,12 @@ BOOL CKestromView::OnMouseWheel(UINT flags, short delta, CPoint /*screenPoint*/)
   return TRUE;
 }
 
+BOOL CKestromView::PreTranslateMessage(MSG* msg) {
+  if (msg->message != WM_KEYDOWN || msg->wParam != VK_F3) return FALSE;
+  OnKeyDown(VK_F3, 1, static_cast<UINT>(HIWORD(msg->lParam)));
+  return TRUE;
+}
+
 void CKestromView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   if (key == VK_F3) {
     // Once per press: the key's repeats while held run nothing.
@@ -624,8 +630,8 @@ void CKestromView::SerializeFromClipboard(COleDataObject* /*data*/, PatternList*
 void CKestromView::OnUpdateEditUndo(CCmdUI* ui) {
   CTaskManager& history = sharedhistory::Holder(m_TaskManager);
   const bool can = history.CanUndo();
-  CString text("&Undo ");
-  if (can) text += history.GetUndoDescription();
+  const CString name = can ? history.GetUndoDescription() : CString();
+  CString text = name.IsEmpty() ? CString("&Undo") : "&Undo " + name;
   text += "\tCtrl-Z";
   ui->SetText(text);
   ui->Enable(can);
@@ -634,8 +640,8 @@ void CKestromView::OnUpdateEditUndo(CCmdUI* ui) {
 void CKestromView::OnUpdateEditRedo(CCmdUI* ui) {
   CTaskManager& history = sharedhistory::Holder(m_TaskManager);
   const bool can = history.CanRedo();
-  CString text("&Redo ");
-  if (can) text += history.GetRedoDescription();
+  const CString name = can ? history.GetRedoDescription() : CString();
+  CString text = name.IsEmpty() ? CString("&Redo") : "&Redo " + name;
   text += "\tCtrl-Y";
   ui->SetText(text);
   ui->Enable(can);

@@ -58,6 +58,8 @@ class CKestromView : public CProjectView {
   void OnRButtonUp(UINT flags, CPoint point) override;
   void OnMButtonUp(UINT flags, CPoint point) override;
   BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint) override;
+  // F3 is the strip's before the accelerators': quick nest once per press.
+  BOOL PreTranslateMessage(MSG* msg) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
   void OnKeyUp(UINT key, UINT repeat, UINT flags) override;
   BOOL OnSetCursor(CPoint point) override;

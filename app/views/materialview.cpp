@@ -1,4 +1,5 @@
 #include "app/views/materialview.h"
+#include "app/views/sharedhistory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -717,6 +718,8 @@ void MaterialView::OnKeyUp(UINT key, UINT, UINT) {
 // One-step tasks
 
 void MaterialView::RunOnce(CTask* task) {
+  // Run from the strip's pane (Flip Over Table) the strip may hold the shared history.
+  SharedHistory shared(m_TaskManager);
   const int before = m_TaskManager.GetAppliedCount();
   CPoint p = m_CurPt;
   if (!m_DC.IsDCValid()) PrepareAt(GetHost().GetCursorPos());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "res/tvccore_res.h"
 
 // Dialogs.
 constexpr UINT IDD_BOX_PATTERN = 136;
@@ -46,7 +47,7 @@ constexpr UINT ID_SCALE = 32791;
 constexpr UINT ID_DUPLICATE_OFFSET_PRESET = 32969;
 constexpr UINT ID_INC_ROTATE_PRESET = 32971;
 constexpr UINT ID_PATTERN_ARRAY = 32882;
-constexpr UINT ID_PATTERN_PROPERTIES = 32771;
+// ID_PATTERN_PROPERTIES (32771) is the core pop-up's.
 constexpr UINT ID_BLOCK_FUSE = 33175;
 constexpr UINT ID_REMOVE_GRADE_INFO = 32768;
 constexpr UINT ID_ALIGN_BY_ENTITY = 33035;

@@ -18,6 +18,7 @@
 #include "app/quillomar.h"
 #include "app/views/materialbar.h"
 #include "app/views/materialview.h"
+#include "app/views/sharedhistory.h"
 #include "app/views/stripids.h"
 #include "app/views/tablemenus.h"
 #include "controls/angles.h"
@@ -146,6 +147,7 @@ void MaterialView::OnUpdateGroup(CCmdUI* ui) { ui->Enable(SelectedOn(GetCurTable
 // Undo and redo
 
 void MaterialView::OnEditUndo() {
+  SharedHistory shared(m_TaskManager);
   m_TaskManager.Undo(GetKestromDoc());
   TableChanged();
   RedrawOtherPanes();
@@ -153,6 +155,7 @@ void MaterialView::OnEditUndo() {
 }
 
 void MaterialView::OnEditRedo() {
+  SharedHistory shared(m_TaskManager);
   m_TaskManager.Redo(GetKestromDoc());
   TableChanged();
   RedrawOtherPanes();
@@ -160,14 +163,17 @@ void MaterialView::OnEditRedo() {
 }
 
 void MaterialView::OnUpdateEditUndo(CCmdUI* ui) {
-  ui->Enable(m_TaskManager.CanUndo());
-  const CString name = m_TaskManager.GetUndoDescription();
+  // The history may be the strip's now.
+  CTaskManager& history = sharedhistory::Holder(m_TaskManager);
+  ui->Enable(history.CanUndo());
+  const CString name = history.GetUndoDescription();
   ui->SetText(name.IsEmpty() ? CString("&Undo\tCtrl-Z") : "&Undo " + name + "\tCtrl-Z");
 }
 
 void MaterialView::OnUpdateEditRedo(CCmdUI* ui) {
-  ui->Enable(m_TaskManager.CanRedo());
-  const CString name = m_TaskManager.GetRedoDescription();
+  CTaskManager& history = sharedhistory::Holder(m_TaskManager);
+  ui->Enable(history.CanRedo());
+  const CString name = history.GetRedoDescription();
   ui->SetText(name.IsEmpty() ? CString("&Redo\tCtrl-Y") : "&Redo " + name + "\tCtrl-Y");
 }
 
@@ -660,6 +666,18 @@ void MaterialView::OnUpdatePaneRotation(CCmdUI* ui) {
   main->SetRotation(s.copy ? s.copy->GetRotation() : angle(0.0));
   if (p) main->SetCopyCount(s.onTable, p->GetCopiesDue());
   else main->SetCopyCount(0, 0);
+  // The name is the table's selection's too, not what the strip left there: a band
+  // over several copies is a multiple selection.
+  const int selected = SelectedOn(GetCurTable());
+  if (selected > 1) main->SetPatternName("Multiple Selection");
+  else if (p && s.copy->IsSelected()) main->SetPatternName(p->GetName());
+  else if (selected == 0) main->SetPatternName("No Selection");
+  else {
+    CTable* table = GetCurTable();
+    for (POSITION pos = table->GetCopyList().GetHeadPosition(); pos;)
+      if (const Copy* c = table->GetCopyList().GetNextCopy(pos); c->IsSelected() && c->GetPattern())
+        main->SetPatternName(c->GetPattern()->GetName());
+  }
 }
 
 void MaterialView::OnUpdatePaneNestLength(CCmdUI* ui) {

@@ -2,10 +2,10 @@
 // arrows, the two pickers, and their strings.
 #include "app/views/viewres.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/barfaces.h"
 #include "app/views/materialbar.h"
 #include "app/views/rulerbar.h"
 #include "platform/strings.h"
@@ -55,19 +55,6 @@ std::vector<std::string> Arrow(int index, Face face) {
   return rows;
 }
 
-// A tool-bar button: the face with a glyph of rows of '#'.
-std::vector<std::string> Glyph(std::initializer_list<const char*> glyph, char ink) {
-  std::vector<std::string> rows(15, std::string(16, '.'));
-  int y = (15 - static_cast<int>(glyph.size())) / 2;
-  for (const char* line : glyph) {
-    const int x0 = (16 - static_cast<int>(std::strlen(line))) / 2;
-    for (int x = 0; line[x]; ++x)
-      if (line[x] == '#') rows[y][x0 + x] = ink;
-    ++y;
-  }
-  return rows;
-}
-
 struct NamedPicture {
   std::string name;
   PictureRes picture;
@@ -92,19 +79,11 @@ struct ViewUi {
     // Nine buttons: the table edit, the material list and the width edit take the
     // places of buttons 1, 4 and 6; 3, 5 and 7 part them.
     const std::vector<UINT> buttons = {403, IDC_TABLE_NUMBER, 401, 0, IDC_MATERIAL_LIST, 0, IDC_MATERIAL_WIDTH, 0, 404};
-    std::vector<std::vector<std::string>> faces = {
-        Glyph({"...#", "..##", ".###", "####", ".###", "..##", "...#"}, 'n'),
-        Glyph({"#"}, 'D'),
-        Glyph({"#...", "##..", "###.", "####", "###.", "##..", "#..."}, 'n'),
-        Glyph({"#"}, 'D'),
-        Glyph({"#"}, 'D'),
-        Glyph({"#...#.....", "##.##..#..", "#.#.#..#..", "#...#.###.", "#...#..#..", "#...#..#.."}, 'g'),
-    };
-    std::vector<std::string> strip(15);
-    for (const auto& f : faces)
-      for (int y = 0; y < 15; ++y) strip[y] += f[y];
-    module.AddToolBar(IDB_MATERIAL_BAR, ToolBarRes{16, 15, buttons});
-    module.AddPicture(PictureKind::bitmap, IDB_MATERIAL_BAR, PictureRes(strip));
+    // The edits and the list stand where buttons 2, 4 and 5 would be: blank faces.
+    ToolBarRes bar{16, 15, buttons, {}};
+    for (UINT b : buttons)
+      if (b != 0) bar.faces.push_back(b == 401 || b == 403 || b == 404 ? barfaces::FaceOf(b) : ButtonFace{});
+    module.AddToolBar(IDB_MATERIAL_BAR, bar);
 
     module.AddDialog(IDD_MOVE_PAD, DialogRes{"Nest",
                                              {DlgButton(IDC_MOVE_LEFT, ""), DlgButton(IDC_MOVE_UP, "").SameRow(),

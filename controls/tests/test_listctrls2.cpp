@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QStyleOptionViewItem>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QTreeWidget>
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "controls/listctrls2.h"
+#include "geometry/colordc.h"
 #include "controls/tests/controlsupport.h"
 #include "model/task.h"
 #include "model/units.h"
@@ -62,6 +65,35 @@ TEST(OptionList, TheStateImageMovesTheMarkAndTheTextDoesNot) {
   EXPECT_EQ(inert.GetCheckedItem(), -1);
 }
 
+TEST(OptionList, EachRowShowsItsGradeColourUnderItsStatePicture) {
+  Host host;
+  COptionListCtrl list(false, true);
+  ASSERT_TRUE(list.Create(0, Area(), &host.wnd, 1049));
+  list.InitUpdate();
+  for (const char* s : {"S", "M", "L"}) {
+    const int row = list.InsertItem(list.GetItemCount(), s);
+    list.SetItemState(row, INDEXTOSTATEIMAGEMASK(1), LVIS_STATEIMAGEMASK);
+  }
+  list.CheckItem(1);
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    const QImage square = list.RowSquare(row).toImage();
+    ASSERT_FALSE(square.isNull());
+    // The corner shows the grade colour against the marked row; the middle the state.
+    const COLORREF c = ColorDC::GetGradeColor(row, 1);
+    EXPECT_EQ(square.pixel(0, 0) & 0xFFFFFF, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)) & 0xFFFFFF);
+    COLORREF dot;
+    ASSERT_TRUE(PicturePaletteColor('b', dot));
+    EXPECT_EQ(square.pixel(7, 7) == qRgb(GetRValue(dot), GetGValue(dot), GetBValue(dot)), row == 1);
+  }
+  // The list draws the same before each label.
+  QStyleOptionViewItem option;
+  option.initFrom(list.GetList());
+  QAbstractItemDelegate* delegate = list.GetList()->itemDelegateForColumn(0);
+  ASSERT_NE(delegate, nullptr);
+  EXPECT_EQ(delegate->sizeHint(option, list.GetList()->model()->index(0, 0)).height() >= 16, true);
+}
+
 TEST(OptionList, ShortStringsEndInDots) {
   QFontMetrics fm(QApplication::font());
   const CString longText("A rather long size name that will not fit");
@@ -95,6 +127,20 @@ TEST(GradeIncrementList, ColumnsValuesAndTabEditing) {
   EXPECT_FALSE(list.BeginEdit(0, 0));  // the label is not edited
   ASSERT_TRUE(list.BeginEdit(0, 2));
   EXPECT_EQ(list.GetTabPosition(), 1);
+  // The cell is edited in a number edit over it, holding the cell's text.
+  ASSERT_NE(list.GetInPlaceEdit(), nullptr);
+  QWidget* edit = list.GetInPlaceEdit()->GetWidget();
+  EXPECT_TRUE(edit->isVisibleTo(list.GetList()));
+  const QRect cell = list.GetList()->visualItemRect(list.GetList()->topLevelItem(0));
+  EXPECT_NEAR(edit->geometry().top(), list.GetList()->viewport()->mapTo(list.GetList(), cell.topLeft()).y() - 1, 1);
+  EXPECT_EQ(list.GetEditText().str(), list.GetItemText(0, 2).str());
+  // Typed and left, the number is the cell's.
+  list.GetInPlaceEdit()->SetWindowText("12.7");
+  qttest::FocusOut(edit);
+  EXPECT_EQ(list.GetEditColumn(), -1);
+  EXPECT_FALSE(edit->isVisibleTo(list.GetList()));
+  EXPECT_EQ(list.GetItemText(0, 2).str(), "12.700");
+  ASSERT_TRUE(list.BeginEdit(0, 2));
   EXPECT_TRUE(list.EndEdit("1000000"));  // held to 10000 inches
   EXPECT_NEAR(list.GetItemValue(0, 2), 10000.0, 1e-3);
   // Tab over the four cells, wrapping; Shift+Tab back.

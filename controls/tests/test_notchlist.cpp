@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QImage>
+#include <QTreeWidget>
+
 #include "controls/notchlist.h"
 #include "controls/tests/controlsupport.h"
 #include "entities/eline.h"
@@ -78,6 +82,37 @@ TEST_F(NotchList, ShowsBothDistancesAndAnEndMarkerClickKeepsTheNotchInPlace) {
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(Notches(owner).size(), 1u);
+}
+
+// The picture a cell shows, as an image to compare.
+QImage CellPicture(CNotchesListCtrl& l, int row, int column) {
+  return l.GetList()->topLevelItem(row)->icon(column).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST_F(NotchList, RowsShowTheStylePictureAndTheAnchoredEndsMarker) {
+  ENotch* n = Attach(owner, 2);
+  EditNotchesDlg dlg(&owner, n, &view.m_DC, &view);
+  modals.Then([&](CWidgetWnd&) {
+    CNotchesListCtrl& l = dlg.m_List;
+    const QImage vee = CellPicture(l, 0, CNotchesListCtrl::COL_STYLE);
+    const QImage start = CellPicture(l, 0, CNotchesListCtrl::COL_START_MARK);
+    const QImage end = CellPicture(l, 0, CNotchesListCtrl::COL_END_MARK);
+    EXPECT_FALSE(vee.isNull());
+    // Anchored at its start: the start's marker is the filled one.
+    EXPECT_NE(start, end);
+    COLORREF dot;
+    ASSERT_TRUE(PicturePaletteColor('b', dot));
+    EXPECT_EQ(start.pixel(7, 7), qRgb(GetRValue(dot), GetGValue(dot), GetBValue(dot)));
+    l.ClickCell(0, CNotchesListCtrl::COL_END_MARK);
+    EXPECT_EQ(CellPicture(l, 0, CNotchesListCtrl::COL_END_MARK), start);
+    EXPECT_EQ(CellPicture(l, 0, CNotchesListCtrl::COL_START_MARK), end);
+    // Another style, another picture.
+    l.ClickCell(0, CNotchesListCtrl::COL_STYLE);
+    EXPECT_NE(CellPicture(l, 0, CNotchesListCtrl::COL_STYLE), vee);
+    l.EndEdit();
+    qt::ClickButton(dlg, IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
 TEST_F(NotchList, ReverseAllMeasuresEveryNotchFromTheOtherEnd) {

@@ -1,5 +1,6 @@
 #include "platform/qt/controlbar.h"
 
+
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
@@ -14,7 +15,9 @@
 #include <QWidgetAction>
 
 #include <cstdlib>
+#include <string>
 
+#include "platform/errorlog.h"
 #include "platform/qt/frame.h"
 #include "platform/qt/pictures.h"
 #include "platform/qt/qmwidget.h"
@@ -102,12 +105,13 @@ class PaneCmdUI : public CCmdUI {
 CControlBar::CControlBar() = default;
 
 CControlBar::~CControlBar() {
-  if (frame_ && CWnd::FromHandle(frame_->GetSafeHwnd()) == frame_) frame_->RemoveBar(this);
+  if (frame_ && CWnd::FromHandle(frameHandle_) == frame_) frame_->RemoveBar(this);
 }
 
 bool CControlBar::JoinFrame(CWnd* parent, DWORD style, UINT id) {
   frame_ = dynamic_cast<CFrameWnd*>(parent);
   if (!frame_) return false;
+  frameHandle_ = frame_->GetSafeHwnd();
   barStyle_ = style & (CBRS_ALIGN_ANY | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC | CBRS_SIZE_FIXED | CBRS_GRIPPER);
   SetDlgCtrlID(static_cast<int>(id));
   frame_->AddBar(this);
@@ -115,7 +119,7 @@ bool CControlBar::JoinFrame(CWnd* parent, DWORD style, UINT id) {
 }
 
 void CControlBar::OnWidgetDestroyed() {
-  if (frame_ && CWnd::FromHandle(frame_->GetSafeHwnd()) == frame_) frame_->RemoveBar(this);
+  if (frame_ && CWnd::FromHandle(frameHandle_) == frame_) frame_->RemoveBar(this);
   frame_ = nullptr;
 }
 
@@ -172,7 +176,8 @@ BOOL CToolBar::LoadToolBar(UINT id) {
   const ToolBarRes* res = FindToolBarRes(id);
   if (!res) return FALSE;
   SetSizes(CSize(res->imageWidth + 7, res->imageHeight + 7), CSize(res->imageWidth, res->imageHeight));
-  if (!LoadBitmap(id)) return FALSE;
+  faces_ = res->faces;
+  if (!LoadBitmap(id) && faces_.empty()) return FALSE;
   return SetButtons(res->buttons.data(), static_cast<int>(res->buttons.size()));
 }
 
@@ -260,14 +265,27 @@ void CToolBar::ApplyState(int index) {
   a->setCheckable((b.style & TBBS_CHECKBOX) != 0);
   a->setChecked((b.style & TBBS_CHECKED) != 0);
   a->setEnabled(!(b.style & TBBS_DISABLED));
-  const QPixmap pic = qt::StripPart(bitmap_, b.image, imageSize_.cx, imageSize_.cy);
-  if (!pic.isNull()) a->setIcon(QIcon(pic));
+  if (b.image >= 0 && b.image < static_cast<int>(faces_.size())) {
+    a->setIcon(qt::FaceIcon(faces_[static_cast<std::size_t>(b.image)], imageSize_.cx, imageSize_.cy));
+  } else {
+    const QPixmap pic = qt::StripPart(bitmap_, b.image, imageSize_.cx, imageSize_.cy);
+    if (!pic.isNull()) a->setIcon(QIcon(pic));
+  }
   if (a->text().isEmpty()) {
-    // The tip of a button: the command's prompt after its new line, or the prompt.
-    CString prompt = LoadStringRes(b.id);
+    // The command's prompt: the status bar's help before its new line, the button's
+    // tip after it (the help again when there is no tip).
+    const CString prompt = LoadStringRes(b.id);
     const int nl = prompt.Find('\n');
-    a->setText(FromCp1252(nl >= 0 ? prompt.Mid(nl + 1) : prompt));
-    if (a->text().isEmpty()) a->setText(QString::number(b.id));
+    const QString help = FromCp1252(nl >= 0 ? prompt.Left(nl) : prompt);
+    const QString tip = FromCp1252(nl >= 0 ? prompt.Mid(nl + 1) : prompt);
+    a->setText(tip.isEmpty() ? help : tip);
+    a->setToolTip(a->text());
+    a->setStatusTip(help);
+    if (a->text().isEmpty()) {
+      // A command without its prompt is a fault of the resources: said, not shown as a number.
+      platform::LogError("command " + std::to_string(b.id) + " of a tool bar has no prompt");
+      a->setText(QString::number(b.id));
+    }
   }
 }
 

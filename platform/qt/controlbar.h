@@ -10,6 +10,7 @@
 
 #include "model/framebase.h"
 #include "platform/qt/widgetwnd.h"
+#include "platform/uires.h"
 
 class CFrameWnd;
 class QAction;
@@ -78,6 +79,8 @@ class CControlBar : public CWidgetWnd {
 
  private:
   CFrameWnd* frame_ = nullptr;
+  // The frame may be gone before its bar: it is asked after by its handle.
+  HWND frameHandle_ = nullptr;
   DWORD barStyle_ = 0;
 };
 
@@ -128,6 +131,8 @@ class CToolBar : public CControlBar {
   std::vector<Button> buttons_;
   QObject* buttonFilter_ = nullptr;  // the bar's: presses on its buttons come here first
   CBitmap bitmap_;
+  // Faces drawn from shapes, by image index; the bitmap's pictures stand in without.
+  std::vector<ButtonFace> faces_;
   CSize buttonSize_{23, 22};
   CSize imageSize_{16, 15};
 };

@@ -1,5 +1,7 @@
 #include "platform/qt/dlgctrls.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -8,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPointer>
@@ -38,6 +41,7 @@ using QmPushButton = QmWidget<QPushButton>;
 using QmCheckBox = QmWidget<QCheckBox>;
 using QmRadioButton = QmWidget<QRadioButton>;
 using QmLineEdit = QmWidget<QLineEdit>;
+using QmPlainTextEdit = QmWidget<QPlainTextEdit>;
 using QmComboBox = QmWidget<QComboBox>;
 using QmListWidget = QmWidget<QListWidget>;
 using QmGroupBox = QmWidget<QGroupBox>;
@@ -55,6 +59,8 @@ void WireNotifications(QWidget* w) {
     QObject::connect(b, &QAbstractButton::clicked, b, [b] { Notify(b, BN_CLICKED); });
   } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
     QObject::connect(e, &QLineEdit::textChanged, e, [e] { Notify(e, EN_CHANGE); });
+  } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+    QObject::connect(m, &QPlainTextEdit::textChanged, m, [m] { Notify(m, EN_CHANGE); });
   } else if (auto* c = qobject_cast<QComboBox*>(w)) {
     QObject::connect(c, qOverload<int>(&QComboBox::activated), c, [c] { Notify(c, CBN_SELCHANGE); });
     QObject::connect(c, &QComboBox::editTextChanged, c, [c] { Notify(c, CBN_EDITCHANGE); });
@@ -575,6 +581,17 @@ void CWidgetWnd::CreateControls(QWidget* area, const DialogRes& res) {
         break;
       }
       case DlgKind::Edit: {
+        if (c.style & DLG_MULTILINE) {
+          // A text of several lines, scrolled when it is longer than the field.
+          auto* m = new QmPlainTextEdit;
+          m->setPlainText(text);
+          m->setReadOnly((c.style & DLG_READONLY) != 0);
+          m->setLineWrapMode(QPlainTextEdit::NoWrap);
+          const int lines = std::clamp(static_cast<int>(text.count('\n')) + 2, 4, 24);
+          m->setMinimumSize(c.width > 0 ? c.width : 240, lines * m->fontMetrics().lineSpacing() + 12);
+          w = m;
+          break;
+        }
         auto* e = new QmLineEdit(text);
         e->setMinimumWidth(c.width > 0 ? c.width : 80);
         if (c.style & DLG_READONLY) e->setReadOnly(true);

@@ -1,12 +1,18 @@
 #include "platform/qt/frame.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSplitter>
+#include <QStyle>
+#include <QTextEdit>
 #include <QToolBar>
 
 #include <algorithm>
@@ -47,6 +53,22 @@ Qt::ToolBarArea AreaOf(UINT dockBarId, DWORD barStyle) {
     case AFX_IDW_DOCKBAR_RIGHT: return Qt::RightToolBarArea;
     default: return Qt::TopToolBarArea;
   }
+}
+
+// A key that the text field with the focus uses itself (Delete, the letters, Ctrl+C in
+// the material bar's edits): it stays the field's and runs no command.
+bool TextEntryKey(HWND target, UINT key, bool ctrl, bool alt) {
+  auto* wnd = dynamic_cast<CWidgetWnd*>(CWnd::FromHandle(target));
+  QWidget* focus = wnd ? wnd->GetWidget() : nullptr;
+  const auto* combo = qobject_cast<QComboBox*>(focus);
+  const bool entry = qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
+                     qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) ||
+                     (combo && combo->isEditable());
+  if (!entry || alt) return false;
+  if (key >= VK_F1 && key <= VK_F1 + 23) return false;
+  if (key == VK_PRIOR || key == VK_NEXT) return false;
+  if (!ctrl) return true;
+  return key == 'A' || key == 'C' || key == 'V' || key == 'X' || key == 'Y' || key == 'Z';
 }
 
 class QtDocFrames : public CDocFrameFactory {
@@ -339,6 +361,7 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
   if (msg->message != WM_KEYDOWN || accels_.empty()) return FALSE;
   const UINT key = static_cast<UINT>(msg->wParam);
   const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0, alt = GetKeyState(VK_MENU) < 0;
+  if (TextEntryKey(msg->hwnd, key, ctrl, alt)) return FALSE;
   for (const AccelRes& a : accels_) {
     if (a.key != key || ((a.flags & FCONTROL) != 0) != ctrl || ((a.flags & FSHIFT) != 0) != shift ||
         ((a.flags & FALT) != 0) != alt)
@@ -505,7 +528,27 @@ void CMDIFrameWnd::MDIActivate(CWnd* child) {
 }
 
 void CMDIFrameWnd::MDICascade() {
-  if (mdiArea_) mdiArea_->cascadeSubWindows();
+  if (!mdiArea_) return;
+  // Each window a step below and right of the one behind it, as large as the steps
+  // leave room for (and at least two thirds of the area): Qt's own cascade sizes them
+  // by their hints, which left a table window a title bar and little else.
+  std::vector<CMDIChildWnd*> children = GetMDIChildren();
+  std::reverse(children.begin(), children.end());
+  const QSize area = mdiArea_->viewport()->size();
+  const int step = mdiArea_->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
+  const int n = static_cast<int>(children.size());
+  const int w = std::max(area.width() - step * (n - 1), area.width() * 2 / 3);
+  const int h = std::max(area.height() - step * (n - 1), area.height() * 2 / 3);
+  int i = 0;
+  for (CMDIChildWnd* c : children) {
+    QMdiSubWindow* sub = c->GetSubWindow();
+    if (!sub) continue;
+    if (sub->isMaximized() || sub->isMinimized()) sub->showNormal();
+    const int offset = (step * i++) % std::max(1, std::min(area.width() - w, area.height() - h) + 1);
+    sub->setGeometry(offset, offset, w, h);
+    sub->raise();
+  }
+  if (!children.empty()) mdiArea_->setActiveSubWindow(children.back()->GetSubWindow());
 }
 
 void CMDIFrameWnd::MDITile() {
@@ -532,7 +575,8 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::GetMDIChildren() const {
 }
 
 void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
-  if (child == activeChild_) return;
+  // None again is told too: the last child, gone, left its menu on the bar.
+  if (child && child == activeChild_) return;
   CMDIChildWnd* old = activeChild_;
   activeChild_ = child;
   if (old) old->OnMDIActivate(FALSE, child, old);
@@ -550,9 +594,10 @@ CDocument* CMDIFrameWnd::GetActiveDocument() {
 BOOL CMDIFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
   if (CMDIChildWnd* child = activeChild_) {
     child->routedByFrame_ = true;
+    const HWND handle = child->GetSafeHwnd();
     const BOOL handled = child->OnCmdMsg(id, code, extra, handlerInfo);
-    // The child may be gone after its command.
-    if (CWnd::FromHandle(child->GetSafeHwnd()) == child) child->routedByFrame_ = false;
+    // The child may be gone after its command (File Close): only its handle is asked.
+    if (CWnd::FromHandle(handle) == child) child->routedByFrame_ = false;
     if (handled) return TRUE;
   }
   if (CFrameWnd::RouteOwn(id, code, extra, handlerInfo)) return TRUE;

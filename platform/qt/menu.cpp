@@ -11,6 +11,7 @@
 
 #include "platform/qt/qtconv.h"
 #include "platform/qt/widgetwnd.h"
+#include "platform/strings.h"
 
 namespace {
 
@@ -301,6 +302,10 @@ void CMenu::FillQMenu(QMenu* menu, CWnd* target, const std::function<void(CMenu*
     }
     QAction* a = menu->addAction(text);
     a->setData(it.id);
+    // The command's prompt before its new line is the status bar's help.
+    const CString prompt = LoadStringRes(it.id);
+    const int nl = prompt.Find('\n');
+    a->setStatusTip(FromCp1252(nl >= 0 ? prompt.Left(nl) : prompt));
     a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
     if (it.flags & MF_CHECKED) {
       a->setCheckable(true);

@@ -1,6 +1,7 @@
 #include "platform/qt/viewwnd.h"
 
 #include <algorithm>
+#include <string>
 
 #include <QApplication>
 #include <QCursor>
@@ -16,6 +17,7 @@
 #include "model/appbase.h"
 #include "model/viewbase.h"
 #include "platform/document.h"
+#include "platform/errorlog.h"
 #include "platform/qt/frame.h"
 #include "platform/qt/menu.h"
 #include "platform/qt/pictures.h"
@@ -361,9 +363,15 @@ bool CViewWnd::IsKeyDown(UINT vk) const {
 
 void CViewWnd::TrackPopupMenu(UINT menuId, CPoint screenPoint, bool withPlugIns) {
   CMenu menu;
-  if (!menu.LoadMenu(menuId)) return;
+  if (!menu.LoadMenu(menuId)) {
+    platform::LogError("pop-up menu " + std::to_string(menuId) + " is not among the resources");
+    return;
+  }
   CMenu* popup = menu.GetSubMenu(0);
-  if (!popup) return;
+  if (!popup) {
+    platform::LogError("menu " + std::to_string(menuId) + " holds no pop-up");
+    return;
+  }
   if (withPlugIns)
     if (CKestromAppBase* app = CKestromAppBase::Get()) app->m_DllFuncs.GetPopupMenus(popup);
   CWnd* owner = AfxGetMainWnd();
@@ -404,6 +412,8 @@ void CViewWnd::Activate() {
     }
   }
 }
+
+BOOL CViewWnd::PreTranslateMessage(MSG* msg) { return view_ && view_->PreTranslateMessage(msg); }
 
 void CViewWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   keysDown_.insert(key);

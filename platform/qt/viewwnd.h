@@ -83,6 +83,7 @@ class CViewWnd : public CWidgetWnd {
 
  protected:
   void CaptureChanged(bool captured) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
   void OnKeyUp(UINT key, UINT repeat, UINT flags) override;
   void OnChar(UINT ch, UINT repeat, UINT flags) override;

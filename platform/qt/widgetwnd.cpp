@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QWidget>
@@ -229,6 +230,7 @@ void CWidgetWnd::SetWindowText(const char* text) {
   else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(l->buddy() ? t : qt::StripMnemonic(t));
   else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
   else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
+  else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(t);
   else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(t);
   else if (auto* c = qobject_cast<QComboBox*>(w)) {
     if (c->isEditable()) c->setEditText(t);
@@ -244,6 +246,7 @@ void CWidgetWnd::GetWindowText(CString& text) const {
   else if (auto* l = qobject_cast<QLabel*>(w)) t = l->text();
   else if (auto* b = qobject_cast<QAbstractButton*>(w)) t = b->text();
   else if (auto* e = qobject_cast<QLineEdit*>(w)) t = e->text();
+  else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) t = m->toPlainText();
   else if (auto* g = qobject_cast<QGroupBox*>(w)) t = g->title();
   else if (auto* c = qobject_cast<QComboBox*>(w)) t = c->currentText();
   else t = w->windowTitle();

@@ -43,6 +43,10 @@ enum {
   IDC_TABLE_LINE = 1021,
   IDC_NAME = 1023,
   IDC_FRAMING_MARK = 1027,
+  IDC_FRAME_NUMBER = 1029,
+  IDC_FRAME_COUNT = 1030,
+  IDC_FRAME_LABEL = 1070,
+  IDC_FRAME_OF = 1071,
   IDC_WIDTH = 1031,
   IDC_COMMANDS = 1032,
   IDC_STATUS = 1033,
@@ -157,6 +161,9 @@ BOOL PlotterStatusDlg::OnInitDialog() {
   CheckDlgButton(IDC_CLOSE_AFTER, m_nCloseAfterPlotting != 0 ? 1 : 0);
   const bool framing = m_pPlotter && m_pPlotter->Settings().framing;
   SetDlgItemText(IDC_FRAMING_MARK, framing ? "X" : "");
+  // The frame counter is the job's only when it frames: otherwise the line goes.
+  for (int id : {IDC_FRAME_LABEL, IDC_FRAME_NUMBER, IDC_FRAME_OF, IDC_FRAME_COUNT})
+    if (CWnd* w = GetDlgItem(id)) w->ShowWindow(framing ? SW_SHOW : SW_HIDE);
   if (m_pPlotter && m_pPlotter->GetNoHandshake()) {
     for (int id : {901, 902, 903, 1019, 1020})
       if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);

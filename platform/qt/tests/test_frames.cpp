@@ -165,7 +165,10 @@ class Frames : public ::testing::Test {
                                                      MenuCommand("&Updated", kUpdated),
                                                      MenuCommand("&Nobody", kNoHandler)}),
                                  MenuPopup("&Window", {MenuCommand("&Tile", 33187)})}});
-    res.AddAccelerators(kMainId, {{FVIRTKEY | FCONTROL, 'M', kFirst + kMain}, {FVIRTKEY, VK_F1 + 1, kFirst + kApp}});
+    res.AddAccelerators(kMainId, {{FVIRTKEY | FCONTROL, 'M', kFirst + kMain},
+                                  {FVIRTKEY, VK_F1 + 1, kFirst + kApp},
+                                  {FVIRTKEY, VK_DELETE, kFirst + kMain},
+                                  {FVIRTKEY | FCONTROL, 'C', kFirst + kMain}});
     res.AddAccelerators(kDocId, {{FVIRTKEY | FCONTROL, 'R', kFirst + kView}, {FVIRTKEY, VK_F1 + 1, kFirst + kDoc}});
     app.m_CmdManagers.AddTail(&manager);
     app.AddDocTemplate(new CMultiDocTemplate(kDocId, RUNTIME_CLASS(RouteDoc), RUNTIME_CLASS(RouteChild),
@@ -311,6 +314,23 @@ TEST_F(Frames, KeysOfTheAcceleratorTablesBecomeCommandsTheChildFramesFirst) {
   qttest::Key(view, Qt::Key_F2);  // both tables have it: the child's wins
   qttest::Key(view, Qt::Key_R);   // without Ctrl it is no accelerator
   EXPECT_EQ(routeLog, (std::vector<std::string>{"view:1", "main:4", "doc:2"}));
+}
+
+TEST_F(Frames, ATextFieldKeepsTheKeysItEditsWithAndPassesTheOthersOn) {
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), main, 941));
+  edit.GetWidget()->setFocus();
+  QWidget* field = edit.GetWidget();
+  qttest::Key(field, Qt::Key_Delete);
+  qttest::Key(field, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(routeLog.empty());
+  qttest::Key(field, Qt::Key_M, Qt::ControlModifier);
+  qttest::Key(field, Qt::Key_F2);
+  EXPECT_EQ(routeLog, (std::vector<std::string>{"main:4", "app:5"}));
+  routeLog.clear();
+  // Outside a text field the same keys are commands.
+  qttest::Key(main->MDIGetActive()->GetViewWnd(second)->GetWidget(), Qt::Key_Delete);
+  EXPECT_EQ(routeLog, (std::vector<std::string>{"main:4"}));
 }
 
 namespace {

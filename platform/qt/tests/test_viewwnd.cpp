@@ -11,6 +11,7 @@
 #include "model/pattask.h"
 #include "model/tool.h"
 #include "model/viewbase.h"
+#include "platform/errorlog.h"
 #include "platform/qt/menu.h"
 #include "platform/qt/qpainterdc.h"
 #include "platform/qt/tests/qttestsupport.h"
@@ -170,6 +171,24 @@ TEST_F(ViewWindows, PopupMenusGoToTheMainWindowAndTipsShowOverTheirTools) {
   EXPECT_TRUE(wnd->ToolTip(CPoint(10, 10), CPoint(10, 10)));
   EXPECT_FALSE(wnd->ToolTip(CPoint(50, 50), CPoint(50, 50)));
   EXPECT_EQ(view.m_DC.toolTip, &wnd->GetToolTips());
+}
+
+TEST_F(ViewWindows, APopupMenuTheResourcesLackIsALoggedErrorAndShowsNothing) {
+  platform::TakeLoggedErrors();
+  bool shown = false;
+  CMenu::TrackHook old = CMenu::SetTrackHook([&](CMenu&, CPoint) {
+    shown = true;
+    return 0u;
+  });
+  view.GetHost().TrackPopupMenu(7499, CPoint(10, 10), false);
+  CUiResourceModule res("popup without pop-up");
+  res.AddMenu(7498, MenuRes{{MenuCommand("&Edit", 32818)}});
+  view.GetHost().TrackPopupMenu(7498, CPoint(10, 10), false);
+  CMenu::SetTrackHook(old);
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(platform::TakeLoggedErrors(), (std::vector<std::string>{"pop-up menu 7499 is not among the resources",
+                                                                     "menu 7498 holds no pop-up"}));
+  EXPECT_TRUE(main.commands.empty());
 }
 
 TEST_F(ViewWindows, TheCursorsTasksAskForShowOnTheWindowHoldingTheMouse) {

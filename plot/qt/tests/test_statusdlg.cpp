@@ -172,6 +172,19 @@ TEST_F(StatusWindow, TheImageCountIsHeldToOneThroughNinetyNine) {
   EXPECT_EQ(dlg->ItemText(1069).str(), "Table: 3 of ");
 }
 
+TEST_F(StatusWindow, TheFrameLineShowsOnlyWhenTheJobFramesAndStartsAtNothing) {
+  Open();
+  for (int id : {1070, 1029, 1071, 1030}) EXPECT_FALSE(dlg->FindChildById(id)->isVisible()) << id;
+  dlg->OnCancel();
+  dlg = nullptr;
+  qttest::Settle();
+  p->Settings().framing = true;
+  Open();
+  for (int id : {1070, 1029, 1071, 1030}) EXPECT_TRUE(dlg->FindChildById(id)->isVisible()) << id;
+  EXPECT_EQ(dlg->ItemText(1029).str(), "0");
+  EXPECT_EQ(dlg->ItemText(1030).str(), "0");
+}
+
 TEST_F(StatusWindow, CancelWhileTheWorkerRunsKeepsTheWindowUntilItsCloseRequest) {
   p->Settings().homeWhenFinished = false;
   p->Settings().cutOffLeft = false;
