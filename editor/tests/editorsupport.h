@@ -188,8 +188,25 @@ class EditorTest : public ::testing::Test {
     return e;
   }
   CEntityList& List() { return pattern_.GetEntList(); }
+  // A fresh start: the history goes first (its tasks hold nodes of the list).
+  void ClearPattern() {
+    mgr_.reset();
+    List().DestroyAll();
+    mgr_ = std::make_unique<EditTaskManager>();
+  }
   // A polyline through the points, appended.
   EPoly* AddPoly(std::initializer_list<point2d> pts, bool selected = true) { return Add(new EPoly(Pts(pts)), selected); }
+  // The outline of a width by height box from the origin, counter-clockwise (bottom,
+  // right, top, left), selected lines of the perimeter loop.
+  std::vector<ELine*> AddBox(double width, double height) {
+    const point2d c[4] = {{0.0, 0.0}, {width, 0.0}, {width, height}, {0.0, height}};
+    std::vector<ELine*> sides;
+    for (int i = 0; i < 4; ++i) {
+      sides.push_back(Add(new ELine(c[i], c[(i + 1) % 4]), true));
+      sides.back()->SetRoundTrip(true);
+    }
+    return sides;
+  }
   int Count() const { return pattern_.GetEntList().GetCount(); }
   entity* At(int i) {
     POSITION pos = List().FindIndex(i);
