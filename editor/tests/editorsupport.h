@@ -197,8 +197,9 @@ class EditorTest : public ::testing::Test {
   // A polyline through the points, appended.
   EPoly* AddPoly(std::initializer_list<point2d> pts, bool selected = true) { return Add(new EPoly(Pts(pts)), selected); }
   // The outline of a width by height box from the origin, counter-clockwise (bottom,
-  // right, top, left), selected lines of the perimeter loop.
+  // right, top, left), selected lines of the perimeter loop of a closed pattern.
   std::vector<ELine*> AddBox(double width, double height) {
+    pattern_.SetClosed(true);
     const point2d c[4] = {{0.0, 0.0}, {width, 0.0}, {width, height}, {0.0, height}};
     std::vector<ELine*> sides;
     for (int i = 0; i < 4; ++i) {
