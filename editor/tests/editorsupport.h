@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -89,6 +90,14 @@ inline CPoly Pts(std::initializer_list<point2d> pts) {
 inline EBezier* CurveAlong(const point2d& a, const point2d& b) {
   const ELine line(a, b);
   return new EBezier(&line);
+}
+
+// A face of the font package the build installs, for outline text.
+inline LOGFONT OutlineFont(const char* face = "DejaVu Sans") {
+  LOGFONT lf;
+  lf.lfHeight = 200;
+  std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return lf;
 }
 
 // What an element looks like, to compare a pattern before and after undo and redo:

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "controls/tests/controlsupport.h"
 #include "editor/tasks/tecirclestopoints.h"
@@ -28,13 +27,6 @@ using editortest::Shapes;
 
 constexpr double kPi = 3.14159265358979323846;
 
-LOGFONT Font(const char* face = "DejaVu Sans") {
-  LOGFONT lf;
-  lf.lfHeight = 200;
-  std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-  return lf;
-}
-
 class Conversions : public editortest::EditorTest {
  protected:
   EPoint* Point(const point2d& at, unsigned plotType, bool selected) {
@@ -43,7 +35,7 @@ class Conversions : public editortest::EditorTest {
     return p;
   }
   EFont* Text(const char* text, const point2d& at, bool selected = true) {
-    auto* f = Add(new EFont(text, 1.0, Font(), dc_.get()), selected);
+    auto* f = Add(new EFont(text, 1.0, editortest::OutlineFont(), dc_.get()), selected);
     f->SetStartPt(at);
     return f;
   }
