@@ -132,12 +132,7 @@ int CSlashTask::SplitAtSlash() {
     }
     ++i;
   }
-  if (m_EvNodes.GetSize() > 0) {
-    DeselectCutter();
-    m_nSplits = 1;
-  } else {
-    m_bCancel = true;
-  }
+  EndCut();
   return count;
 }
 

@@ -39,13 +39,17 @@ int TEBreakEntity::SplitAtCutter() {
     m_BreakPts.Append(crossings);
     ++i;
   }
+  EndCut();
+  return m_EvNodes.GetSize();
+}
+
+void TEBreakEntity::EndCut() {
   if (m_EvNodes.GetSize() > 0) {
     DeselectCutter();
     m_nSplits = 1;
   } else {
     m_bCancel = true;
   }
-  return m_EvNodes.GetSize();
 }
 
 void TEBreakEntity::DeselectCutter() {

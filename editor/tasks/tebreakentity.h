@@ -32,6 +32,9 @@ class TEBreakEntity : public TEBreak {
   // the crossings are collected. With nodes left the cutter is deselected and the
   // split count set, else the task asks to be cancelled. The nodes left.
   int SplitAtCutter();
+  // The cut is made when nodes are left: the cutter is deselected and the split count
+  // set; else the task asks to be cancelled.
+  void EndCut();
   // The cutter as shown: deselected.
   void DeselectCutter();
 

@@ -51,13 +51,7 @@ bool TECellTriangulation::BuildLines(entity* base, CEntityList& lines) {
   CTriCellDlg dlg(nullptr, base);
   if (dlg.DoModal() != IDOK) return false;
   point2d s, e;
-  if (base) {
-    s = base->GetStartPt();
-    e = base->GetEndPt();
-  } else {
-    e = point2d(0.0, dlg.m_Lengths[CTriCellDlg::LEFT]);
-    lines.AddTail(new ELine(e, s));
-  }
+  BaseEnds(base, dlg.m_Lengths[CTriCellDlg::LEFT], lines, s, e);
   point2d q1, q2;
   Corners(s, e, dlg.m_Lengths, q1, q2);
   lines.AddTail(new ELine(q2, e));

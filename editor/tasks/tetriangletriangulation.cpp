@@ -10,13 +10,7 @@ bool TETriangleTriangulation::BuildLines(entity* base, CEntityList& lines) {
   CTriTriDlg dlg(nullptr, base ? base->GetStartPt().DistanceTo(base->GetEndPt()) : -1.0, false, nullptr);
   if (dlg.DoModal() != IDOK) return false;
   point2d s, e;
-  if (base) {
-    s = base->GetStartPt();
-    e = base->GetEndPt();
-  } else {
-    e = point2d(0.0, dlg.m_BaseLength);
-    lines.AddTail(new ELine(e, s));
-  }
+  BaseEnds(base, dlg.m_BaseLength, lines, s, e);
   const point2d apex = Apex(s, e, dlg.m_DistA, dlg.m_DistB);
   lines.AddTail(new ELine(apex, e));
   lines.AddTail(new ELine(s, apex));

@@ -47,6 +47,17 @@ point2d TETriangulate::Apex(const point2d& s, const point2d& e, double fromEnd, 
   return e + leg;
 }
 
+void TETriangulate::BaseEnds(entity* base, double length, CEntityList& lines, point2d& s, point2d& e) {
+  if (base) {
+    s = base->GetStartPt();
+    e = base->GetEndPt();
+    return;
+  }
+  s = point2d();
+  e = point2d(0.0, length);
+  lines.AddTail(new ELine(e, s));
+}
+
 entity* TETriangulate::GetBaseElement() {
   return m_SavedPos && List().IsInList(m_SavedPos) ? List().GetEntityAt(m_SavedPos) : nullptr;
 }

@@ -41,6 +41,9 @@ class TETriangulate : public TEModify, public CTriCellTarget {
   // The apex at fromEnd from e and fromStart from s, right of the direction s to e. Sides
   // that make no triangle put it on the base line.
   static point2d Apex(const point2d& s, const point2d& e, double fromEnd, double fromStart);
+  // The ends of the base: the base element's, or (0, 0) and (0, length) with a line
+  // from the end to the start made for it.
+  static void BaseEnds(entity* base, double length, CEntityList& lines, point2d& s, point2d& e);
 
  protected:
   CPatternView* m_pView;

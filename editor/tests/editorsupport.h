@@ -259,6 +259,15 @@ class EditorTest : public ::testing::Test {
     pattern_.SetCurEnt(e);
     return e;
   }
+  // Undo gives the pattern back as before, redo as after the task (to 1e-9).
+  void ExpectUndoRedo(const std::vector<Shape>& before) {
+    const auto after = Shapes(List());
+    ASSERT_TRUE(mgr_->CanUndo());
+    mgr_->Undo(nullptr);
+    EXPECT_TRUE(SameShapes(Shapes(List()), before)) << "after undo";
+    mgr_->Redo(nullptr);
+    EXPECT_TRUE(SameShapes(Shapes(List()), after)) << "after redo";
+  }
   // A typed point in the user's unit, as the point entry hands it on.
   int Type(double x, double y, int kind = 'A') { return mgr_->EnterFP(point2d(x, y), kind); }
 

@@ -32,15 +32,6 @@ class Duplicates : public editortest::EditorTest {
     EditorTest::TearDown();
   }
   ELine* Line(const point2d& a, const point2d& b, bool selected = true) { return Add(new ELine(a, b), selected); }
-  // Undo gives the pattern back as before, redo as after, in the same order.
-  void ExpectUndoRedo(const std::vector<editortest::Shape>& before) {
-    const auto after = Shapes(List());
-    ASSERT_TRUE(mgr_->CanUndo());
-    mgr_->Undo(nullptr);
-    EXPECT_TRUE(SameShapes(Shapes(List()), before)) << "after undo";
-    mgr_->Redo(nullptr);
-    EXPECT_TRUE(SameShapes(Shapes(List()), after)) << "after redo";
-  }
 };
 
 TEST_F(Duplicates, DuplicatesGoInBeforeTheCurrentElementShiftedAndSelectedInsteadOfTheOriginals) {
@@ -152,7 +143,9 @@ TEST_F(Duplicates, ThreeConnectedLinesOffsetAsAChainOfPolylinesThatStillMeet) {
     EXPECT_EQ(piece->GetDynEntList().GetCount(), i == 1 ? 2 : 1);
     for (POSITION pos = piece->GetDynEntList().GetHeadPosition(); pos;)
       EXPECT_EQ(piece->GetDynEntList().GetNextElement(pos)->GetOwner(), piece);
-    if (i > 0) EXPECT_TRUE(Near(At(i - 1)->GetEndPt(), piece->GetStartPt(), 1e-9)) << i;
+    if (i > 0) {
+      EXPECT_TRUE(Near(At(i - 1)->GetEndPt(), piece->GetStartPt(), 1e-9)) << i;
+    }
   }
   EXPECT_TRUE(Near(At(0)->GetStartPt(), point2d(0.0, -d), 1e-9));
   EXPECT_TRUE(Near(At(2)->GetEndPt(), point2d(0.0, 3.0 + d), 1e-9));
