@@ -17,6 +17,18 @@ TEModify::~TEModify() {
   if (m_bWorkNodesOut && m_pWorkArray && m_pPattern) List().DeleteNodes(*m_pWorkArray);
 }
 
+void TEModify::BeginAtPress(CPoint& point) {
+  m_StartPt = m_CurPt = ToInches(point);
+  m_StartDevPt = point;
+  InitTask();
+  if (!CTaskManager::bSingleStepTask) InitSnap();
+  if (!ConfirmSelection(m_pCurEnt, FLAG_SELECTED, FLAG_SELECTED, 0, 0, 1))
+    m_bCancel = true;
+  else
+    ReportEventStatus(this, m_bSnapped, nullptr);
+  m_bSnapPtsLoaded = false;
+}
+
 CEntityList& TEModify::List() const { return m_pPattern->GetEntList(); }
 
 CEntityList& TEModify::Removed() {

@@ -26,6 +26,11 @@ class TEModify : public EditTask {
   bool MovesSymmetryLine() const { return m_bSymmetryLine; }
 
  protected:
+  // A Begin that leaves the screen cursor where it is: the press point is the start,
+  // the selected elements are checked and the status line shows the task; with none
+  // the task asks to be cancelled.
+  void BeginAtPress(CPoint& point);
+
   CEntityList& List() const;
   // The removed-elements list, made on first use; the task owns what it holds.
   CEntityList& Removed();

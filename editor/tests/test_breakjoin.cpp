@@ -30,15 +30,6 @@ class BreakJoin : public editortest::EditorTest {
  protected:
   // A break task registered as the slash-and-spread task uses it, to break one element.
   TEBreak* Registered() { return Register(new TEBreak(dc_.get(), 0, &pattern_)); }
-  // Undo, then redo: the pattern as before the task, then as after it, to 1e-9.
-  void ExpectUndoRedo(const std::vector<editortest::Shape>& before) {
-    const auto after = Shapes(List());
-    ASSERT_TRUE(mgr_->CanUndo());
-    mgr_->Undo(nullptr);
-    EXPECT_TRUE(SameShapes(Shapes(List()), before)) << "after undo";
-    mgr_->Redo(nullptr);
-    EXPECT_TRUE(SameShapes(Shapes(List()), after)) << "after redo";
-  }
 };
 
 TEST_F(BreakJoin, BreakCutsAPolylineAtTheVertexPressed) {
