@@ -1,5 +1,6 @@
 #include "editor/temodify.h"
 
+#include <cstdio>
 #include <unordered_map>
 
 #include "entities/entity.h"
@@ -70,6 +71,18 @@ CPtrArray& TEModify::WorkNodes() {
 
 POSITION TEModify::InsertPiece(POSITION after, entity* piece) {
   const POSITION at = List().InsertAfter(after, piece);
+  WorkNodes().Add(at);
+  return at;
+}
+
+POSITION TEModify::InsertPieceBefore(POSITION before, entity* piece) {
+  const POSITION at = List().InsertBefore(before, piece);
+  WorkNodes().Add(at);
+  return at;
+}
+
+POSITION TEModify::AddPiece(entity* piece, bool atHead) {
+  const POSITION at = atHead ? List().AddHead(piece) : List().AddTail(piece);
   WorkNodes().Add(at);
   return at;
 }
@@ -146,6 +159,12 @@ void TEModify::DrawElement(entity* e) {
   e->Show(*m_pDC, true);
 }
 
+void TEModify::EraseRemoved() {
+  if (!m_pDC || !m_pRemoved) return;
+  m_pDC->Erasing();
+  for (POSITION pos = m_pRemoved->GetHeadPosition(); pos;) m_pRemoved->GetNextEntity(pos)->Show(*m_pDC, true);
+}
+
 void TEModify::ShowChanged(entity* e, entity* old) {
   if (e->HasSeam() && e->GetSeam()) {
     e->GetSeam()->Invalidate();
@@ -164,3 +183,29 @@ void TEModify::DropNode(int i) {
 }
 
 unsigned TEModify::KindOf(const entity* e) { return e->GetPUTFlags() & 0xF; }
+
+void TEModify::CopySeam(entity& e, const entity& old) {
+  if (old.HasSeam() && old.GetSeam()) e.CreateSeam(old.GetSeam()->GetWidth(), old.GetSeam()->GetFlags());
+}
+
+void TEModify::TakeOver(entity& e, const entity& old) {
+  e.SetFlagWord(old);
+  // The flag word says seam; the outline is made for the new kind below.
+  e.SetSeam(false);
+  e.GetDynEntList().CloneFrom(old.GetDynEntList(), &e);
+  CopySeam(e, old);
+}
+
+tfm2d TEModify::TurnAbout(const point2d& c, double rads) {
+  tfm2d t;
+  t.Translate(-c.x, -c.y);
+  t.Rotate(rads);
+  t.Translate(c.x, c.y);
+  return t;
+}
+
+void TEModify::ReportTotalAngle(double rads) {
+  char total[32];
+  std::snprintf(total, sizeof total, " %.2f", rads * DEGREES_PER_RADIAN);
+  ReportEventStatus(this, m_bSnapped, total);
+}

@@ -277,10 +277,7 @@ void TEBreak::ForgetBroken(POSITION pos) {
 
 void TEBreak::ShowBroken() {
   if (!m_pDC) return;
-  if (m_pRemoved) {
-    m_pDC->Erasing();
-    for (POSITION pos = m_pRemoved->GetHeadPosition(); pos;) m_pRemoved->GetNextEntity(pos)->Show(*m_pDC, true);
-  }
+  EraseRemoved();
   m_pDC->Drawing();
   List().ShowNodes(*m_pDC, m_Broken);
   if (m_pWorkArray) List().ShowNodes(*m_pDC, *m_pWorkArray);

@@ -232,6 +232,39 @@ class EditorTest : public ::testing::Test {
     pattern_.SetCurEnt(e);
     return e;
   }
+  // Undo, then redo of the last step: the pattern as before the task (to tol), then
+  // as after it.
+  void ExpectUndoRedo(const std::vector<Shape>& before, double tol = 1e-9) {
+    const auto after = Shapes(List());
+    ASSERT_TRUE(mgr_->CanUndo());
+    mgr_->Undo(nullptr);
+    EXPECT_TRUE(SameShapes(Shapes(List()), before, tol)) << "after undo";
+    mgr_->Redo(nullptr);
+    EXPECT_TRUE(SameShapes(Shapes(List()), after, tol)) << "after redo";
+  }
+  // A tool's cursor function over an element with a hit code, and the cursor it
+  // shows (0: it leaves the cursor alone and answers false).
+  using ToolCursorFn = bool (*)(CView*, CPoint&, entity*, int);
+  struct CursorCase {
+    ToolCursorFn fn;
+    entity* e;
+    int hit;
+    int cursor;
+  };
+  void ExpectCursors(std::initializer_list<CursorCase> cases) {
+    int n = 0;
+    for (const CursorCase& c : cases) {
+      cursors().clear();
+      CPoint p;
+      EXPECT_EQ(c.fn(nullptr, p, c.e, c.hit), c.cursor != 0) << "case " << n;
+      if (c.cursor) {
+        EXPECT_EQ(cursors(), std::vector<int>{c.cursor}) << "case " << n;
+      } else {
+        EXPECT_TRUE(cursors().empty()) << "case " << n;
+      }
+      ++n;
+    }
+  }
   // A typed point in the user's unit, as the point entry hands it on.
   int Type(double x, double y, int kind = 'A') { return mgr_->EnterFP(point2d(x, y), kind); }
 

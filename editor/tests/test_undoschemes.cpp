@@ -8,29 +8,48 @@
 #include <tuple>
 
 #include "editor/tasks/teadddeletepoint.h"
+#include "editor/tasks/teaddseam.h"
+#include "editor/tasks/tearcfillet.h"
+#include "editor/tasks/tearcoffset.h"
+#include "editor/tasks/tebezierfit.h"
 #include "editor/tasks/tebreak.h"
 #include "editor/tasks/tebreakatcorner.h"
 #include "editor/tasks/tebreakentity.h"
 #include "editor/tasks/teclosedoff.h"
 #include "editor/tasks/teclosedon.h"
+#include "editor/tasks/teconvertseams.h"
+#include "editor/tasks/teconverttolines.h"
+#include "editor/tasks/teconverttopolyline.h"
 #include "editor/tasks/tecutselection.h"
 #include "editor/tasks/tedeletepointsbyframe.h"
 #include "editor/tasks/tedeleteselection.h"
+#include "editor/tasks/teeditseamcorner.h"
 #include "editor/tasks/teextendtrim.h"
+#include "editor/tasks/tefitarc.h"
+#include "editor/tasks/teflip.h"
+#include "editor/tasks/tegroupalign.h"
 #include "editor/tasks/tejoin.h"
+#include "editor/tasks/temirror.h"
+#include "editor/tasks/temirrorsymmetry.h"
 #include "editor/tasks/temove.h"
 #include "editor/tasks/temoveinc.h"
 #include "editor/tasks/temoveprop.h"
 #include "editor/tasks/tereverse.h"
 #include "editor/tasks/terotate.h"
 #include "editor/tasks/terotateinc.h"
+#include "editor/tasks/tescale.h"
+#include "editor/tasks/tescaleselection.h"
+#include "editor/tasks/tesetlength.h"
+#include "editor/tasks/tesetorigin.h"
 #include "editor/tasks/tesplinecurve.h"
 #include "editor/tasks/tethinpoints.h"
 #include "editor/tests/editorsupport.h"
 #include "entities/earc.h"
+#include "entities/edart.h"
 #include "entities/eline.h"
 #include "entities/epoly.h"
 #include "entities/notch.h"
+#include "entities/seam.h"
 #include "platform/vkeys.h"
 
 namespace test_undoschemes {
@@ -66,6 +85,19 @@ class Schemes : public editortest::EditorTest, public ::testing::WithParamInterf
     return fold;
   }
   TEBreak* Registered() { return Register(new TEBreak(dc_.get(), 0, &pattern_)); }
+  // Two lines with seams meeting at a sharp corner.
+  void SeamCorner() {
+    Line(point2d(0.0, 0.0), point2d(2.0, 0.0))->CreateSeam(0.25, seam::SEAM_CONNECTS);
+    Line(point2d(2.0, 0.0), point2d(0.0, 0.5))->CreateSeam(0.25, seam::SEAM_MET);
+  }
+  // A mouse tool's drag from the press to the point.
+  void Drag(CTask* task, const point2d& from, const point2d& to) {
+    Press(task, from);
+    MoveTo(to);
+    Finish();
+  }
+  ~Schemes() override { originals.DestroyAll(); }
+  CEntityList originals;
   using EditorTest::Add;
   using EditorTest::AddPoly;
   using EditorTest::Current;
@@ -75,6 +107,8 @@ class Schemes : public editortest::EditorTest, public ::testing::WithParamInterf
   using EditorTest::Press;
   using EditorTest::Register;
   using EditorTest::Step;
+  using EditorTest::At;
+  using EditorTest::modals;
   ColorDC* dc() { return dc_.get(); }
   EPattern* pattern() { return &pattern_; }
 };
@@ -194,6 +228,104 @@ const Task kTasks[] = {
        s.Add(editortest::CurveAlong(point2d(0.0, 3.0), point2d(1.0, 3.0)), true);
        s.Add(editortest::CurveAlong(point2d(1.0, 3.0), point2d(2.0, 4.0)), true);
        s.Step(new TEJoin(s.dc(), 0, s.pattern(), nullptr, nullptr, TEJoin::EVERYTHING));
+     }},
+    {"AddSeam", [](Schemes& s) {
+       s.Line(point2d(0.0, 0.0), point2d(2.0, 0.0))->SetPlotType(1, false);
+       s.Step(new TEAddSeam(0.25, s.dc(), 0, s.pattern()));
+     }},
+    {"RemoveSeam", [](Schemes& s) {
+       s.Line(point2d(0.0, 0.0), point2d(2.0, 0.0))->CreateSeam(0.25, 0);
+       s.Step(new TEAddSeam(0.0, s.dc(), 0, s.pattern()));
+     }},
+    {"EditSeamCorner", [](Schemes& s) {
+       s.SeamCorner();
+       s.At(0)->SetHitCode(1);
+       CEntityList corner;
+       corner.AddTail(s.At(0));
+       corner.AddTail(s.At(1));
+       s.modals.Then([](CWidgetWnd& d) {
+         d.GetDlgItem(941)->SetWindowText("0.5");
+         qt::ClickButton(d, IDOK);
+       });
+       s.Step(new TEEditSeamCorner(s.dc(), 0, s.pattern(), nullptr, nullptr, &corner));
+       corner.RemoveAll();
+     }},
+    {"ConvertSeams", [](Schemes& s) {
+       s.SeamCorner();
+       s.At(0)->GetDynEntList().AddTail(new ENotch(1.0, s.At(0)));
+       s.Step(new TEConvertSeams(s.dc(), 0, s.pattern()));
+     }},
+    {"ArcFillet", [](Schemes& s) {
+       s.Line(point2d(0.0, 0.0), point2d(4.0, 0.0));
+       s.Line(point2d(4.0, 0.0), point2d(4.0, 4.0));
+       s.Step(new TEArcFillet(s.dc(), 0, s.pattern()));
+     }},
+    {"FitArc", [](Schemes& s) {
+       s.Current(s.Line(point2d(0.0, 0.0), point2d(4.0, 0.0)));
+       s.Drag(new TEFitArc(s.dc(), 0, s.pattern(), &s.originals), point2d(2.0, 0.0), point2d(2.0, 1.0));
+     }},
+    {"ArcOffset", [](Schemes& s) {
+       s.Current(s.AddPoly({{0.0, 0.0}, {2.0, 1.0}, {4.0, 0.0}}));
+       s.Drag(new TEArcOffset(s.dc(), 0, s.pattern(), &s.originals), point2d(2.0, 1.0), point2d(2.0, 2.0));
+     }},
+    {"BezierFit", [](Schemes& s) {
+       s.Current(s.AddPoly({{0.0, 0.0}, {1.0, 1.0}, {2.0, 0.0}, {3.0, 1.0}}));
+       s.Drag(new TEBezierFit(s.dc(), 0, s.pattern(), &s.originals), point2d(1.0, 1.0), point2d(1.0, 1.0));
+     }},
+    {"ConvertToLines", [](Schemes& s) {
+       EPoly* poly = s.AddPoly({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {2.0, 1.0}, {2.0, 3.0}});
+       poly->GetDynEntList().AddTail(new ENotch(2.5, poly));
+       s.Add(new EArc(point2d(5.0, 5.0), 1.0), true);
+       s.Step(new TEConvertToLines(s.dc(), 0, s.pattern()));
+     }},
+    {"ConvertToPolyline", [](Schemes& s) {
+       s.Add(new EArc(point2d(5.0, 5.0), 1.0, 0.0, 2.0), true)->CreateSeam(0.25, 0);
+       s.Line(point2d(0.0, 0.0), point2d(1.0, 0.0));
+       s.Step(new TEConvertToPolyline(s.dc(), 0, s.pattern()));
+     }},
+    {"Flip", [](Schemes& s) {
+       s.Line(point2d(0.0, 0.0), point2d(1.0, 2.0));
+       s.Add(new EArc(point2d(3.0, 1.0), 1.0, 0.0, 2.0), true);
+       s.Step(new TEFlip(s.dc(), 0, s.pattern(), nullptr, nullptr, false));
+     }},
+    {"Mirror", [](Schemes& s) {
+       s.Line(point2d(1.0, 0.0), point2d(2.0, 1.0));
+       s.Current(s.Line(point2d(0.0, -1.0), point2d(0.0, 1.0)));
+       s.Step(new TEMirror(s.dc(), 0, s.pattern()));
+     }},
+    {"MirrorSymmetry", [](Schemes& s) {
+       s.Line(point2d(10.0, 0.0), point2d(11.0, 1.0), false);
+       s.Fold();
+       s.pattern()->SetHasSymmetry(true);
+       s.Step(new TEMirrorSymmetry(s.dc(), 0, s.pattern()));
+     }},
+    {"Scale", [](Schemes& s) {
+       s.Add(new EArc(point2d(1.0, 1.0), 1.0, 0.0, 2.0), false);
+       auto* dart = s.Add(new EDart, true);
+       dart->SetStartPt(point2d(3.0, 0.0));
+       dart->SetEndPt(point2d(5.0, 0.0));
+       s.Line(point2d(0.0, 0.0), point2d(1.0, 3.0), false);
+       s.Step(new TEScale(2.0, 1.0, s.dc(), 0, s.pattern(), &s.originals));
+     }},
+    {"ScaleSelection", [](Schemes& s) {
+       s.Add(new EArc(point2d(1.0, 1.0), 1.0, 0.0, 2.0), true);
+       s.Line(point2d(0.0, 0.0), point2d(1.0, 3.0), false);
+       s.Step(new TEScaleSelection(1.0, 3.0, s.dc(), 0, s.pattern()));
+     }},
+    {"GroupAlign", [](Schemes& s) {
+       s.Current(s.Line(point2d(0.0, 0.0), point2d(1.0, 1.0)));
+       s.Line(point2d(1.0, 1.0), point2d(1.0, 2.0));
+       s.Step(new TEGroupAlign(s.dc(), 0, s.pattern()));
+     }},
+    {"SetLength", [](Schemes& s) {
+       s.Line(point2d(2.0, 0.0), point2d(2.0, 2.0));
+       s.Current(s.Line(point2d(0.0, 0.0), point2d(2.0, 0.0)));
+       s.Step(new TESetLength(2.5, s.dc(), 0, s.pattern()));
+       s.Finish();
+     }},
+    {"SetOrigin", [](Schemes& s) {
+       s.Line(point2d(0.0, 0.0), point2d(2.0, 0.0));
+       s.Drag(new TESetOrigin(s.dc(), 0, s.pattern()), point2d(1.0, 1.0), point2d(2.0, 3.0));
      }},
     {"ExtendTrim", [](Schemes& s) {
        ELine* line = s.Current(s.Line(point2d(0.0, 0.0), point2d(1.0, 0.0)), 1);
