@@ -99,6 +99,22 @@ void TEModify::RelinkWorkNodes() {
   m_bWorkNodesOut = false;
 }
 
+void TEModify::UndoReplaced() {
+  if (!m_pPattern || m_bWorkNodesOut) return;
+  KeepListOrder();
+  UndoSwapNodes();
+  UnlinkWorkNodes();
+  m_bRedraw = true;
+}
+
+void TEModify::RedoReplaced() {
+  if (!m_pPattern || !m_bWorkNodesOut) return;
+  RelinkWorkNodes();
+  RedoSwapNodes();
+  RestoreListOrder();
+  m_bRedraw = true;
+}
+
 void TEModify::KeepListOrder() {
   m_ListOrder.clear();
   if (!m_pPattern) return;

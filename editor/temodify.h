@@ -60,6 +60,12 @@ class TEModify : public EditTask {
   void UnlinkWorkNodes();
   void RelinkWorkNodes();
   bool WorkNodesOut() const { return m_bWorkNodesOut; }
+  // Undo and redo of a task that replaced the elements of its event nodes (swap nodes)
+  // and inserted others (relink): the old elements swap back and the inserted ones
+  // leave; redo links them again where they were and swaps forward. Each runs once
+  // per state.
+  void UndoReplaced();
+  void RedoReplaced();
   // Relinked nodes come back at the list's end: the order of the elements is kept
   // while it is right and put back after the relink (by element, nodes unchanged).
   void KeepListOrder();

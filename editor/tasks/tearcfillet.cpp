@@ -71,26 +71,15 @@ void TEArcFillet::MakeCurrent(int i) {
 }
 
 void TEArcFillet::Undo(CDocument* doc) {
-  if (!m_pPattern || m_bUndone || !GetFillet()) return;
-  m_bUndone = true;
-  KeepListOrder();
-  UnlinkWorkNodes();
-  // The arc is out: the selection is given back on the legs.
-  const POSITION arcPos = m_SavedPos;
-  m_SavedPos = nullptr;
+  if (!GetFillet()) return;
   EditTask::Redo(doc);
-  m_SavedPos = arcPos;
-  UndoSwapNodes();
+  UndoReplaced();
   MakeCurrent(1);
-  m_bRedraw = true;
 }
 
 void TEArcFillet::Redo(CDocument* doc) {
-  if (!m_pPattern || !m_bUndone) return;
-  m_bUndone = false;
-  RedoSwapNodes();
-  RelinkWorkNodes();
-  RestoreListOrder();
+  if (!GetFillet()) return;
+  RedoReplaced();
+  // The arc is current again.
   EditTask::Redo(doc);
-  m_bRedraw = true;
 }

@@ -32,5 +32,4 @@ class TEArcFillet : public TEModify {
   void MakeCurrent(int i);
 
   bool m_bStepped = false;
-  bool m_bUndone = false;
 };

@@ -102,20 +102,10 @@ bool TEConvertSeams::Continue(UINT flags, CPoint& point) {
 
 void TEConvertSeams::Undo(CDocument* doc) {
   EditTask::Redo(doc);
-  if (!m_pPattern || m_bUndone || !m_bStepped) return;
-  m_bUndone = true;
-  KeepListOrder();
-  UndoSwapNodes();
-  UnlinkWorkNodes();
-  m_bRedraw = true;
+  UndoReplaced();
 }
 
 void TEConvertSeams::Redo(CDocument* doc) {
   EditTask::Redo(doc);
-  if (!m_pPattern || !m_bUndone) return;
-  m_bUndone = false;
-  RelinkWorkNodes();
-  RedoSwapNodes();
-  RestoreListOrder();
-  m_bRedraw = true;
+  RedoReplaced();
 }

@@ -41,6 +41,5 @@ class TEConvertSeams : public TEModify {
   void Insert(entity* piece, bool atHead);
 
   bool m_bStepped = false;
-  bool m_bUndone = false;
   POSITION m_LastAtHead = nullptr;
 };

@@ -34,7 +34,8 @@ void PassOnAttached(entity* line, entity* next, const CPoly& pts, int from) {
 bool TEConvertToLines::ConfirmSelection(entity*& e, WORD value, WORD mask, WORD minKind, int checkCurrent,
                                         int collect) {
   const bool ok = EditTask::ConfirmSelection(e, value, mask, minKind, checkCurrent, collect);
-  DropNodesWhere([](entity* n) { return KindOf(n) < MIN_KIND; });
+  // A measuring line is a line already.
+  DropNodesWhere([](entity* n) { return KindOf(n) < MIN_KIND || dynamic_cast<ELine*>(n); });
   ReadEventHitCodes();
   return ok && m_EvNodes.GetSize() > 0;
 }
@@ -107,20 +108,10 @@ bool TEConvertToLines::Continue(UINT flags, CPoint& point) {
 
 void TEConvertToLines::Undo(CDocument* doc) {
   EditTask::Redo(doc);
-  if (!m_pPattern || m_bUndone || m_EvNodes.GetSize() == 0) return;
-  m_bUndone = true;
-  KeepListOrder();
-  UndoSwapNodes();
-  UnlinkWorkNodes();
-  m_bRedraw = true;
+  UndoReplaced();
 }
 
 void TEConvertToLines::Redo(CDocument* doc) {
   EditTask::Redo(doc);
-  if (!m_pPattern || !m_bUndone) return;
-  m_bUndone = false;
-  RelinkWorkNodes();
-  RedoSwapNodes();
-  RestoreListOrder();
-  m_bRedraw = true;
+  RedoReplaced();
 }

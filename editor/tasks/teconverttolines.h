@@ -16,7 +16,7 @@ class TEConvertToLines : public TEModify {
                    const CPoint* start = nullptr)
       : TEModify(dc, mode, pattern, originals, start) {}
 
-  // Arcs and the kinds above them; not the lines.
+  // Arcs and the kinds above them; no kind of line.
   bool ConfirmSelection(entity*& e, WORD value, WORD mask, WORD minKind, int checkCurrent, int collect) override;
   bool Confirm() override;
   // Nothing to convert cancels the task.
@@ -31,5 +31,4 @@ class TEConvertToLines : public TEModify {
   bool Convert(int i);
 
   bool m_bStepped = false;
-  bool m_bUndone = false;
 };

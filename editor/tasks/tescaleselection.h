@@ -15,6 +15,6 @@ class TEScaleSelection : public TEScale {
   int GetTaskID() override { return ID; }
 
  protected:
-  bool Scales(const entity* e) const override { return e->IsSelected(); }
+  bool Scales(const entity* e) const override;
   void Transform(tfm2d& t, unsigned flags) override;
 };

@@ -188,6 +188,8 @@ class EditorTest : public ::testing::Test {
     return e;
   }
   CEntityList& List() { return pattern_.GetEntList(); }
+  // A line from a to b, appended.
+  ELine* Line(const point2d& a, const point2d& b, bool selected = true) { return Add(new ELine(a, b), selected); }
   // A polyline through the points, appended.
   EPoly* AddPoly(std::initializer_list<point2d> pts, bool selected = true) { return Add(new EPoly(Pts(pts)), selected); }
   int Count() const { return pattern_.GetEntList().GetCount(); }
@@ -211,6 +213,12 @@ class EditorTest : public ::testing::Test {
   }
   bool Click(const point2d& at, UINT flags = 0) { return MoveTo(at, flags | EditTask::FLAG_FIX_POINT); }
   bool Finish() { return mgr_->EndTask(); }
+  // A tool's whole drag: the press, one move to the point, the release.
+  bool Drag(CTask* task, const point2d& from, const point2d& to) {
+    Press(task, from);
+    MoveTo(to);
+    return Finish();
+  }
   // A menu command's single step at a point; the view's post-event step then ends a
   // task still running (Finish).
   void Step(CTask* task, const point2d& at = point2d()) {

@@ -36,7 +36,6 @@ class Arcs : public editortest::EditorTest {
     originals_.DestroyAll();
     EditorTest::TearDown();
   }
-  ELine* Line(const point2d& a, const point2d& b, bool selected = true) { return Add(new ELine(a, b), selected); }
   void Fillet() { Step(new TEArcFillet(dc_.get(), 0, &pattern_)); }
   // A closed polyline of n sides round a circle.
   EPoly* Ring(const point2d& c, double r, int n) {
@@ -45,12 +44,6 @@ class Arcs : public editortest::EditorTest {
     auto* ring = Add(new EPoly(pts), true);
     ring->SetClosed(true);
     return ring;
-  }
-  // A mouse tool's drag with the task from press to the point.
-  void Drag(CTask* task, const point2d& from, const point2d& to) {
-    Press(task, from);
-    MoveTo(to);
-    Finish();
   }
   double radius_ = 0.0, offset_ = 0.0;
   CEntityList originals_;

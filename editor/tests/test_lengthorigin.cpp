@@ -14,7 +14,6 @@ using editortest::Shapes;
 
 class LengthOrigin : public editortest::EditorTest {
  protected:
-  ELine* Line(const point2d& a, const point2d& b, bool selected = true) { return Add(new ELine(a, b), selected); }
   // The tool's press: the length is set on the first step, the release ends the task.
   void SetLength(double length) {
     Step(new TESetLength(length, dc_.get(), 0, &pattern_));

@@ -20,7 +20,6 @@ using editortest::Shapes;
 
 class Seams : public editortest::EditorTest {
  protected:
-  ELine* Line(const point2d& a, const point2d& b, bool selected = true) { return Add(new ELine(a, b), selected); }
   static double Width(const entity* e) { return e->HasSeam() && e->GetSeam() ? e->GetSeam()->GetWidth() : 0.0; }
   void AddSeam(double width) { Step(new TEAddSeam(width, dc_.get(), 0, &pattern_)); }
 };

@@ -28,7 +28,6 @@ constexpr double kPi = 3.14159265358979323846;
 
 class Transforms : public editortest::EditorTest {
  protected:
-  ELine* Line(const point2d& a, const point2d& b, bool selected = true) { return Add(new ELine(a, b), selected); }
   EArc* Bow(bool selected = true) { return Add(new EArc(point2d(1.0, 1.0), 1.0, 0.0, kPi / 2), selected); }
   EDart* Dart(bool selected) {
     auto* dart = Add(new EDart, selected);

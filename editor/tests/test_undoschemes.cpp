@@ -77,7 +77,6 @@ struct Order {
 
 class Schemes : public editortest::EditorTest, public ::testing::WithParamInterface<std::tuple<Task, Order>> {
  public:
-  ELine* Line(const point2d& a, const point2d& b, bool selected = true) { return Add(new ELine(a, b), selected); }
   ELine* Fold() {
     auto* fold = Add(new ELine(point2d(9.0, -5.0), point2d(9.0, 5.0)));
     fold->MakeSymLine(true);
@@ -90,15 +89,11 @@ class Schemes : public editortest::EditorTest, public ::testing::WithParamInterf
     Line(point2d(0.0, 0.0), point2d(2.0, 0.0))->CreateSeam(0.25, seam::SEAM_CONNECTS);
     Line(point2d(2.0, 0.0), point2d(0.0, 0.5))->CreateSeam(0.25, seam::SEAM_MET);
   }
-  // A mouse tool's drag from the press to the point.
-  void Drag(CTask* task, const point2d& from, const point2d& to) {
-    Press(task, from);
-    MoveTo(to);
-    Finish();
-  }
   ~Schemes() override { originals.DestroyAll(); }
   CEntityList originals;
   using EditorTest::Add;
+  using EditorTest::Drag;
+  using EditorTest::Line;
   using EditorTest::AddPoly;
   using EditorTest::Current;
   using EditorTest::List;
