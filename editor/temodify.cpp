@@ -31,6 +31,12 @@ void TEModify::DropRemoved() {
   m_pRemoved->DestroyAll();
   delete m_pRemoved;
   m_pRemoved = nullptr;
+  FollowSavedPos();
+}
+
+void TEModify::FollowSavedPos() {
+  if (!m_pPattern) return;
+  m_pCurEnt = m_SavedPos && List().IsInList(m_SavedPos) ? List().GetEntityAt(m_SavedPos) : nullptr;
 }
 
 entity* TEModify::KeepCopy(const entity& e) {
@@ -58,10 +64,12 @@ entity* TEModify::SwapOne(POSITION pos) {
 
 void TEModify::UndoSwapNodes() {
   if (m_pPattern && m_pRemoved) List().UndoNodes(m_EvNodes, *m_pRemoved);
+  FollowSavedPos();
 }
 
 void TEModify::RedoSwapNodes() {
   if (m_pPattern && m_pRemoved) List().RedoNodes(m_EvNodes, *m_pRemoved);
+  FollowSavedPos();
 }
 
 CPtrArray& TEModify::WorkNodes() {
@@ -91,12 +99,14 @@ void TEModify::UnlinkWorkNodes() {
   if (m_bWorkNodesOut || !m_pPattern) return;
   if (m_pWorkArray) List().RemoveNodes(*m_pWorkArray);
   m_bWorkNodesOut = true;
+  FollowSavedPos();
 }
 
 void TEModify::RelinkWorkNodes() {
   if (!m_bWorkNodesOut || !m_pPattern) return;
   if (m_pWorkArray) List().AddNodes(*m_pWorkArray);
   m_bWorkNodesOut = false;
+  FollowSavedPos();
 }
 
 void TEModify::UndoReplaced() {

@@ -42,6 +42,9 @@ class TEModify : public EditTask {
   // The copy kept last is given up (its element did not change after all).
   void DropKeptCopy();
 
+  // The current element is the one at the saved position again, as RestoreSelection
+  // made it, once elements have changed places (or none, when it left the list).
+  void FollowSavedPos();
   // Swap one: the removed list's head and the element at pos change places; undo and
   // redo are the same step. The element that comes in is returned (null: nothing).
   entity* SwapOne(POSITION pos);

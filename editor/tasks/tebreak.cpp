@@ -308,6 +308,7 @@ void TEBreak::Undo(CDocument* doc) {
   KeepListOrder();
   UnlinkWorkNodes();
   if (m_pPattern && m_pRemoved) List().UndoNodes(m_Broken, *m_pRemoved);
+  FollowSavedPos();
 }
 
 void TEBreak::Redo(CDocument* doc) {
@@ -315,6 +316,7 @@ void TEBreak::Redo(CDocument* doc) {
   RelinkWorkNodes();
   if (m_pPattern && m_pRemoved) List().RedoNodes(m_Broken, *m_pRemoved);
   RestoreListOrder();
+  FollowSavedPos();
 }
 
 bool TEBreak::SetToolCursor(CView* /*view*/, CPoint& /*point*/, entity* e, int hitCode) {

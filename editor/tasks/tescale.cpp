@@ -56,6 +56,7 @@ void TEScale::Scale() {
   if (m_nMode & MK_CONTROL) flags |= SCALE_SEAMS;
   Transform(t, flags);
   m_pPattern->UpdateSymTFM();
+  FollowSavedPos();
   m_bRedraw = true;
   SnapPtsChanged();
 }
@@ -88,6 +89,7 @@ void TEScale::Undo(CDocument* doc) {
     DropRemoved();
   }
   m_Kept.RemoveAll();
+  FollowSavedPos();
 }
 
 void TEScale::Redo(CDocument* doc) {
