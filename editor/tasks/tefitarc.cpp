@@ -106,6 +106,11 @@ entity* TEFitArc::Original() const {
 bool TEFitArc::End() {
   const bool ended = EditTask::End();
   if (!ended || !m_bReplaced || m_pReference) return ended && m_bReplaced;
+  if (m_bCancel) {
+    // The old element, still on the screen, comes back with the undo that follows.
+    EraseElement(m_pCurEnt);
+    return true;
+  }
   entity* old = Original();
   EraseElement(old);
   if (m_pOriginals && old) {

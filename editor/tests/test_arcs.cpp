@@ -213,6 +213,16 @@ TEST_F(Arcs, BezierFitOfAClosedElementOrOfNothingLeavesNoStep) {
   EXPECT_FALSE(mgr_->CanUndo()) << "no current element";
 }
 
+TEST_F(Arcs, FitArcCancelledAfterTheReplacementGivesTheElementBackAndTouchesNoLayer) {
+  ELine* line = Current(Line(point2d(0.0, 0.0), point2d(4.0, 0.0)));
+  Press(new TEFitArc(dc_.get(), 0, &pattern_, &originals_), point2d(2.0, 0.0));
+  ASSERT_NE(dynamic_cast<EArc*>(At(0)), nullptr) << "replaced once the start delay passed";
+  mgr_->CancelTask();
+  EXPECT_FALSE(mgr_->CanUndo());
+  EXPECT_EQ(At(0), line);
+  EXPECT_TRUE(originals_.IsEmpty());
+}
+
 TEST_F(Arcs, AClearedOriginalsLayerIsLeftAloneByUndoAndRedo) {
   Current(Line(point2d(0.0, 0.0), point2d(4.0, 0.0)));
   Drag(new TEFitArc(dc_.get(), 0, &pattern_, &originals_), point2d(2.0, 0.0), point2d(2.0, 1.0));
