@@ -360,8 +360,9 @@ TEST_P(Schemes, UndoRedoAndDeletionInAnyOrderKeepThePatternWholeAndFreeWhatTheTa
     }
     EXPECT_TRUE(SameShapes(Shapes(List()), undone ? before : after)) << "after step " << (c - order.steps);
     // What the tools ask for as the current element is one of the pattern's.
-    if (entity* cur = mgr_->CurEntity())
+    if (entity* cur = mgr_->CurEntity()) {
       EXPECT_TRUE(List().Find(static_cast<CObject*>(cur))) << "after step " << (c - order.steps);
+    }
   }
   if (order.newTask) {
     // A new task in the history: an undone task is given up and freed now.
