@@ -203,6 +203,8 @@ class EditorTest : public ::testing::Test {
     List().DestroyAll();
     mgr_ = std::make_unique<EditTaskManager>();
   }
+  // A line from a to b, appended.
+  ELine* Line(const point2d& a, const point2d& b, bool selected = true) { return Add(new ELine(a, b), selected); }
   // A polyline through the points, appended.
   EPoly* AddPoly(std::initializer_list<point2d> pts, bool selected = true) { return Add(new EPoly(Pts(pts)), selected); }
   // The outline of a width by height box from the origin, counter-clockwise (bottom,
@@ -238,6 +240,12 @@ class EditorTest : public ::testing::Test {
   }
   bool Click(const point2d& at, UINT flags = 0) { return MoveTo(at, flags | EditTask::FLAG_FIX_POINT); }
   bool Finish() { return mgr_->EndTask(); }
+  // A tool's whole drag: the press, one move to the point, the release.
+  bool Drag(CTask* task, const point2d& from, const point2d& to) {
+    Press(task, from);
+    MoveTo(to);
+    return Finish();
+  }
   // A menu command's single step at a point; the view's post-event step then ends a
   // task still running (Finish).
   void Step(CTask* task, const point2d& at = point2d()) {
@@ -259,14 +267,38 @@ class EditorTest : public ::testing::Test {
     pattern_.SetCurEnt(e);
     return e;
   }
-  // Undo gives the pattern back as before, redo as after the task (to 1e-9).
-  void ExpectUndoRedo(const std::vector<Shape>& before) {
+  // Undo, then redo of the last step: the pattern as before the task (to tol), then
+  // as after it.
+  void ExpectUndoRedo(const std::vector<Shape>& before, double tol = 1e-9) {
     const auto after = Shapes(List());
     ASSERT_TRUE(mgr_->CanUndo());
     mgr_->Undo(nullptr);
-    EXPECT_TRUE(SameShapes(Shapes(List()), before)) << "after undo";
+    EXPECT_TRUE(SameShapes(Shapes(List()), before, tol)) << "after undo";
     mgr_->Redo(nullptr);
-    EXPECT_TRUE(SameShapes(Shapes(List()), after)) << "after redo";
+    EXPECT_TRUE(SameShapes(Shapes(List()), after, tol)) << "after redo";
+  }
+  // A tool's cursor function over an element with a hit code, and the cursor it
+  // shows (0: it leaves the cursor alone and answers false).
+  using ToolCursorFn = bool (*)(CView*, CPoint&, entity*, int);
+  struct CursorCase {
+    ToolCursorFn fn;
+    entity* e;
+    int hit;
+    int cursor;
+  };
+  void ExpectCursors(std::initializer_list<CursorCase> cases) {
+    int n = 0;
+    for (const CursorCase& c : cases) {
+      cursors().clear();
+      CPoint p;
+      EXPECT_EQ(c.fn(nullptr, p, c.e, c.hit), c.cursor != 0) << "case " << n;
+      if (c.cursor) {
+        EXPECT_EQ(cursors(), std::vector<int>{c.cursor}) << "case " << n;
+      } else {
+        EXPECT_TRUE(cursors().empty()) << "case " << n;
+      }
+      ++n;
+    }
   }
   // A typed point in the user's unit, as the point entry hands it on.
   int Type(double x, double y, int kind = 'A') { return mgr_->EnterFP(point2d(x, y), kind); }
