@@ -423,7 +423,7 @@ void CNWCComXCtrl::TranslateFileThread() {
     FinishTransfer();
     return;
   }
-  JobChunks chunks(transferFile_);
+  JobChunks chunks(transferFile_, fileType_ == TARVEX_FILE_NC);
   for (bool last = false; !last && !TransferStopped();) {
     TransferProgress(TransferPercent(transferFile_.Position(), transferFile_.Length()), true);
     if (!chunks.Read()) {
@@ -461,7 +461,7 @@ void CNWCComXCtrl::RestartFileThread() {
     TransferRequest r{WM_XFER_READTIMER, on ? 1 : 0};
     Request(r);
   };
-  JobChunks chunks(transferFile_);
+  JobChunks chunks(transferFile_, fileType_ == TARVEX_FILE_NC);
   for (bool last = false; !last && !TransferStopped();) {
     TransferProgress(TransferPercent(transferFile_.Position(), transferFile_.Length()), true);
     if (!chunks.Read()) {

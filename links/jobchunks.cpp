@@ -10,9 +10,16 @@ bool JobChunks::Read() {
     return false;
   }
   start_ = file_.Position();
+  char before = 0;
+  if (lineFeedsEnd_ && start_ > 0 && file_.Seek(start_ - 1)) file_.Read(&before, 1);
   buffer_.resize(size_);
   n_ = file_.Read(buffer_.data(), size_);
   buffer_.resize(n_);
+  if (lineFeedsEnd_)
+    for (char& c : buffer_) {
+      if (c == '\n' && before != '\r') c = '\r';
+      else before = c;
+    }
   last_ = n_ < size_;
   if (last_) {
     if (file_.Position() < file_.Length()) {

@@ -3,6 +3,8 @@
 // unconsumed read again at the front of the next chunk. A step that takes nothing of a
 // chunk (a block that runs past it, a look-ahead, a job without carriage returns) gets a
 // larger chunk next time, up to kMaxChunk, so the same chunk is never fed for ever.
+// NC jobs written with line feeds alone get a carriage return in place of each such
+// line feed, byte for byte, so their blocks end where the translator looks for the end.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +24,8 @@ class JobChunks {
     kFileError
   };
 
-  explicit JobChunks(JobFile& file) : file_(file) {}
+  // lineFeedsEnd: a line feed that follows no carriage return ends a line (NC jobs).
+  explicit JobChunks(JobFile& file, bool lineFeedsEnd = false) : file_(file), lineFeedsEnd_(lineFeedsEnd) {}
 
   // Reads the next chunk at the file's position; false on a read error or when the
   // steps stopped moving through the job.
@@ -42,6 +45,7 @@ class JobChunks {
 
  private:
   JobFile& file_;
+  const bool lineFeedsEnd_;
   std::string buffer_;
   std::size_t size_ = kChunk;
   std::size_t n_ = 0;  // file bytes in the chunk
