@@ -204,7 +204,9 @@ std::string TempDir::File(const std::string& name, const std::string& content) c
   return path;
 }
 
-std::string Fixture(const char* name) { return std::string(LINKS_TEST_DATA) + "/" + name; }
+std::string Fixture(const char* name) {
+  return (std::filesystem::path(__FILE__).parent_path() / "data" / name).string();
+}
 
 std::string ReadBytes(const std::string& path) { return ReadFile(path); }
 
