@@ -69,6 +69,7 @@ class CMainFrame : public CMainFrameBase {
   void OnUnits(UINT id);
   void OnUpdateUnits(CCmdUI* ui);
   void OnPlotterSetup();
+  void OnSerialControl(UINT id);
   void OnUpdatePlotterSetup(CCmdUI* ui);
   void OnPlot(UINT id);
   void OnUpdatePlot(CCmdUI* ui);
