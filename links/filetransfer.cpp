@@ -341,6 +341,11 @@ void CNWCComXCtrl::SendFileThread() {
     }
     // What the port did not take is sent again from where it stopped, after the line
     // is clear; a port that takes nothing for the stall limit ends the transfer.
+    const auto stalled = [this] {
+      if (MsSince(lastTaken_) <= transferLimits.stallMs) return false;
+      TransferFailed(cformat::Format("The controller took no data for %d ms.", transferLimits.stallMs).c_str());
+      return true;
+    };
     std::string_view rest = block;
     while (!rest.empty()) {
       const std::intptr_t r = TransferWrite(rest, false);
@@ -351,23 +356,22 @@ void CNWCComXCtrl::SendFileThread() {
       if (r > 0) lastTaken_ = Clock::now();
       if (static_cast<std::size_t>(r) >= rest.size()) break;
       rest.remove_prefix(static_cast<std::size_t>(r));
-      if (MsSince(lastTaken_) > transferLimits.stallMs) {
-        TransferFailed(cformat::Format("The controller took no data for %d ms.", transferLimits.stallMs).c_str());
-        more = false;
-        break;
-      }
       // Ten polls in a row must find the line clear to send.
-      for (int clear = 0; clear < 10 && more;) {
-        if (TransferStopped() || MsSince(lastTaken_) > transferLimits.stallMs) {
-          more = false;
+      bool go = true;
+      for (int clear = 0; clear < 10 && go;) {
+        if (TransferStopped() || stalled()) {
+          go = false;
           break;
         }
         Sleep(10);
         TransferRequest q{WM_XFER_QUERY, CSerialPort::kCtsClear};
-        if (!Request(q)) more = false;
+        if (!Request(q)) go = false;
         clear = q.result ? clear + 1 : 0;
       }
-      if (!more) break;
+      if (!go) {
+        more = false;
+        break;
+      }
     }
     TransferProgress(TransferPercent(transferFile_.Position(), length), false);
   }

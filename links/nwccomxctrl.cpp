@@ -55,6 +55,7 @@ void CNWCComXCtrl::Capture::Write(std::string_view bytes) {
 }
 
 CNWCComXCtrl::CNWCComXCtrl() : owner_(std::this_thread::get_id()) {
+  ++live_;
   port_.messageBox = [](const char* text) { ShowComXMessage(text); };
   port_.dispatchOne = [this] {
     if (timer_) timer_->DispatchOne();
@@ -69,6 +70,7 @@ CNWCComXCtrl::~CNWCComXCtrl() {
   if (worker_.joinable()) worker_.join();
   if (timer_) timer_->StopTimer();
   port_.Close();
+  --live_;
 }
 
 void CNWCComXCtrl::SetTimerHost(std::unique_ptr<ITimerHost> host) {

@@ -47,6 +47,8 @@ class CNWCComXCtrl : public INWCComX {
 
   CNWCComXCtrl();
   ~CNWCComXCtrl() override;
+  // Objects of the class alive in the process (the module may not unload while any is).
+  static int LiveObjects() { return live_.load(); }
 
   // The thread's timer host; without one, Open makes one with MakeTimerHost.
   void SetTimerHost(std::unique_ptr<ITimerHost> host);
@@ -228,4 +230,5 @@ class CNWCComXCtrl : public INWCComX {
   std::chrono::steady_clock::time_point lastTaken_;
   mutable std::mutex errorMutex_;
   CString transferError_;
+  static inline std::atomic<int> live_{0};
 };

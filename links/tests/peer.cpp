@@ -116,7 +116,9 @@ std::string PeerProcess::WaitReceived(std::size_t n, int ms) const {
 
 void PeerProcess::Command(const std::string& line) {
   const std::string text = line + "\n";
-  if (stdin_ >= 0) ASSERT_EQ(::write(stdin_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  if (stdin_ >= 0) {
+    ASSERT_EQ(::write(stdin_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
 }
 
 std::string Bytes(const char* hex) {
@@ -242,8 +244,14 @@ ShownMessages::ShownMessages() {
 
 ShownMessages::~ShownMessages() { SetComXMessageBox(nullptr); }
 
-bool WaitTransfer(ControlRig& rig, unsigned ms) {
-  return rig.Run([&] { return !rig.control->IsSendingFile(); }, ms);
+bool WaitTransfer(PeerRig& rig, unsigned ms) {
+  return rig.Run(
+      [&] {
+        if (rig.control->IsSendingFile()) return false;
+        const std::vector<int> p = Progress(rig.log);
+        return !p.empty() && p.back() == 100;
+      },
+      ms);
 }
 
 std::vector<int> Progress(const EventLog& log) {

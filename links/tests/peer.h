@@ -120,8 +120,9 @@ struct ShownMessages {
   std::vector<std::string> texts;
 };
 
-// Runs the rig's ticks until the transfer has ended; false when it had not within ms.
-bool WaitTransfer(ControlRig& rig, unsigned ms = 10000);
+// Runs the rig's ticks until the transfer has ended and its last progress (100) came;
+// false when it had not within ms.
+bool WaitTransfer(PeerRig& rig, unsigned ms = 10000);
 // The progress events of a log, in order.
 std::vector<int> Progress(const EventLog& log);
 

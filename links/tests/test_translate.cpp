@@ -47,13 +47,17 @@ TEST(RestartFile, TheControllerAcceptsThePointAMomentAfterItsMark) {
   EXPECT_EQ(Progress(rig.log).back(), 100);
 }
 
-TEST(RestartFile, ARefusedPointEndsTheSearchWithItsEndLine) {
-  PeerRig rig(ControllerArgs("", {"--once", Hex(" restart_xy\r") + "=01,4E"}));
+// Every passage refused: the search goes on to the job's end and tells the controller.
+TEST(RestartFile, RefusedPointsEndTheSearchWithItsEndLine) {
+  PeerRig rig(ControllerArgs("", {"--on", Hex(" restart_xy\r") + "=01,4E"}));
   ASSERT_TRUE(rig.control->RestartFile(Fixture("square.nc").c_str(), FALSE, 5, 0, 0));
   ASSERT_TRUE(WaitTransfer(rig));
-  const std::string tail = "1 5.000000 0.000000 restart_xy\r2 restart_xy\r";
-  const std::string got = rig.peer.WaitReceived(200, 1000);
-  EXPECT_EQ(got.substr(got.size() - tail.size()), tail);
+  const std::string got = rig.peer.WaitReceived(100000, 300);
+  EXPECT_NE(got.find("1 5.000000 0.000000 restart_xy\r"), std::string::npos) << got;
+  const std::string end = "2 restart_xy\r";
+  ASSERT_GE(got.size(), end.size());
+  EXPECT_EQ(got.substr(got.size() - end.size()), end);
+  EXPECT_EQ(got.find("AC\r"), std::string::npos) << got;
   EXPECT_EQ(rig.control->GetTransferError(), "");
 }
 
@@ -80,6 +84,27 @@ TEST(RestartFile, TheTolerancePassesToTheTranslator) {
     // A search that found nothing tells the controller so.
     EXPECT_EQ(got.find("2 restart_xy\r") != std::string::npos, !found) << got;
   }
+}
+
+// The controller's table sets the output precision only within the translator's range.
+TEST(TranslateFile, TheControllersPrecisionIsHeldToTheTranslatorsRange) {
+  TempDir dir;
+  const std::string job = dir.File("fine.nc", "M90\r\nG1 X1.23456789 Y0\r\nM2\r\n");
+  std::vector<std::string> lines;
+  for (const char* table : {"", "PREC_OUT 2\r", "PREC_OUT 99\r", "PREC_OUT -3\r"}) {
+    PeerRig rig(ControllerArgs(table));
+    ASSERT_TRUE(rig.control->TranslateFile(job.c_str()));
+    ASSERT_TRUE(WaitTransfer(rig));
+    const std::string got = rig.peer.WaitReceived(100000, 300);
+    const std::size_t at = got.find("AC\r");
+    ASSERT_NE(at, std::string::npos) << got;
+    const std::size_t from = got.rfind('\r', at) + 1;
+    lines.push_back(got.substr(from, at + 3 - from));
+  }
+  EXPECT_EQ(lines[1], "1.23 0. AC\r");
+  EXPECT_EQ(lines[2], lines[0]);
+  EXPECT_EQ(lines[3], lines[0]);
+  EXPECT_NE(lines[0], lines[1]);
 }
 
 TEST(TranslateFile, StartRefusals) {
