@@ -77,6 +77,7 @@ void CNWCComXCtrl::StartTransfer(void (CNWCComXCtrl::*body)()) {
   // must not be lost.
   stopTransfer_.ResetEvent();
   transferDone_.ResetEvent();
+  settings_ = projectFile_.str();
   failed_ = false;
   stopped_ = false;
   lastTaken_ = Clock::now();
@@ -202,9 +203,10 @@ BOOL CNWCComXCtrl::SendFile(const char* FileName, BOOL IsBinary) {
   return TRUE;
 }
 
-BOOL CNWCComXCtrl::TranslateFile(const char* FileName) {
-  RequireOpen();
-  if (IsSendingFile()) ThrowComXError(COMX_E_TRANSFERRUNNING);
+// What a translation and a restart do first: the controller to its native interpreter,
+// its pre-job table, then the job opened and its type found (the job's own: a restart
+// need not follow a translation of the same control).
+void CNWCComXCtrl::PrepareTranslation(const char* FileName) {
   TimerOff();
   Sleep(100);
   GoNative();
@@ -218,6 +220,12 @@ BOOL CNWCComXCtrl::TranslateFile(const char* FileName) {
     ThrowComXError(COMX_E_FILETYPE);
   }
   if (port_.IsPacketMode()) TimerOff();
+}
+
+BOOL CNWCComXCtrl::TranslateFile(const char* FileName) {
+  RequireOpen();
+  if (IsSendingFile()) ThrowComXError(COMX_E_TRANSFERRUNNING);
+  PrepareTranslation(FileName);
   StartTransfer(&CNWCComXCtrl::TranslateFileThread);
   return TRUE;
 }
@@ -226,20 +234,7 @@ BOOL CNWCComXCtrl::RestartFile(const char* FileName, BOOL /*IsBinary*/, double X
   RequireOpen();
   if (IsSendingFile()) ThrowComXError(COMX_E_TRANSFERRUNNING);
   port_.Write(kStandBy.data(), static_cast<int>(kStandBy.size()));
-  TimerOff();
-  Sleep(100);
-  GoNative();
-  TimerOff();
-  ReadPreJobTable();
-  TimerOn();
-  OpenJob(FileName);
-  // The job's own type: a restart need not follow a translation of the same control.
-  fileType_ = JobFileType();
-  if (fileType_ == TARVEX_FILE_UNKNOWN) {
-    transferFile_.Close();
-    ThrowComXError(COMX_E_FILETYPE);
-  }
-  if (port_.IsPacketMode()) TimerOff();
+  PrepareTranslation(FileName);
   restartXY_[0] = X;
   restartXY_[1] = Y;
   tolerance_ = Tolerance;
@@ -412,46 +407,50 @@ intptr_t CNWCComXCtrl::TranslatorOutput(const char* data, int count) {
   return 0;
 }
 
-void CNWCComXCtrl::TranslateFileThread() {
-  TransferProgress(-1, true);
-  if (JobFileType() == TARVEX_FILE_UNKNOWN) {
-    TransferFailed("ERROR: Unknown file type!");
-    FinishTransfer();
-    return;
-  }
-  TarvexHost host{&CNWCComXCtrl::TranslatorNotify, &CNWCComXCtrl::TranslatorSleep, this};
-  const std::string settings = projectFile_.str();
-  TarvexContext* job = TarvexStart(TARVEX_SOURCE_TEXT, &host, settings.c_str(), fileType_, options_.c_str(), kTranslateMode);
-  if (!job) {
-    TransferFailed("The translator could not start the job.");
-    FinishTransfer();
-    return;
-  }
+TarvexContext* CNWCComXCtrl::StartTranslator(TarvexHost& host, unsigned mode) {
+  TarvexContext* job = TarvexStart(TARVEX_SOURCE_TEXT, &host, settings_.c_str(), fileType_, options_.c_str(), mode);
+  if (!job) TransferFailed("The translator could not start the job.");
+  return job;
+}
+
+// Steps the translator through the job, chunk by chunk, until its end, a stop or a
+// failure; atBreak answers a restart point: how far back the job goes on (-1 ends it).
+void CNWCComXCtrl::TranslateJob(TarvexContext* job, const std::function<long long()>& atBreak) {
   JobChunks chunks(transferFile_, fileType_ == TARVEX_FILE_NC);
   for (bool last = false; !last && !TransferStopped();) {
     TransferProgress(TransferPercent(transferFile_.Position(), transferFile_.Length()), true);
     if (!chunks.Read()) {
       TransferFailed(chunks.Error().c_str());
-      break;
+      return;
     }
     int consumed = chunks.Length();
     const int status = TarvexStep(job, chunks.Data(), &consumed);
-    if (JobEnded(status)) break;
-    const JobChunks::Outcome next = chunks.Consumed(consumed, (status >> 8) != 0);
+    if (JobEnded(status)) return;
+    long long back = 0;
+    if (atBreak && BreakReached(status) && (back = atBreak()) < 0) return;
+    const JobChunks::Outcome next = chunks.Consumed(consumed, (status >> 8) != 0, back);
     if (next == JobChunks::kStuck || next == JobChunks::kFileError) TransferFailed(chunks.Error().c_str());
     last = next != JobChunks::kGoOn;
   }
-  TarvexEnd(job);
+}
+
+void CNWCComXCtrl::TranslateFileThread() {
+  TransferProgress(-1, true);
+  TarvexHost host{&CNWCComXCtrl::TranslatorNotify, &CNWCComXCtrl::TranslatorSleep, this};
+  if (JobFileType() == TARVEX_FILE_UNKNOWN) {
+    TransferFailed("ERROR: Unknown file type!");
+  } else if (TarvexContext* job = StartTranslator(host, kTranslateMode)) {
+    TranslateJob(job, nullptr);
+    TarvexEnd(job);
+  }
   FinishTransfer();
 }
 
 void CNWCComXCtrl::RestartFileThread() {
   TransferProgress(-1, true);
   TarvexHost host{&CNWCComXCtrl::TranslatorNotify, &CNWCComXCtrl::TranslatorSleep, this};
-  const std::string settings = projectFile_.str();
-  TarvexContext* job = TarvexStart(TARVEX_SOURCE_TEXT, &host, settings.c_str(), fileType_, options_.c_str(), kRestartMode);
+  TarvexContext* job = StartTranslator(host, kRestartMode);
   if (!job) {
-    TransferFailed("The translator could not start the job.");
     FinishTransfer();
     return;
   }
@@ -461,61 +460,48 @@ void CNWCComXCtrl::RestartFileThread() {
   TarvexBreakTolerance(job, tolerance_);
   TransferWrite(kRestartWord, false);
 
-  const auto answerTimer = [this](bool on) {
+  const auto readTimer = [this](bool on) {
     TransferRequest r{WM_XFER_READTIMER, on ? 1 : 0};
     Request(r);
   };
-  JobChunks chunks(transferFile_, fileType_ == TARVEX_FILE_NC);
-  for (bool last = false; !last && !TransferStopped();) {
-    TransferProgress(TransferPercent(transferFile_.Position(), transferFile_.Length()), true);
-    if (!chunks.Read()) {
-      TransferFailed(chunks.Error().c_str());
-      break;
+  TranslateJob(job, [&]() -> long long {
+    readTimer(false);
+    const double y = TarvexGetSetInfo(job, kInfoRestartPoint, 1.0);
+    const double x = TarvexGetSetInfo(job, kInfoRestartPoint, 0.0);
+    TransferWrite(cformat::Format("1 %f %f restart_xy\r", x, y), false);
+    const char answer = RestartAnswer();
+    if (answer == 0 && !TransferStopped()) TransferFailed("The controller did not answer the restart point.");
+    if (answer != 'Y' && answer != 'N') {
+      TarvexBreakSet(job, 0, kTranslateMode);
+      readTimer(true);
+      return -1;
     }
-    int consumed = chunks.Length();
-    const int status = TarvexStep(job, chunks.Data(), &consumed);
-    if (JobEnded(status)) break;
     long long back = 0;
-    if (BreakReached(status)) {
-      answerTimer(false);
-      const double y = TarvexGetSetInfo(job, kInfoRestartPoint, 1.0);
-      const double x = TarvexGetSetInfo(job, kInfoRestartPoint, 0.0);
-      TransferWrite(cformat::Format("1 %f %f restart_xy\r", x, y), false);
-      // The controller answers 0x01, then 'Y' or 'N', each in its own time.
-      TransferRequest wait{WM_XFER_WAITFOR, transferLimits.answerMs, "\x01"};
-      char answer = 0;
-      if (Request(wait) && wait.result) {
-        const auto start = Clock::now();
-        while (!TransferStopped() && MsSince(start) <= transferLimits.answerMs) {
-          TransferRequest read{WM_XFER_READ, 5};
-          if (!Request(read)) break;
-          if (!read.data.empty()) {
-            answer = read.data[0];
-            break;
-          }
-          Sleep(10);
-        }
-      }
-      if (answer == 0 && !TransferStopped())
-        TransferFailed("The controller did not answer the restart point.");
-      if (answer != 'Y' && answer != 'N') {
-        TarvexBreakSet(job, 0, kTranslateMode);
-        answerTimer(true);
-        break;
-      }
-      if (answer == 'Y') {
-        TarvexBreakSet(job, 0, kTranslateMode);
-        TarvexGetSetInfo(job, kInfoRestartOutput, 1.0);
-        back = static_cast<long long>(TarvexGetSetInfo(job, kInfoCommandOffset, 0.0));
-      }
-      answerTimer(true);
+    if (answer == 'Y') {
+      TarvexBreakSet(job, 0, kTranslateMode);
+      TarvexGetSetInfo(job, kInfoRestartOutput, 1.0);
+      back = static_cast<long long>(TarvexGetSetInfo(job, kInfoCommandOffset, 0.0));
     }
-    const JobChunks::Outcome next = chunks.Consumed(consumed, (status >> 8) != 0, back);
-    if (next == JobChunks::kStuck || next == JobChunks::kFileError) TransferFailed(chunks.Error().c_str());
-    last = next != JobChunks::kGoOn;
-  }
+    readTimer(true);
+    return back;
+  });
   if (static_cast<int>(TarvexGetSetInfo(job, kInfoBreakFlags, 0.0)) != 0 && !failed_.load())
     TransferWrite(kRestartEnd, false);
   TarvexEnd(job);
   FinishTransfer();
+}
+
+// The controller answers a restart point with 0x01, then 'Y' or 'N', each in its own
+// time; 0 when no answer came within the limit.
+char CNWCComXCtrl::RestartAnswer() {
+  TransferRequest wait{WM_XFER_WAITFOR, transferLimits.answerMs, "\x01"};
+  if (!Request(wait) || !wait.result) return 0;
+  const auto start = Clock::now();
+  while (!TransferStopped() && MsSince(start) <= transferLimits.answerMs) {
+    TransferRequest read{WM_XFER_READ, 5};
+    if (!Request(read)) return 0;
+    if (!read.data.empty()) return read.data[0];
+    Sleep(10);
+  }
+  return 0;
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,8 +62,6 @@ class CNWCComXCtrl : public INWCComX {
   void OnTimer();
   // A transfer thread's request, run on the control's thread.
   void HandleTransferRequest(TransferRequest& request);
-  // Runs the requests the transfer thread has queued; the control's waits do it too.
-  int RunTransferRequests() { return channel_.RunPending(); }
   // Why the last transfer ended early (the controller stopped taking data, the line
   // ended, no answer came); empty when it ran to its end or was cancelled.
   CString GetTransferError() const;
@@ -173,6 +172,7 @@ class CNWCComXCtrl : public INWCComX {
 
   // File transfers (filetransfer.cpp).
   void ReadPreJobTable();
+  void PrepareTranslation(const char* FileName);
   void OpenJob(const char* FileName);
   int JobFileType();
   void StartTransfer(void (CNWCComXCtrl::*body)());
@@ -180,6 +180,9 @@ class CNWCComXCtrl : public INWCComX {
   void SendFileThread();
   void TranslateFileThread();
   void RestartFileThread();
+  TarvexContext* StartTranslator(TarvexHost& host, unsigned mode);
+  void TranslateJob(TarvexContext* job, const std::function<long long()>& atBreak);
+  char RestartAnswer();
   // Worker side: a request run on the control's thread; false when it was not run.
   bool Request(TransferRequest& request);
   std::intptr_t TransferWrite(std::string_view bytes, bool capture);
@@ -215,7 +218,8 @@ class CNWCComXCtrl : public INWCComX {
   // worker owns them until it ends.
   JobFile transferFile_;
   bool binary_ = false;
-  std::string options_;  // the controller's pre-job table
+  std::string options_;   // the controller's pre-job table
+  std::string settings_;  // ProjectFile when the transfer started
   int fileType_ = 0;
   double restartXY_[2] = {0, 0};
   double tolerance_ = 0;

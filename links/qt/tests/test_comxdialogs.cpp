@@ -19,6 +19,9 @@ namespace test_comxdialogs {
 
 using namespace nwccomx;
 
+// As the library's loading does (a test program that names nothing of it need not load it).
+const bool installed = (InstallComXWindows(), true);
+
 struct Profiled {
   Profiled() { SetProfile(profile); }
   ~Profiled() { SetProfile(std::make_shared<MemorySettings>()); }
