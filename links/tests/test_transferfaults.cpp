@@ -71,26 +71,24 @@ TEST(TransferFaults, APeerThatClosesItsSide) {
   EXPECT_EQ(rig.log.events.back().rfind("PortClosed(", 0), 0u);
 }
 
-TEST(TransferFaults, APeerThatFloodsTheTableWithoutAnEnd) {
-  // In place of the table: 100 KB without a line end or its end mark.
-  FaultRig flood({"--on", "E4=0000", "--on", "ED=0000", "--on", Hex("1 wchar pre_job_table\r") + "=01,100000*41"});
-  CString text;
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(ErrorOf([&] { flood.control->TranslateFile(Fixture("square.nc").c_str()); }, &text), 1011u);
-  EXPECT_LT(MsSince(start), 3000);
-  EXPECT_NE(text.Find("did not end"), -1) << text.c_str();
-  EXPECT_FALSE(flood.control->IsSendingFile());
-  EXPECT_EQ(ThreadCount(), flood.threads);
-}
-
-TEST(TransferFaults, APeerThatSendsNoTable) {
-  FaultRig rig({"--on", "E4=0000", "--on", "ED=0000"});
-  CString text;
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(ErrorOf([&] { rig.control->TranslateFile(Fixture("square.nc").c_str()); }, &text), 1011u);
-  EXPECT_LT(MsSince(start), 3000);
-  EXPECT_NE(text.Find("no pre-job table"), -1) << text.c_str();
-  EXPECT_TRUE(rig.timer->IsTimerRunning());
+// The pre-job table flooded (100 KB without a line end or its end mark) or never sent:
+// the translation does not start, and says why within the limit.
+TEST(TransferFaults, APeerThatFloodsTheTableOrSendsNone) {
+  const struct {
+    std::string reply;
+    const char* why;
+  } cases[] = {{"=01,100000*41", "did not end"}, {"=", "no pre-job table"}};
+  for (const auto& c : cases) {
+    FaultRig rig({"--on", "E4=0000", "--on", "ED=0000", "--on", Hex("1 wchar pre_job_table\r") + c.reply});
+    CString text;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ErrorOf([&] { rig.control->TranslateFile(Fixture("square.nc").c_str()); }, &text), 1011u);
+    EXPECT_LT(MsSince(start), 3000);
+    EXPECT_NE(text.Find(c.why), -1) << text.c_str();
+    EXPECT_FALSE(rig.control->IsSendingFile());
+    EXPECT_TRUE(rig.timer->IsTimerRunning());
+    EXPECT_EQ(ThreadCount(), rig.threads);
+  }
 }
 
 TEST(TransferFaults, APeerThatNeverAnswersTheRestartPoint) {
