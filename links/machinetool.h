@@ -1,7 +1,7 @@
 // Serial connections to machine tools, registered one per profile section
 // "MachineTool\0000", "MachineTool\0001", ... (numbered from 0000 without gaps), each with
 // the keys "MachineID" (the connection's name), "AttachedTo" ("COMn"), "Baud" and
-// "Parity". The machine installation writes them; the control only reads them.
+// "Parity". The user writes them (by hand or in the chooser); the look-up only reads.
 #pragma once
 
 #include <string>
