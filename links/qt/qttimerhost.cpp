@@ -1,7 +1,8 @@
-#include "plot/qt/qttimerhost.h"
+#include "links/qt/qttimerhost.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMetaObject>
 
 QtTimerHost::QtTimerHost() {
   timer_.setTimerType(Qt::PreciseTimer);
@@ -13,6 +14,10 @@ QtTimerHost::QtTimerHost() {
 void QtTimerHost::StartTimer(unsigned periodMs) { timer_.start(static_cast<int>(periodMs)); }
 
 void QtTimerHost::DispatchOne() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1); }
+
+void QtTimerHost::Post(std::function<void()> task) {
+  QMetaObject::invokeMethod(&timer_, std::move(task), Qt::QueuedConnection);
+}
 
 void InstallQtTimerHost() {
   SetTimerHostMaker([] { return std::make_unique<QtTimerHost>(); });
