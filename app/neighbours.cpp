@@ -10,6 +10,7 @@
 #include "app/views/patcmdmanager.h"
 #include "controls/mtllibdlg.h"
 #include "controls/notchdlgs.h"
+#include "editor/editcmdmanager.h"
 #include "exchange/qt/importdxfdlg.h"
 #include "geometry/tfm2d.h"
 #include "model/project.h"
@@ -37,6 +38,7 @@ void JoinNeighbours() {
   Facade() = std::make_unique<EPlotter>();
   QuillomarHooks& h = Hooks();
   h.makeProjectManager = []() -> CPCommandManager* { return new PatCommandManager; };
+  h.makeEditorManager = []() -> CECommandManager* { return new EditCommandManager; };
 
   h.importDxfOptions = [](CWnd* parent, ImportDxfOptions& options) { return CImportDxfDlg::Ask(parent, options); };
 
