@@ -52,7 +52,7 @@ int EditCommandManager::OnPalettePrefs(UINT id) {
     }
     case ID_TOOL_ARC: {
       CArcTypeDlg dlg(DialogParent());
-      dlg.m_nArcType = GetProfileInt("User", "arc type", 0);
+      dlg.m_nArcType = ReadInt("arc type", 0);
       if (dlg.DoModal() != IDOK) return 0;
       m_nArcType = dlg.m_nArcType;
       WriteInt("arc type", m_nArcType);

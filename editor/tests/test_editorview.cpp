@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "editor/tests/editorwindow.h"
+#include "entities/ebezier.h"
 #include "entities/epoint.h"
+#include "entities/epoly.h"
 #include "model/guide.h"
 #include "platform/qt/printing.h"
 
@@ -239,6 +241,29 @@ TEST_F(EditorView, PrintingASinglePointOrAStraightLineGivesAFinitePage) {
   Open(point);
   const std::string pdf = (folder / "point.pdf").string();
   EXPECT_TRUE(qt::PrintViewToPdf(view, pdf.c_str()));
+}
+
+}  // namespace test_editorview
+
+namespace test_editorview {
+
+// A polyline or Bezier curve of a single point (a drawing the task has just begun)
+// opens its bar without reading past its points.
+TEST_F(EditorView, ThePolylineAndBezierBarsOfOnePointReadNothingOutOfRange) {
+  Open(Triangle());
+  CPoly one;
+  one.Add(point2d(1, 1));
+  auto* poly = new EPoly(one);
+  poly->SetSelected(true);
+  Elements().AddTail(poly);
+  view->ShowDlg(poly);
+  ASSERT_NE(dynamic_cast<CPolDlg*>(view->GetAttrBar()), nullptr);
+  auto* bez = new EBezier;
+  bez->SetSelected(true);
+  Elements().AddTail(bez);
+  view->ShowDlg(bez);
+  EXPECT_NE(dynamic_cast<CBezDlg*>(view->GetAttrBar()), nullptr);
+  view->DeleteAttrBar();
 }
 
 }  // namespace test_editorview

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "controls/posedlg.h"
 #include "controls/stattoolbar.h"
 #include "editor/editorframe.h"
 #include "editor/editorview.h"
