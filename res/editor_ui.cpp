@@ -202,7 +202,9 @@ MenuItemRes Anchor(const char* after) { return MenuCommand(after, ID_MERGE_ANCHO
 
 // Menu 544: merged into the main menu. Popups named as the main menu's are merged into
 // them; the others are placed as the fifth item each, so they stand in the main menu
-// in the reverse of the order here.
+// in the reverse of the order here. Commands the marker's menus already carry under
+// the same id (Duplicate, the rotations, Edit Pattern Name, Pattern Properties, Notch
+// Settings) are not repeated: while the editor is active they are the editor's.
 MenuRes EditorMenu() {
   MenuItemRes file = MenuPopup("&File", {Anchor("Save &As..."), MenuCommand("&Save", ID_EDITOR_SAVE)});
   MenuItemRes edit = MenuPopup(
@@ -211,8 +213,7 @@ MenuRes EditorMenu() {
                 MenuCommand("Copy to &New Pattern\tCtrl+P", 32989),
                 MenuCommand("Clear &Originals Layer", ID_CLEAR_ORIGINALS),
                 MenuCommand("&Clear Construction &Guides", ID_CLEAR_GUIDES), MenuSeparator(),
-                MenuCommand("Edit Attributes", ID_EDIT_ATTRIBUTES), MenuCommand("Edit Name", ID_EDIT_PATTERN_NAME),
-                MenuCommand("Properties...", 32771), MenuSeparator(), MenuCommand("&Done!", ID_DONE_EDIT),
+                MenuCommand("Edit Attributes", ID_EDIT_ATTRIBUTES), MenuSeparator(), MenuCommand("&Done!", ID_DONE_EDIT),
                 MenuCommand("&Cancel!", ID_CANCEL_EDIT)});
   MenuItemRes view = MenuPopup(
       "&View", {MenuPopup("&Tool Bars", {MenuCommand("Editor Main", ID_VIEW_BAR_FIRST + 0),
@@ -250,7 +251,7 @@ MenuRes EditorMenu() {
       "&Modify",
       {MenuCommand("&Join Lines/Polylines\tCtrl+J", 32830), MenuCommand("Join Be&zier Curves\tCtrl+Alt+J", 32858),
        MenuCommand("Re&verse\tCtrl+Tab", 32918), MenuCommand("&Move Increment", 32922),
-       MenuCommand("&Rotate 90 degrees\tCtrl+R", 32897), MenuCommand("Flip &Horizontally\tCtrl+H", 32899),
+       MenuCommand("Flip &Horizontally\tCtrl+H", 32899),
        MenuCommand("Flip &Vertically\tCtrl+Alt+H", 32900), MenuCommand("&Scale All...\tCtrl+S", 32823),
        MenuCommand("Scale Selec&tion\tCtrl+Alt+S", 32980), MenuCommand("&Offset", 7000), MenuSeparator(),
        MenuCommand("To &Arc\tCtrl+Alt+C", 32905), MenuCommand("To Arc &Offset", 33067),
@@ -264,8 +265,7 @@ MenuRes EditorMenu() {
        MenuCommand("&Mirror Across Symmetry Line", 32789)});
   MenuItemRes seams = MenuPopup(
       "Sea&ms", {MenuCommand("Add .5 in\tCtrl+1", 32849), MenuCommand("Add 1.0 in\tCtrl+2", 32850),
-                 MenuCommand("&Remove Seams\tCtrl+0", 32852), MenuCommand("&Seams to Element\tCtrl+Shift+E", 32986),
-                 MenuSeparator(), MenuCommand("Notch &Styles...", 33923)});
+                 MenuCommand("&Remove Seams\tCtrl+0", 32852), MenuCommand("&Seams to Element\tCtrl+Shift+E", 32986)});
   MenuItemRes attributes = MenuPopup(
       "Attri&butes",
       {MenuPopup("Set Plot Type", {MenuCommand("&Plot", ID_PLOT_TYPE_PLOT), MenuCommand("Cut", ID_PLOT_TYPE_PLOT + 1),
