@@ -154,6 +154,8 @@ void CEditorView::OnInitialUpdate() {
     m_Pattern.SetClosed(true);
   if (mode == 0 || !edited) EditTaskManager::Guides.Add(new PtGuide(point2d(0, 0)));
   Balance(point2d(0, 0));
+  // The seams are joined at their corners before the first picture, not at the first click.
+  m_Pattern.UpdateSeamClosures();
   if (m_Pattern.HasSymmetry()) {
     m_Pattern.UpdateSymTFM();
     if (m_Pattern.GetSymLine())
@@ -233,7 +235,7 @@ void CEditorView::OnDraw(CDC*) {
   m_DC.Painting();
   CEntityList& list = m_Pattern.GetEntList();
   if (!list.IsEmpty()) {
-    list.ShowAll(m_DC, false);
+    list.ShowAll(m_DC, true);
     list.ShowSeamInterconnects(m_DC);
     if (m_Pattern.IsClosed() && !m_Pattern.AreSeamsClosed() && m_bDashedPerimeter) DrawPerimeterStart();
   }

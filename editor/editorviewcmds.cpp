@@ -680,7 +680,7 @@ void CEditorView::OnPrint(CDC* dc, CPrintInfo* info) {
     m_Originals.ShowAll(m_DC, false);
     m_DC.Painting();
   }
-  list.ShowAll(m_DC, false);
+  list.ShowAll(m_DC, true);
   list.ShowSeamInterconnects(m_DC);
   EditTaskManager::Guides.Show(m_DC);
   m_DC.ReAllocPens(1);

@@ -124,7 +124,9 @@ TEST_F(CommandManager, EveryCommandRowHasAHandlerAndAnUpdateRuleAndEachIdOneRow)
   // Every palette id makes a tool or stands for the select tool.
   for (UINT id = ID_PALETTE_FIRST; id <= ID_PALETTE_LAST; ++id) {
     CTool* tool = EditCommandManager::MakeTool(id);
-    if (tool) EXPECT_NE(dynamic_cast<CETool*>(tool), nullptr) << id;
+    if (tool) {
+      EXPECT_NE(dynamic_cast<CETool*>(tool), nullptr) << id;
+    }
     delete tool;
   }
 }
@@ -133,7 +135,9 @@ TEST_F(CommandManager, CommandsOfTasksThisBuildLacksStayDisabled) {
   Open(TwoLines());
   Command(ID_SELECT_ALL);
   ASSERT_EQ(view->m_Pattern.GetNumSel(), 2);
-  for (UINT id : {32918u, 32899u, 57632u, 32817u, 32897u, 32830u}) EXPECT_EQ(Update(id).enabled, 0) << id;
+  for (UINT id : {32918u, 32899u, 57632u, 32817u, 32897u, 32830u}) {
+    EXPECT_EQ(Update(id).enabled, 0) << id;
+  }
   // Commands that need no task of their own are there.
   EXPECT_EQ(Update(32851).enabled, 1);
   EXPECT_EQ(Update(32854).enabled, 1);

@@ -121,7 +121,9 @@ TEST_F(EditorFrame, TheEightBarsCarryTheirButtonsWithPicturesAndTips) {
   // Tips are the short texts.
   ASSERT_GE(frame->GetBar(1)->CommandToIndex(ID_TOOL_POLYLINE), 0);
   for (QAction* a : frame->GetBar(1)->GetToolBar()->actions())
-    if (a->data().toUInt() == ID_TOOL_POLYLINE) EXPECT_EQ(a->text().toStdString(), "Create Polylines");
+    if (a->data().toUInt() == ID_TOOL_POLYLINE) {
+      EXPECT_EQ(a->text().toStdString(), "Create Polylines");
+    }
 }
 
 TEST_F(EditorFrame, TheViewMenuShowsAndHidesTheBarsByNumber) {

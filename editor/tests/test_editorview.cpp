@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
 
 #include "editor/tests/editorwindow.h"
 #include "entities/ebezier.h"
 #include "entities/epoint.h"
 #include "entities/epoly.h"
+#include "entities/seam.h"
 #include "model/guide.h"
 #include "platform/qt/printing.h"
 
@@ -156,9 +159,56 @@ TEST_F(EditorView, ZoomAllFitsTheBoxWithAMarginAndAtLeastTwoInchesASide) {
     const CPoint at = view->m_DC.GetOrigin() + view->m_Tfm.P2P(centre);
     EXPECT_NEAR(at.x, client.Width() / 2.0, 1.0);
     EXPECT_NEAR(at.y, client.Height() / 2.0, 1.0);
-    if (c.lines.empty()) EXPECT_TRUE(view->m_DC.GetUsrOrigin().IsNull());
+    if (c.lines.empty()) {
+      EXPECT_TRUE(view->m_DC.GetUsrOrigin().IsNull());
+    }
     CloseEditor();
   }
+}
+
+TEST_F(EditorView, ThePictureShowsTheSeamOutlinesAndTheSelectedElementsHandles) {
+  // A closed box of four lines, each with a seam half an inch wide.
+  EPattern* p = editorwin::Lines({{point2d(-2, -3), point2d(2, -3)},
+                                  {point2d(2, -3), point2d(2, 3)},
+                                  {point2d(2, 3), point2d(-2, 3)},
+                                  {point2d(-2, 3), point2d(-2, -3)}});
+  for (POSITION pos = p->GetEntList().GetHeadPosition(); pos;) {
+    entity* e = p->GetEntList().GetNextEntity(pos);
+    e->CreateSeam(0.5, 0);
+  }
+  Open(p);
+  // The editor works on its own copy of the elements.
+  auto* left = static_cast<entity*>(Elements().GetTail());
+  // The seams are joined at the corners from the first picture on.
+  for (POSITION pos = Elements().GetHeadPosition(); pos;) {
+    const seam* s = Elements().GetNextEntity(pos)->GetSeam();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->GetMet());
+    EXPECT_TRUE(s->GetConnects());
+  }
+  CViewWnd* wnd = frame->GetViewWnd(view);
+  ASSERT_NE(wnd, nullptr);
+  wnd->Invalidate();
+  wnd->UpdateWindow();
+  const QImage& picture = wnd->GetBackBuffer();
+  const QRgb background = picture.pixel(5, 5);
+  auto drawnAt = [&](const QImage& image, const point2d& at) {
+    const CPoint d = Dev(at);
+    for (int dx = -2; dx <= 2; ++dx)
+      if (image.pixel(d.x + dx, d.y) != background) return true;
+    return false;
+  };
+  // The left side, and half an inch to one side of it its seam.
+  EXPECT_TRUE(drawnAt(picture, point2d(-2, 0)));
+  EXPECT_TRUE(drawnAt(picture, point2d(-2.5, 0)) || drawnAt(picture, point2d(-1.5, 0)));
+  // Selected, the side shows a handle at its start.
+  const CPoint start = Dev(point2d(-2, 3));
+  const QImage before = picture.copy(start.x - 4, start.y - 4, 9, 9);
+  LDown(point2d(-2, 0));
+  LUp(point2d(-2, 0));
+  ASSERT_TRUE(left->IsSelected());
+  wnd->UpdateWindow();
+  EXPECT_NE(wnd->GetBackBuffer().copy(start.x - 4, start.y - 4, 9, 9), before);
 }
 
 TEST_F(EditorView, ARectangleZoomOfNoWidthZoomsByItsHeightAndOfNoSizeZoomsInAStep) {

@@ -318,7 +318,9 @@ TEST_F(EditorWalk, EveryCommandIsWhereItsRowSaysAndDoesItsWork) {
       ASSERT_TRUE(FindItem(menu, r.id, text));
       EXPECT_EQ(text, r.menu);
     }
-    if (r.bar != NONE) EXPECT_GE(frame->GetBar(r.bar)->CommandToIndex(r.id), 0);
+    if (r.bar != NONE) {
+      EXPECT_GE(frame->GetBar(r.bar)->CommandToIndex(r.id), 0);
+    }
     const KeyPress key = r.key ? ParseKey(r.key) : KeyPress{};
     const bool functionKey = key.vk >= VK_F1 && key.vk <= VK_F1 + 8;
     if (r.key && !functionKey) {
@@ -372,7 +374,9 @@ TEST_F(EditorWalk, EveryCommandIsWhereItsRowSaysAndDoesItsWork) {
       case E::bar: EXPECT_NE(bar->IsWindowVisible(), barShown); break;
       case E::dialog:
         EXPECT_EQ(modals.Pending(), 0u);
-        if (r.what) EXPECT_EQ(caption, r.what);
+        if (r.what) {
+          EXPECT_EQ(caption, r.what);
+        }
         break;
       case E::file: EXPECT_FALSE(files.shown.empty()); break;
       case E::saved: EXPECT_TRUE(std::filesystem::exists(folder / "EditorSave.dat")); break;
@@ -389,11 +393,15 @@ TEST_F(EditorWalk, EveryCommandIsWhereItsRowSaysAndDoesItsWork) {
 TEST_F(EditorWalk, EveryKeyAndEveryBarButtonHasItsRow) {
   std::set<UINT> rows;
   for (const Row& r : Rows()) rows.insert(r.id);
-  for (const AccelRes& a : *FindAcceleratorRes(IDR_EDITOR_FRAME)) EXPECT_TRUE(rows.count(a.cmd)) << a.cmd;
+  for (const AccelRes& a : *FindAcceleratorRes(IDR_EDITOR_FRAME)) {
+    EXPECT_TRUE(rows.count(a.cmd)) << a.cmd;
+  }
   for (int n = 0; n < 8; ++n) {
     CEditorToolBar* bar = frame->GetBar(n);
     for (int i = 0; i < bar->GetCount(); ++i)
-      if (UINT id = bar->GetItemID(i)) EXPECT_TRUE(rows.count(id)) << bar->GetWindowTextString().c_str() << " " << id;
+      if (UINT id = bar->GetItemID(i)) {
+        EXPECT_TRUE(rows.count(id)) << bar->GetWindowTextString().c_str() << " " << id;
+      }
   }
   // Every item the editor merged into the main menu.
   std::function<void(CMenu*)> walk = [&](CMenu* m) {
@@ -403,7 +411,9 @@ TEST_F(EditorWalk, EveryKeyAndEveryBarButtonHasItsRow) {
         std::string text;
         CMenu source;
         source.LoadMenu(IDR_EDITOR_MENU);
-        if (FindItem(&source, id, text)) EXPECT_TRUE(rows.count(id)) << text;
+        if (FindItem(&source, id, text)) {
+          EXPECT_TRUE(rows.count(id)) << text;
+        }
       }
     }
   };
