@@ -26,6 +26,7 @@
 #include "model/docbase.h"
 #include "platform/qt/qtplatform.h"
 #include "platform/qt/viewwnd.h"
+#include "platform/vkeys.h"
 #include "platform/winmsg.h"
 
 namespace {
