@@ -6,7 +6,6 @@
 // view. Goals: 16 ms and 4 ms.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -17,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/benchdesktop.h"
 #include "editor/editorview.h"
 #include "editor/edittask.h"
 #include "entities/earc.h"
@@ -24,28 +24,13 @@
 #include "entities/epoly.h"
 #include "geometry/cpoly.h"
 #include "model/docbase.h"
-#include "platform/qt/qtplatform.h"
 #include "platform/qt/viewwnd.h"
 #include "platform/vkeys.h"
 #include "platform/winmsg.h"
 
 namespace {
 
-struct Desktop {
-  int argc = 1;
-  char name[8] = "bench";
-  char* argv[2] = {name, nullptr};
-  QApplication app{argc, argv};
-  CQtPlatform platform{CQtPlatform::Options{true, false}};
-};
-
-Desktop& TheDesktop() {
-  static Desktop* d = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new Desktop;
-  }();
-  return *d;
-}
+using benchdesktop::TheDesktop;
 
 // A drag as the editor's move tasks make one: each step takes the event nodes off the
 // picture, moves them and draws them again.

@@ -6,7 +6,6 @@
 // 8 by 6 inch pieces of which the window shows the first 160 inches.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QWidget>
 
 #include <cmath>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "app/kestromdoc.h"
+#include "bench/benchdesktop.h"
 #include "app/views/materialview.h"
 #include "entities/eline.h"
 #include "entities/entitylist.h"
@@ -24,7 +24,6 @@
 #include "model/material.h"
 #include "model/project.h"
 #include "model/table.h"
-#include "platform/qt/qtplatform.h"
 #include "platform/qt/viewwnd.h"
 #include "platform/vkeys.h"
 #include "platform/winmsg.h"
@@ -49,21 +48,7 @@ EPattern* Piece(double w, double h, std::mt19937& rng) {
   return p;
 }
 
-struct Desktop {
-  int argc = 1;
-  char name[8] = "bench";
-  char* argv[2] = {name, nullptr};
-  QApplication app{argc, argv};
-  CQtPlatform platform{CQtPlatform::Options{true, false}};
-};
-
-Desktop& TheDesktop() {
-  static Desktop* d = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new Desktop;
-  }();
-  return *d;
-}
+using benchdesktop::TheDesktop;
 
 // Copies in rows across the material and columns along a 150-inch table, 50 patterns
 // taken in turn.

@@ -278,6 +278,16 @@ void EditCommandManager::OnDuplicate(UINT id) {
   RunTask(id, args);
 }
 
+bool EditCommandManager::RunScale(UINT id, ScaleDlg& dlg) {
+  dlg.m_bScaleText = m_nScaleOption;
+  if (dlg.DoModal() != IDOK) return false;
+  m_nScaleOption = dlg.m_bScaleText;
+  EditTaskArgs args = Args(0);
+  args.value = point2d(dlg.m_dXFactor, dlg.m_dYFactor);
+  args.kind = m_nScaleOption;
+  return RunTask(id, args);
+}
+
 void EditCommandManager::OnScale(UINT id) {
   // The dialog only for a command that will run.
   if (!HasTask(TaskKey(id))) return;
@@ -285,13 +295,7 @@ void EditCommandManager::OnScale(UINT id) {
   point2d lo, hi;
   view->m_Pattern.MinMaxPts(lo, hi);
   ScaleDlg dlg(DialogParent(), point2d(hi.x - lo.x, hi.y - lo.y));
-  dlg.m_bScaleText = m_nScaleOption;
-  if (dlg.DoModal() != IDOK) return;
-  m_nScaleOption = dlg.m_bScaleText;
-  EditTaskArgs args = Args(0);
-  args.value = point2d(dlg.m_dXFactor, dlg.m_dYFactor);
-  args.kind = m_nScaleOption;
-  if (RunTask(id, args)) view->OnZoomAll();
+  if (RunScale(id, dlg)) view->OnZoomAll();
 }
 
 void EditCommandManager::OnScaleSel(UINT id) {
@@ -301,13 +305,7 @@ void EditCommandManager::OnScaleSel(UINT id) {
   point2d lo, hi;
   view->m_Pattern.GetEntList().MinMaxSel(lo, hi);
   ScaleDlg dlg(DialogParent(), hi.x - lo.x, hi.y - lo.y);
-  dlg.m_bScaleText = m_nScaleOption;
-  if (dlg.DoModal() != IDOK) return;
-  m_nScaleOption = dlg.m_bScaleText;
-  EditTaskArgs args = Args(0);
-  args.value = point2d(dlg.m_dXFactor, dlg.m_dYFactor);
-  args.kind = m_nScaleOption;
-  if (RunTask(id, args) && view->m_Tfm.GetCurZoom() == 1.0) view->OnZoomAll();
+  if (RunScale(id, dlg) && view->m_Tfm.GetCurZoom() == 1.0) view->OnZoomAll();
 }
 
 void EditCommandManager::OnOffset(UINT id) {
@@ -341,20 +339,7 @@ void EditCommandManager::OnConnectSeams(UINT) {
 void EditCommandManager::OnMoveInc(UINT id) {
   // The dialog only for a command that will run.
   if (!HasTask(TaskKey(id))) return;
-  if (m_bShowMoveDlg == 1) {
-    CMoveDlg dlg(DialogParent());
-    dlg.m_dX = m_IncMove.x;
-    dlg.m_dY = m_IncMove.y;
-    dlg.m_strUnitLabel = CTaskManager::Units.AbbrUnitName();
-    dlg.m_bShowPreset = m_bShowMoveDlg;
-    if (dlg.DoModal() != IDOK) return;
-    m_bShowMoveDlg = dlg.m_bShowPreset;
-    WriteInt("show inc move dlg", m_bShowMoveDlg);
-    if (dlg.m_dX != m_IncMove.x || dlg.m_dY != m_IncMove.y) {
-      m_IncMove = point2d(dlg.m_dX, dlg.m_dY);
-      WritePair("inc move", m_IncMove);
-    }
-  }
+  if (m_bShowMoveDlg == 1 && !AskIncMove(false)) return;
   EditTaskArgs args = Args(1);
   args.value = m_IncMove;
   RunTask(id, args);

@@ -17,6 +17,7 @@
 class CCmdUI;
 class CEditorView;
 class CTool;
+class ScaleDlg;
 class EditTaskManager;
 struct Pt2dEntry;
 struct MSG;
@@ -97,6 +98,8 @@ class EditCommandManager : public CECommandManager {
   void OnDoEvManCmd(UINT id);
   void OnJoinPolys(UINT id);
   void OnDuplicate(UINT id);
+  // The scale dialog on OK runs the command with its factors.
+  bool RunScale(UINT id, ScaleDlg& dlg);
   void OnScale(UINT id);
   void OnScaleSel(UINT id);
   void OnOffset(UINT id);
@@ -168,6 +171,8 @@ class EditCommandManager : public CECommandManager {
   void OnSeamPresets();
   void OnRotPreset();
   bool OnOptPtsPreset();
+  // The incremental move dialog (as the preset when preset); false when cancelled.
+  bool AskIncMove(bool preset);
   void OnMovePreset();
   void OnArcFilletPreset();
   void OnEditNotchStyles();

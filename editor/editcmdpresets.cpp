@@ -205,22 +205,27 @@ bool EditCommandManager::OnOptPtsPreset() {
   return true;
 }
 
-void EditCommandManager::OnMovePreset() {
+bool EditCommandManager::AskIncMove(bool preset) {
   CMoveDlg dlg(DialogParent());
-  dlg.m_strTitle = "Incremental Move Preset";
-  dlg.m_strOKCaption = "&Set";
+  if (preset) {
+    dlg.m_strTitle = "Incremental Move Preset";
+    dlg.m_strOKCaption = "&Set";
+  }
   dlg.m_dX = m_IncMove.x;
   dlg.m_dY = m_IncMove.y;
   dlg.m_strUnitLabel = CTaskManager::Units.AbbrUnitName();
   dlg.m_bShowPreset = m_bShowMoveDlg;
-  if (dlg.DoModal() != IDOK) return;
+  if (dlg.DoModal() != IDOK) return false;
   m_bShowMoveDlg = dlg.m_bShowPreset;
   WriteInt("show inc move dlg", m_bShowMoveDlg);
   if (dlg.m_dX != m_IncMove.x || dlg.m_dY != m_IncMove.y) {
     m_IncMove = point2d(dlg.m_dX, dlg.m_dY);
     WritePair("inc move", m_IncMove);
   }
+  return true;
 }
+
+void EditCommandManager::OnMovePreset() { AskIncMove(true); }
 
 void EditCommandManager::OnArcFilletPreset() {
   CArcFilletDlg dlg(DialogParent());

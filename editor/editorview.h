@@ -159,6 +159,7 @@ class CEditorView : public CPatternView {
   // Commands.
   void OnEditUndo();
   void OnEditRedo();
+  void StepHistory(bool redo);
   void OnUpdateEditUndo(CCmdUI* ui);
   void OnUpdateEditRedo(CCmdUI* ui);
   void OnDone() { OnOk(); }

@@ -166,33 +166,24 @@ void CEditorView::OnUpdateEditCut(CCmdUI* ui) {
 
 // Undo and redo
 
-void CEditorView::OnEditUndo() {
-  if (m_TaskManager.IsInTask() || !m_TaskManager.CanUndo()) return;
-  const int id = m_TaskManager.GetTaskID();
+void CEditorView::OnEditUndo() { StepHistory(false); }
+
+void CEditorView::OnEditRedo() { StepHistory(true); }
+
+void CEditorView::StepHistory(bool redo) {
+  if (m_TaskManager.IsInTask() || !(redo ? m_TaskManager.CanRedo() : m_TaskManager.CanUndo())) return;
+  // The task undone is the current one before the step; the task redone, after it.
+  int id = m_TaskManager.GetTaskID();
   const CRect client = Client();
   m_DC.PrepDC(GetWnd(), &client, nullptr, false);
-  m_TaskManager.Undo(nullptr);
+  if (redo)
+    m_TaskManager.Redo(nullptr);
+  else
+    m_TaskManager.Undo(nullptr);
   m_DC.FinishDC(GetWnd());
+  if (redo) id = m_TaskManager.GetTaskID();
   m_Pattern.UpdateSeamClosures();
   if (id == 32823)
-    OnZoomAll();
-  else
-    Repaint();
-  if (!m_Pattern.GetEntList().IsEmpty() && m_Pattern.GetNumSel() == 1 && m_pAttrBar)
-    ShowDlg(nullptr);
-  else
-    DeleteAttrBar();
-  CompileStats();
-}
-
-void CEditorView::OnEditRedo() {
-  if (m_TaskManager.IsInTask() || !m_TaskManager.CanRedo()) return;
-  const CRect client = Client();
-  m_DC.PrepDC(GetWnd(), &client, nullptr, false);
-  m_TaskManager.Redo(nullptr);
-  m_DC.FinishDC(GetWnd());
-  m_Pattern.UpdateSeamClosures();
-  if (m_TaskManager.GetTaskID() == 32823)
     OnZoomAll();
   else
     Repaint();
