@@ -349,19 +349,7 @@ void EditCommandManager::OnRotate(UINT id) {
   // The dialog only for a command that will run.
   if (!HasTask(TaskKey(id))) return;
   GetUserSettings();
-  if (m_bShowRotateDlg == 1) {
-    CRotateDlg dlg(DialogParent());
-    dlg.m_dDegrees = m_dIncRotate * kRadToDeg;
-    dlg.m_bShowPreset = m_bShowRotateDlg;
-    if (dlg.DoModal() != IDOK) return;
-    m_bShowRotateDlg = dlg.m_bShowPreset;
-    WriteInt("show inc rotate dlg", m_bShowRotateDlg);
-    const double rads = dlg.m_dDegrees * kDegToRad;
-    if (std::fabs(rads - m_dIncRotate) > 1e-12) {
-      m_dIncRotate = rads;
-      WriteNumber("inc rotate", "%.7f", m_dIncRotate);
-    }
-  }
+  if (m_bShowRotateDlg == 1 && !AskIncRotate(false)) return;
   EditTaskArgs args = Args(1);
   args.number = m_dIncRotate;
   RunTask(id, args);

@@ -173,6 +173,8 @@ class EditCommandManager : public CECommandManager {
   bool OnOptPtsPreset();
   // The incremental move dialog (as the preset when preset); false when cancelled.
   bool AskIncMove(bool preset);
+  // The incremental rotate dialog, the same way.
+  bool AskIncRotate(bool preset);
   void OnMovePreset();
   void OnArcFilletPreset();
   void OnEditNotchStyles();

@@ -177,13 +177,15 @@ void EditCommandManager::OnSeamPresets() {
   dlg.DoModal();
 }
 
-void EditCommandManager::OnRotPreset() {
+bool EditCommandManager::AskIncRotate(bool preset) {
   CRotateDlg dlg(DialogParent());
-  dlg.m_strTitle = "Incremental Rotate Preset";
-  dlg.m_strOKCaption = "&Set";
+  if (preset) {
+    dlg.m_strTitle = "Incremental Rotate Preset";
+    dlg.m_strOKCaption = "&Set";
+  }
   dlg.m_dDegrees = m_dIncRotate * kRadToDeg;
   dlg.m_bShowPreset = m_bShowRotateDlg;
-  if (dlg.DoModal() != IDOK) return;
+  if (dlg.DoModal() != IDOK) return false;
   m_bShowRotateDlg = dlg.m_bShowPreset;
   WriteInt("show inc rotate dlg", m_bShowRotateDlg);
   const double rads = dlg.m_dDegrees * kDegToRad;
@@ -191,7 +193,10 @@ void EditCommandManager::OnRotPreset() {
     m_dIncRotate = rads;
     WriteNumber("inc rotate", "%.7f", m_dIncRotate);
   }
+  return true;
 }
+
+void EditCommandManager::OnRotPreset() { AskIncRotate(true); }
 
 bool EditCommandManager::OnOptPtsPreset() {
   COptDlg dlg(DialogParent());
