@@ -406,21 +406,7 @@ void EditCommandManager::OnArcFitOffset(UINT id) {
   CEditorView* view = View();
   if (!view || !HasTask(id)) return;
   m_bShowArcDlg = ReadInt("ShowArcDlg", 1);
-  if (m_bShowArcDlg) {
-    CArcFilletDlg dlg(DialogParent());
-    dlg.m_strTitle = "Replace with Offset Arc";
-    dlg.m_strLabel = "Offset";
-    dlg.m_strOKCaption = "&Replace";
-    dlg.m_dRadius = arc::DEF_OFFSET;
-    dlg.m_bShowPreset = m_bShowArcDlg;
-    if (dlg.DoModal() != IDOK) return;
-    if (dlg.m_dRadius != arc::DEF_OFFSET) {
-      arc::DEF_OFFSET = dlg.m_dRadius;
-      WriteNumber("Arc Offset", "%g", arc::DEF_OFFSET);
-    }
-    m_bShowArcDlg = dlg.m_bShowPreset;
-    WriteInt("ShowArcDlg", m_bShowArcDlg);
-  }
+  if (m_bShowArcDlg && !AskArcOffset(false)) return;
   view->GetHost().UpdateWindow();
   CEntityList selected;
   view->m_Pattern.GetSelectedEntities(&selected);

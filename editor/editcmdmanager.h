@@ -175,6 +175,8 @@ class EditCommandManager : public CECommandManager {
   bool AskIncMove(bool preset);
   // The incremental rotate dialog, the same way.
   bool AskIncRotate(bool preset);
+  // The offset of the arcs that replace elements, the same way.
+  bool AskArcOffset(bool preset);
   void OnMovePreset();
   void OnArcFilletPreset();
   void OnEditNotchStyles();

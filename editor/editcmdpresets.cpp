@@ -73,21 +73,7 @@ int EditCommandManager::OnPalettePrefs(UINT id) {
       EText::SetDefaults(dlg.m_dHeight, dlg.m_dAngle, text);
       return 1;
     }
-    case ID_TOOL_ARC_FIT_OFFSET: {
-      CArcFilletDlg dlg(DialogParent());
-      dlg.m_strTitle = "Set Arc Offset for Replacement";
-      dlg.m_strLabel = "Offset";
-      dlg.m_strOKCaption = "&Set";
-      dlg.m_dRadius = arc::DEF_OFFSET;
-      dlg.m_bShowPreset = m_bShowArcDlg;
-      if (dlg.DoModal() != IDOK) return 0;
-      if (dlg.m_dRadius != arc::DEF_OFFSET) {
-        arc::DEF_OFFSET = dlg.m_dRadius;
-        WriteNumber("Arc Offset", "%g", arc::DEF_OFFSET);
-      }
-      m_bShowArcDlg = dlg.m_bShowPreset;
-      return 1;
-    }
+    case ID_TOOL_ARC_FIT_OFFSET: return AskArcOffset(true) ? 1 : 0;
     case ID_TOOL_ANGLE_GUIDE: {
       CRotateDlg dlg(DialogParent());
       dlg.m_strTitle = "Angle Guide Preset";
@@ -197,6 +183,24 @@ bool EditCommandManager::AskIncRotate(bool preset) {
 }
 
 void EditCommandManager::OnRotPreset() { AskIncRotate(true); }
+
+bool EditCommandManager::AskArcOffset(bool preset) {
+  CArcFilletDlg dlg(DialogParent());
+  dlg.m_strTitle = preset ? "Set Arc Offset for Replacement" : "Replace with Offset Arc";
+  dlg.m_strLabel = "Offset";
+  dlg.m_strOKCaption = preset ? "&Set" : "&Replace";
+  dlg.m_dRadius = arc::DEF_OFFSET;
+  dlg.m_bShowPreset = m_bShowArcDlg;
+  if (dlg.DoModal() != IDOK) return false;
+  if (dlg.m_dRadius != arc::DEF_OFFSET) {
+    arc::DEF_OFFSET = dlg.m_dRadius;
+    WriteNumber("Arc Offset", "%g", arc::DEF_OFFSET);
+  }
+  m_bShowArcDlg = dlg.m_bShowPreset;
+  // The command keeps the choice for the next start; the preset only for this run.
+  if (!preset) WriteInt("ShowArcDlg", m_bShowArcDlg);
+  return true;
+}
 
 bool EditCommandManager::OnOptPtsPreset() {
   COptDlg dlg(DialogParent());
