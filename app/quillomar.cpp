@@ -319,7 +319,7 @@ bool CQuillomarApp::ProcessCommandLine(const CCommandLineInfo& info) {
 void CQuillomarApp::OfferRecovery() {
   const CString key = LoadStringRes(IDS_KEY_IS_IN_EDITOR);
   if (GetProfileInt("User", key, 0) == 0) return;
-  // The file the editor keeps, in the installation folder (joined, not glued on).
+  // The file the editor keeps while it is open, in the program's main folder.
   const CString path = editorclip::RecoveryPath();
   if (!path.IsEmpty() && FileExists(path) && AfxMessageBox(IDS_RECOVER_QUESTION, MB_YESNO | MB_ICONQUESTION) == IDYES) {
     OnFileNew();

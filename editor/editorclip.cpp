@@ -113,6 +113,12 @@ bool SaveRecovery(const EPattern& pattern, void* document, CString& error) {
 
 std::unique_ptr<EPattern> ReadRecovery(const char* path, void* document, CString& error) {
   KeepListVersion keep;
+  // A pipe or a device in the file's place would hold the start-up or never end.
+  struct stat st;
+  if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = CString("The recovery file ") + path + " is not a plain file.";
+    return nullptr;
+  }
   CFile file;
   int err = 0;
   if (!file.Open(path, CFile::modeRead, &err)) {

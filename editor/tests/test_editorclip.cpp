@@ -171,6 +171,12 @@ TEST_F(EditorClipboard, ADamagedRecoveryFileIsRefusedWhole) {
   }
   EXPECT_EQ(editorclip::ReadRecovery(dat.string().c_str(), nullptr, error), nullptr);
   EXPECT_FALSE(error.IsEmpty());
+  // A pipe in its place is refused at once rather than waited on.
+  std::filesystem::remove(dat);
+  ASSERT_EQ(::mkfifo(dat.c_str(), 0600), 0);
+  error.Empty();
+  EXPECT_EQ(editorclip::ReadRecovery(dat.string().c_str(), nullptr, error), nullptr);
+  EXPECT_NE(error.Find("not a plain file"), -1);
 }
 
 }  // namespace test_editorclip
