@@ -399,7 +399,7 @@ void CEditorView::OnSelectByCriteria() {
     CPoly perim;
     GetPerimPoly(perim);
     if (perim.GetSize() == 0) {
-      AfxMessageBox("Invalid perimeter. Select operation cancled.", MB_OK);
+      AfxMessageBox("Invalid perimeter. Select operation canceled.", MB_OK);
     } else {
       EPoly outline(perim);
       for (POSITION pos = list.GetHeadPosition(); pos;) {
