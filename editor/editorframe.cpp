@@ -15,10 +15,18 @@ IMPLEMENT_DYNCREATE(CEditorFrame, KRChildFrame)
 
 namespace {
 
-// The last main menu the editor's items were merged into.
-HMENU& LastMergedMenu() {
-  static HMENU menu = nullptr;
-  return menu;
+// Whether the menu or one of its popups holds the command: a menu that holds the
+// editor's Done has had its items merged (a handle says nothing: a menu destroyed
+// and a new one made may share it).
+bool HoldsCommand(CMenu* menu, UINT id) {
+  for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+    if (CMenu* popup = menu->GetSubMenu(i)) {
+      if (HoldsCommand(popup, id)) return true;
+    } else if (menu->GetMenuItemID(i) == id) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Where a merged popup goes when nothing anchors it: appended to a short menu, else
@@ -64,11 +72,10 @@ CEditorFrame::~CEditorFrame() = default;
 // Menus
 
 void CEditorFrame::GetEditMenus(CMenu* mainMenu) {
-  if (!mainMenu || LastMergedMenu() == mainMenu->GetSafeHmenu()) return;
+  if (!mainMenu || HoldsCommand(mainMenu, ID_DONE_EDIT)) return;
   CMenu source;
   if (!source.LoadMenu(IDR_EDITOR_MENU)) return;
   MergeMenus(mainMenu, &source);
-  LastMergedMenu() = mainMenu->GetSafeHmenu();
 }
 
 void CEditorFrame::MergeMenus(CMenu* destination, CMenu* source) {

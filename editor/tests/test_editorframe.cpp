@@ -69,6 +69,19 @@ TEST(MergeMenus, PopupsOfTheSameTextMergeNewOnesComeFifthAndAnchorsPlaceItems) {
   EXPECT_EQ(TopLevel(&shortMenu), (std::vector<std::string>{"&File", "&Help", "&Edit", "&Create", "&Modify"}));
 }
 
+TEST(MergeMenus, EachMenuGetsTheEditorsItemsOnceWhicheverWasLast) {
+  CUiResourceModule res("MergeOnceTest");
+  res.AddMenu(7454, MenuRes{{MenuPopup("&File", {MenuCommand("&Open", 1)}), MenuPopup("&Help", {})}});
+  CMenu first, second;
+  ASSERT_TRUE(first.LoadMenu(7454));
+  ASSERT_TRUE(second.LoadMenu(7454));
+  CEditorFrame::GetEditMenus(&first);
+  CEditorFrame::GetEditMenus(&second);
+  CEditorFrame::GetEditMenus(&first);
+  EXPECT_EQ(CountId(&first, ID_DONE_EDIT), 1);
+  EXPECT_EQ(CountId(&second, ID_DONE_EDIT), 1);
+}
+
 using EditorFrame = EditorWindow;
 
 TEST_F(EditorFrame, TheEditorsItemsJoinTheMainMenuOnceEvenForASecondEditor) {
