@@ -11,8 +11,6 @@
 // elements itself, as the view did before it laid copies down from pictures.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QImage>
 #include <QWidget>
 
 #include <cmath>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "app/kestromdoc.h"
+#include "bench/benchdesktop.h"
 #include "app/views/materialview.h"
 #include "entities/eline.h"
 #include "entities/entitylist.h"
@@ -31,8 +30,6 @@
 #include "model/material.h"
 #include "model/project.h"
 #include "model/table.h"
-#include "platform/qt/qpainterdc.h"
-#include "platform/qt/qtplatform.h"
 #include "platform/qt/viewwnd.h"
 #include "platform/vkeys.h"
 #include "platform/winmsg.h"
@@ -58,21 +55,7 @@ EPattern* Piece(double w, double h, std::mt19937& rng) {
   return p;
 }
 
-struct Desktop {
-  int argc = 1;
-  char name[8] = "bench";
-  char* argv[2] = {name, nullptr};
-  QApplication app{argc, argv};
-  CQtPlatform platform{CQtPlatform::Options{true, false}};
-};
-
-Desktop& TheDesktop() {
-  static Desktop* d = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new Desktop;
-  }();
-  return *d;
-}
+using benchdesktop::TheDesktop;
 
 // Copies in rows across the material and columns along the table, 50 patterns taken in
 // turn, half of them turned half round.
