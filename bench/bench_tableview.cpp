@@ -11,6 +11,7 @@
 // elements itself, as the view did before it laid copies down from pictures.
 #include <benchmark/benchmark.h>
 
+#include <QImage>
 #include <QWidget>
 
 #include <cmath>
@@ -20,8 +21,8 @@
 #include <vector>
 
 #include "app/kestromdoc.h"
-#include "bench/benchdesktop.h"
 #include "app/views/materialview.h"
+#include "bench/benchdesktop.h"
 #include "entities/eline.h"
 #include "entities/entitylist.h"
 #include "geometry/colordc.h"
@@ -30,6 +31,7 @@
 #include "model/material.h"
 #include "model/project.h"
 #include "model/table.h"
+#include "platform/qt/qpainterdc.h"
 #include "platform/qt/viewwnd.h"
 #include "platform/vkeys.h"
 #include "platform/winmsg.h"
