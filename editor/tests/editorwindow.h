@@ -36,6 +36,7 @@
 #include "platform/qt/viewwnd.h"
 #include "platform/settings.h"
 #include "platform/uires.h"
+#include "platform/vkeys.h"
 #include "platform/winmsg.h"
 
 namespace editorwin {

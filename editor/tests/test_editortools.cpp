@@ -8,6 +8,7 @@
 #include "editor/tools/cnewpolytool.h"
 #include "editor/tools/cselectseamendtool.h"
 #include "entities/epoly.h"
+#include "platform/hooks.h"
 #include "platform/vkeys.h"
 
 namespace test_editortools {
