@@ -1,5 +1,9 @@
 #include "controls/stattoolbar.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
+#include "platform/qt/qtconv.h"
 #include "platform/strings.h"
 #include "platform/vkeys.h"
 #include "res/tvccore_res.h"
@@ -19,8 +23,12 @@ BOOL CStatToolBar::CreateBar(CWnd* parent) {
   if (!SetButtons(buttons, 4)) return FALSE;
   SetSizes(CSize(52, 22), CSize(1, 1));
 
+  // The bar's font, in a free face standing in for the one the resource names.
+  m_Font.CreateFont(-12, 0, 0, 0, 500, 0, 0, 0, ANSI_CHARSET, 0, 0, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                    LoadStringRes(IDS_FONT_STATUS_BAR));
+
   CRect rect;
-  SetButtonInfo(0, kPromptId, TBBS_SEPARATOR, 50);
+  SetButtonInfo(0, kPromptId, TBBS_SEPARATOR, PromptWidth());
   GetItemRect(0, &rect);
   rect.bottom += 5;
   if (!m_Prompt.Create("", SS_RIGHT | WS_VISIBLE | WS_CHILD, rect, this, kPromptId)) return FALSE;
@@ -39,9 +47,6 @@ BOOL CStatToolBar::CreateBar(CWnd* parent) {
   SetButtonInfo(3, kButtonId, TBBS_BUTTON, 1);
   SetButtonStyle(3, GetButtonStyle(3) | TBBS_DISABLED);
 
-  // The bar's font, in a free face standing in for the one the resource names.
-  m_Font.CreateFont(-12, 0, 0, 0, 500, 0, 0, 0, ANSI_CHARSET, 0, 0, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
-                    LoadStringRes(IDS_FONT_STATUS_BAR));
   m_Pt2d.SetFont(&m_Font);
   m_Prompt.SetFont(&m_Font);
   m_Label.SetFont(&m_Font);
@@ -50,6 +55,16 @@ BOOL CStatToolBar::CreateBar(CWnd* parent) {
   m_Prompt.SetWindowText("Mouse Pt");
   m_Label.SetWindowText("Abs");
   return TRUE;
+}
+
+// The resource's 50 pixels were sized for a smaller face: this one needs the width of
+// the longest prompt the creation tasks show, or the prompt loses its first letters.
+int CStatToolBar::PromptWidth() const {
+  const QFontMetrics metrics(ToQFont(m_Font.GetInfo()));
+  int widest = 50;
+  for (const char* prompt : {"Mouse Pt", "Far Corner", "Center Pt", "3rd Point", "A,B axis", "Distance"})
+    widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(prompt)) + 6);
+  return widest;
 }
 
 BOOL CStatToolBar::CreateP2dEditCtrl() {

@@ -50,6 +50,7 @@ class CStatToolBar : public CToolBarEx {
  private:
   CPt2dEdit m_Pt2d;
   CFont m_Font;
+  int PromptWidth() const;
   CStatic m_Prompt;
   CStatic m_Label;
   CString m_strSavedPrompt;

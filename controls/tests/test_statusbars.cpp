@@ -196,6 +196,12 @@ TEST_F(StatusBars, TheStatusToolBarCarriesThePromptTheEntryAndTheTypeLabel) {
   EXPECT_EQ(bar.GetWindowTextString(), "Keyboard Creation");
   EXPECT_EQ(bar.GetPrompt(), "Mouse Pt");
   EXPECT_EQ(bar.GetModeLabel(), "Abs");
+  // The creation tasks' prompts show whole, their first letters not cut off.
+  auto* promptWnd = dynamic_cast<CWidgetWnd*>(bar.GetDlgItem(3999));
+  ASSERT_NE(promptWnd, nullptr);
+  const QWidget* label = promptWnd->GetWidget();
+  for (const char* p : {"Mouse Pt", "Far Corner", "Center Pt", "3rd Point", "First Pt"})
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(QString::fromLatin1(p)), label->width()) << p;
   CString prompt("Pick the start point");
   bar.SavePrompt();
   bar.UpdatePrompt(prompt);
