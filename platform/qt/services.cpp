@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
@@ -80,6 +82,14 @@ bool QtFileDialogs::Show(const platform::FileDialogRequest& r, std::vector<CStri
     if (i >= 0 && i < filters.size()) dlg.selectNameFilter(filters[i]);
   }
   if (!r.fileName.IsEmpty()) dlg.selectFile(FromCp1252(r.fileName));
+  // Qt's own size and fixed columns elide the size, type and date.
+  dlg.resize(dlg.sizeHint().expandedTo(QSize(860, 500)));
+  if (auto* details = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
   if (dlg.exec() != QDialog::Accepted) return false;
   paths.clear();
   for (const QString& p : dlg.selectedFiles()) paths.push_back(ToCp1252(p));
