@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "exchange/dxffile.h"
 #include "model/epattern.h"
@@ -90,25 +91,24 @@ void BM_ReadDxfIntoPatterns(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDxfIntoPatterns)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same million vertices as one polyline and as a thousand of a thousand each: the
-// reader is linear in vertices, so the two take about as long. Plain, the polylines go
+// A quarter, half and whole million vertices as one polyline, and the million as a
+// thousand of a thousand each: the reader is linear in vertices, so the rate holds as
+// they double and the two millions take about as long. Plain, the polylines go
 // into the file's pattern; as AAMA-292 they are the boundary of one piece, a million
 // points long, which its perimeter is built from.
-constexpr int kVertices = 1000000;
-
-std::string PolylineFile(int polylines, bool aama) {
+std::string PolylineFile(int polylines, bool aama, int vertices) {
   std::string s = aama ? "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nBIG\n 10\n0\n 20\n0\n"
                        : "  0\nSECTION\n  2\nENTITIES\n";
   const char* layer = aama ? "1" : "0";
   char buf[96];
-  const int each = kVertices / polylines;
+  const int each = vertices / polylines;
   // A comb along x and back: every vertex a corner, the outline closed.
-  const double half = kVertices / 2.0;
+  const double half = vertices / 2.0;
   for (int p = 0; p < polylines; ++p) {
     s += std::string("  0\nPOLYLINE\n  8\n") + layer + "\n 66\n1\n 70\n0\n";
     for (int v = 0; v < each; ++v) {
       const int i = p * each + v;
-      const double x = i < half ? 0.01 * i : 0.01 * (kVertices - 1 - i);
+      const double x = i < half ? 0.01 * i : 0.01 * (vertices - 1 - i);
       const double y = i < half ? (i % 2) * 0.02 : 1.0 + (i % 2) * 0.02;
       std::snprintf(buf, sizeof buf, "  0\nVERTEX\n  8\n%s\n 10\n%.4f\n 20\n%.4f\n", layer, x, y);
       s += buf;
@@ -118,30 +118,38 @@ std::string PolylineFile(int polylines, bool aama) {
   return s + (aama ? "  0\nENDBLK\n" : "") + "  0\nENDSEC\n  0\nEOF\n";
 }
 
-const std::string& PolylineBenchFile(int polylines, bool aama) {
-  static std::map<std::pair<int, bool>, std::string> paths;
-  const auto key = std::make_pair(polylines, aama);
+const std::string& PolylineBenchFile(int polylines, bool aama, int vertices) {
+  static std::map<std::tuple<int, bool, int>, std::string> paths;
+  const auto key = std::make_tuple(polylines, aama, vertices);
   auto it = paths.find(key);
   if (it != paths.end()) return it->second;
-  const std::string name = "qm_bench_polylines_" + std::to_string(polylines) + (aama ? "_aama.dxf" : ".dxf");
-  return paths.emplace(key, WriteTemp(name.c_str(), PolylineFile(polylines, aama))).first->second;
+  const std::string name = "qm_bench_polylines_" + std::to_string(polylines) + "_" + std::to_string(vertices) +
+                           (aama ? "_aama.dxf" : ".dxf");
+  return paths.emplace(key, WriteTemp(name.c_str(), PolylineFile(polylines, aama, vertices))).first->second;
 }
 
 void BM_ReadAMillionVertices(benchmark::State& state) {
   SetProfile(std::make_shared<MemorySettings>());
   const bool aama = state.range(1) != 0;
-  const std::string& path = PolylineBenchFile(static_cast<int>(state.range(0)), aama);
+  const int vertices = static_cast<int>(state.range(2));
+  const std::string& path = PolylineBenchFile(static_cast<int>(state.range(0)), aama, vertices);
   int elements = 0;
   for (auto _ : state) elements = ReadOnce(path, aama).elements;
   state.counters["polylines"] = static_cast<double>(state.range(0));
   state.counters["elements"] = elements;
+  // Linear reading keeps this rate as the vertices double.
+  state.SetItemsProcessed(state.iterations() * vertices);
 }
 BENCHMARK(BM_ReadAMillionVertices)
-    ->ArgNames({"polylines", "aama"})
-    ->Args({1, 0})
-    ->Args({1000, 0})
-    ->Args({1, 1})
-    ->Args({1000, 1})
+    ->ArgNames({"polylines", "aama", "vertices"})
+    ->Args({1, 0, 250000})
+    ->Args({1, 0, 500000})
+    ->Args({1, 0, 1000000})
+    ->Args({1000, 0, 1000000})
+    ->Args({1, 1, 250000})
+    ->Args({1, 1, 500000})
+    ->Args({1, 1, 1000000})
+    ->Args({1000, 1, 1000000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
