@@ -455,6 +455,12 @@ const std::vector<EditCommandManager::Command>& EditCommandManager::Commands() {
       {ID_EDIT_PASTE, &M::OnDoEvManCmd, &M::OnUpdateTaskAlways},
       {3999, &M::OnNothing, &M::OnUpdateStatText},
       {4000, &M::OnNothing, &M::OnUpdateStatText},
+      // Notch, corner and distance commands.
+      {32982, &M::OnBreakCorners, &M::OnUpdateBreakCorners},
+      {32983, &M::OnBreakNotches, &M::OnUpdateBreakNotches},
+      {32984, &M::OnBreakNotchesCorners, &M::OnUpdateBreakNotches},
+      {32987, &M::OnAddPtAtDistButton, &M::OnUpdateAddPtAtDist},
+      {32995, &M::OnAddPtAtDist, &M::OnUpdateAddPtAtDist},
   };
   return table;
 }

@@ -44,7 +44,7 @@ namespace {
 constexpr WORD kPerimeterPath = 1024;
 constexpr unsigned kTypeMask = 15;
 
-CCommandManagerContainer* Container() {
+CCommandManagerContainer* ViewCmdContainer() {
   CKestromAppBase* app = CKestromAppBase::Get();
   return app ? &app->m_CmdManagers : nullptr;
 }
@@ -146,7 +146,7 @@ BOOL CEditorView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
   if (CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
   // The editor's own managers before the document and the frames: the marker's main
   // frame also answers some of the same ids for its bars.
-  if (CCommandManagerContainer* c = Container(); c && c->m_EditManagers.m_pView == this)
+  if (CCommandManagerContainer* c = ViewCmdContainer(); c && c->m_EditManagers.m_pView == this)
     if (c->m_EditManagers.OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
   return m_pDocument ? m_pDocument->OnCmdMsg(id, code, extra, handlerInfo) : FALSE;
 }
