@@ -9,6 +9,7 @@
 
 class CEditorView;
 class EPattern;
+class CTask;
 
 class CETool : public CTool {
   DECLARE_DYNAMIC(CETool)
@@ -67,6 +68,9 @@ class CETool : public CTool {
   // A task continued with the point relative to the drawing origin and flags plus
   // 16; when it ends, the post-event step. Used when a task runs.
   static bool ContinueWithRightButton(UINT flags, CPoint point, CEditorView* view);
+  // A task over the frame from press (relative to the drawing origin) to the point
+  // given to its step, begun, confirmed and stepped at once.
+  static void FrameStep(CEditorView* view, CTask* task, CPoint press, CPoint to, UINT flags);
   // Makes the tool of the command current (deleting this one).
   static void Replace(CEditorView* view, CTool* tool);
 };
