@@ -126,9 +126,20 @@ BEGIN_MESSAGE_MAP(CEditorView, CPatternView)
   ON_UPDATE_COMMAND_UI(ID_EDIT_PATTERN_NAME, OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI(ID_TOLERANCES, OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI(ID_SNAP_TO, OnUpdateAlwaysEnabled)
-  // Tablet digitizing is not built into the editor.
-  ON_UPDATE_COMMAND_UI(ID_DIGITIZE, OnUpdateDisabled)
-  ON_UPDATE_COMMAND_UI_RANGE(33107, ID_DIGITIZE_UNDO_POINT, OnUpdateDisabled)
+  // Tablet digitizing.
+  ON_COMMAND(ID_DIGITIZE, OnDigitize)
+  ON_COMMAND(33107, OnZoomToTablet)
+  ON_COMMAND(33108, OnDigitizerInfo)
+  ON_COMMAND(ID_DIGITIZE_UNDO_POINT, OnUndoPoint)
+  ON_COMMAND(33126, OnToggleSelection)
+  ON_UPDATE_COMMAND_UI(ID_DIGITIZE, OnUpdateDigitize)
+  ON_UPDATE_COMMAND_UI(33107, OnUpdateZoomToTablet)
+  ON_UPDATE_COMMAND_UI(33108, OnUpdateDigitizerInfo)
+  ON_UPDATE_COMMAND_UI(ID_DIGITIZE_UNDO_POINT, OnUpdateUndoPoint)
+  ON_UPDATE_COMMAND_UI(33126, OnUpdateToggleSelection)
+  ON_MESSAGE(1328, OnDigitizeStart)
+  ON_MESSAGE(1329, OnDigitizeZoom)
+  ON_MESSAGE(0x7FF0, OnTabletPacket)
   ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
   ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrint)
   ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateAlwaysEnabled)
@@ -558,6 +569,7 @@ void CEditorView::OnUpdatePlotType(CCmdUI* ui) {
 }
 
 void CEditorView::OnUpdateSmoothing(CCmdUI* ui) {
+  if (m_pDigitizer->UpdateSmoothing(ui)) return;
   const int polys = m_Pattern.GetNumSelPolys();
   ui->Enable(polys > 0 && EditTaskFactory::Current().Has(ID_SMOOTHING_ON));
   auto* poly = dynamic_cast<EPoly*>(m_Pattern.GetCurEnt());

@@ -19,6 +19,7 @@
 #include "editor/tests/editorwindow.h"
 #include "entities/earc.h"
 #include "platform/filedialog.h"
+#include "platform/tablet.h"
 #include "platform/vkeys.h"
 
 namespace test_editorwalk {
@@ -196,11 +197,14 @@ const std::vector<Row>& Rows() {
       {33670, nullptr, nullptr, FULLNESS, E::tool},
       {33672, nullptr, nullptr, FULLNESS, E::tool},
       {33673, nullptr, nullptr, FULLNESS, E::tool},
-      // Tablet digitizing and triangulation are not built into this editor.
-      {ID_DIGITIZE, nullptr, nullptr, DIGITIZE, E::greyed},
-      {ID_DIGITIZE_UNDO_POINT, nullptr, nullptr, DIGITIZE, E::greyed},
-      {33107, nullptr, nullptr, DIGITIZE, E::greyed},
-      {33108, nullptr, nullptr, DIGITIZE, E::greyed},
+      // Tablet digitizing, on the scripted tablet: Digitize turns the mode on for the
+      // rows after it.
+      {ID_DIGITIZE_UNDO_POINT, "Undo &Point", nullptr, DIGITIZE, E::greyed},
+      {33126, "&Toggle Selection", nullptr, NONE, E::selection},
+      {ID_DIGITIZE, nullptr, nullptr, DIGITIZE, E::check},
+      {33107, nullptr, nullptr, DIGITIZE, E::view},
+      {33108, "&Tablet Information", nullptr, DIGITIZE, E::dialog, "Digitizer Tablet Information"},
+      // Triangulation is not built into this editor.
       {32862, nullptr, nullptr, TRIANGULATION, E::greyed},
       {32863, nullptr, nullptr, TRIANGULATION, E::greyed},
       {32864, nullptr, nullptr, TRIANGULATION, E::greyed},
@@ -264,6 +268,7 @@ KeyPress ParseKey(const std::string& text) {
 
 class EditorWalk : public EditorWindow {
  protected:
+  platform::ScriptedTablet tablet;
   void SetUp() override {
     EditorWindow::SetUp();
     settings->WriteInt("User", "confirm cancel", 0);
