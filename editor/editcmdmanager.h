@@ -7,6 +7,7 @@
 // EditTaskFactory by id, so a task that joins the editor is one row and one case.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "editor/edittaskfactory.h"
@@ -20,6 +21,7 @@ class CTool;
 class ScaleDlg;
 class TEAddDeletePoint;
 class entity;
+class EPoly;
 class EditTaskManager;
 struct Pt2dEntry;
 struct MSG;
@@ -205,6 +207,9 @@ class EditCommandManager : public CECommandManager {
 
   // Notch, corner and distance commands (editcmdnotches.cpp).
   POSITION FirstSelectedPolyline() const;
+  // Each selected polyline's step, from the head of the list: the sum of what the steps
+  // answer. A step may move the walk on by setting next.
+  int WalkSelectedPolylines(const std::function<int(POSITION, EPoly&, POSITION&)>& step);
   // The element at pos broken at the vertex as the current element; true when it broke.
   bool BreakAt(POSITION pos, int vertex);
   // The notch dialog and the walks: the count, -1 when cancelled.

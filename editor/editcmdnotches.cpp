@@ -3,6 +3,7 @@
 // points inserted at a set distance along an element. Each break or insertion is an
 // ordinary task, so every one is an undo step of its own.
 #include <cmath>
+#include <functional>
 
 #include "controls/notchdlgs.h"
 #include "controls/tolerancedlgs.h"
@@ -206,93 +207,87 @@ POSITION EditCommandManager::FirstSelectedPolyline() const {
 
 // Notches
 
-int EditCommandManager::OnBreakSlitNotches(double& minAng, double& maxAng, double& minLen, double& maxLen) {
+int EditCommandManager::WalkSelectedPolylines(const std::function<int(POSITION, EPoly&, POSITION&)>& step) {
   CEditorView* view = View();
   if (!view || !FirstSelectedPolyline()) return 0;
-  const NotchLimits limits{minAng, maxAng, minLen, maxLen};
   view->PreEvents(nullptr);
   CEntityList& list = view->m_Pattern.GetEntList();
   int count = 0;
   for (POSITION pos = list.GetHeadPosition(); pos;) {
     POSITION at = pos;
     auto* poly = dynamic_cast<EPoly*>(list.GetNextEntity(pos));
-    if (!poly || !poly->IsSelected()) continue;
-    const CPoly& p = poly->GetCPoly();
-    if (p.GetSize() == 2) {
-      // A separated slit stays out of the joins that follow.
-      if (Within(p[0].DistanceTo(p[1]), minLen, maxLen)) {
-        poly->SetSelected(false);
-        view->m_Pattern.CompileStats();
-      }
-      continue;
-    }
-    int vertex = -1;
-    if (SlitAt(p, 1, limits))
-      vertex = 1;
-    else if (p.GetSize() > 3 && SlitAt(p, p.GetUpperBound() - 1, limits))
-      vertex = p.GetUpperBound() - 1;
-    if (vertex < 0) continue;
-    if (BreakAt(at, vertex)) {
-      ++count;
-      // Both pieces are looked at in turn: the first is back at this node.
-      pos = at;
-    }
+    if (poly && poly->IsSelected()) count += step(at, *poly, pos);
   }
   view->m_DC.FinishDC(view->GetWnd());
   view->CompileStats();
   return count;
 }
 
-int EditCommandManager::OnBreakVNotches(double& minAng, double& maxAng, double& minLen, double& maxLen) {
-  CEditorView* view = View();
-  if (!view || !FirstSelectedPolyline()) return 0;
+int EditCommandManager::OnBreakSlitNotches(double& minAng, double& maxAng, double& minLen, double& maxLen) {
   const NotchLimits limits{minAng, maxAng, minLen, maxLen};
-  view->PreEvents(nullptr);
-  CEntityList& list = view->m_Pattern.GetEntList();
-  int count = 0;
-  for (POSITION pos = list.GetHeadPosition(); pos;) {
-    POSITION at = pos;
-    auto* poly = dynamic_cast<EPoly*>(list.GetNextEntity(pos));
-    if (!poly || !poly->IsSelected() || poly->GetSize() <= 3) continue;
-    for (int i = 2; i < poly->GetUpperBound(); ++i) {
+  return WalkSelectedPolylines([&](POSITION at, EPoly& poly, POSITION& next) {
+    const CPoly& p = poly.GetCPoly();
+    if (p.GetSize() == 2) {
+      // A separated slit stays out of the joins that follow.
+      if (Within(p[0].DistanceTo(p[1]), minLen, maxLen)) {
+        poly.SetSelected(false);
+        View()->m_Pattern.CompileStats();
+      }
+      return 0;
+    }
+    int vertex = -1;
+    if (SlitAt(p, 1, limits))
+      vertex = 1;
+    else if (p.GetSize() > 3 && SlitAt(p, p.GetUpperBound() - 1, limits))
+      vertex = p.GetUpperBound() - 1;
+    if (vertex < 0 || !BreakAt(at, vertex)) return 0;
+    // Both pieces are looked at in turn: the first is back at this node.
+    next = at;
+    return 1;
+  });
+}
+
+int EditCommandManager::OnBreakVNotches(double& minAng, double& maxAng, double& minLen, double& maxLen) {
+  const NotchLimits limits{minAng, maxAng, minLen, maxLen};
+  CEntityList& list = View()->m_Pattern.GetEntList();
+  return WalkSelectedPolylines([&](POSITION at, EPoly& first, POSITION& next) {
+    int count = 0;
+    EPoly* poly = &first;
+    for (int i = 2; poly->GetSize() > 3 && i < poly->GetUpperBound(); ++i) {
       if (!VAt(poly->GetCPoly(), i, limits)) continue;
       if (!BreakAt(at, i - 1)) break;
       ++count;
       // The piece from the V on: the V itself is cut off it when more follows.
       POSITION vee = at;
       list.GetNext(vee);
-      if (!vee) break;
-      auto* rest = dynamic_cast<EPoly*>(list.GetEntityAt(vee));
+      auto* rest = vee ? dynamic_cast<EPoly*>(list.GetEntityAt(vee)) : nullptr;
       if (!rest) break;
       const point2d bridge = rest->GetAt(0);
+      next = vee;
+      list.GetNext(next);
       if (rest->GetSize() <= 3) {
         rest->SetSelected(false);
-        pos = vee;
-        list.GetNext(pos);
         break;
       }
       BreakAt(vee, 2);
-      auto* v = dynamic_cast<EPoly*>(list.GetEntityAt(vee));
-      if (v) v->SetSelected(false);
+      if (auto* v = dynamic_cast<EPoly*>(list.GetEntityAt(vee))) v->SetSelected(false);
       POSITION after = vee;
       list.GetNext(after);
-      auto* next = after ? dynamic_cast<EPoly*>(list.GetEntityAt(after)) : nullptr;
-      if (!next) break;
+      auto* piece = after ? dynamic_cast<EPoly*>(list.GetEntityAt(after)) : nullptr;
+      if (!piece) break;
       // The outline bridges the notch with a straight segment.
-      next->InsertAt(0, bridge);
-      next->Invalidate();
-      view->m_Pattern.SetCurEnt(next);
-      view->m_Pattern.SetCurPos(after);
+      piece->InsertAt(0, bridge);
+      piece->Invalidate();
+      View()->m_Pattern.SetCurEnt(piece);
+      View()->m_Pattern.SetCurPos(after);
       at = after;
-      poly = next;
-      pos = after;
-      list.GetNext(pos);
+      poly = piece;
+      next = after;
+      list.GetNext(next);
       i = 1;
     }
-  }
-  view->m_DC.FinishDC(view->GetWnd());
-  view->CompileStats();
-  return count;
+    return count;
+  });
 }
 
 int EditCommandManager::BreakNotches(bool report) {

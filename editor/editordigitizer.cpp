@@ -122,8 +122,7 @@ bool CEditorDigitizer::Start() {
   return true;
 }
 
-void CEditorDigitizer::Shutdown() {
-  if (!IsOn()) return;
+void CEditorDigitizer::CloseTablet() {
   platform::Tablet().Close(m_hContext);
   platform::Tablet().Unload();
   m_hContext = 0;
@@ -131,17 +130,16 @@ void CEditorDigitizer::Shutdown() {
   m_View.m_DC.noDialog = false;
   m_bCursorDrawn = false;
   m_bTabletZoom = false;
+}
+
+void CEditorDigitizer::Shutdown() {
+  if (!IsOn()) return;
+  CloseTablet();
   UseEditorSnaps();
 }
 
 void CEditorDigitizer::Stop() {
-  platform::Tablet().Close(m_hContext);
-  platform::Tablet().Unload();
-  m_hContext = 0;
-  m_View.m_bDigitizing = false;
-  m_View.m_DC.noDialog = false;
-  m_bCursorDrawn = false;
-  m_bTabletZoom = false;
+  CloseTablet();
   m_View.Repaint();
   m_View.EditPatternName();
   UseEditorSnaps();

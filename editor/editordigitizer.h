@@ -76,6 +76,8 @@ class CEditorDigitizer {
  private:
   bool Start();
   void Stop();
+  // The context closed, the service released, the mode off.
+  void CloseTablet();
   int TabletInit();
   void TabletSetup(platform::TabletContext& lc);
   // Snap settings: the editor's saved and the digitizer's loaded, and back.

@@ -15,8 +15,7 @@ bool CAddDelTool::OnRButtonDown(UINT flags, CPoint point, CPatternView* pv) {
   CEditorView* view = Editor(pv);
   if (!view) return false;
   if (BaseRButtonDown(flags, point, view)) return true;
-  CPoint at = view->m_CurPt;
-  entity* e = view->m_Pattern.MouseDown(at, view->m_Tfm);
+  entity* e = UnderMouse(view);
   if (!e || !e->IsSelected()) {
     m_nState = FRAMING;
     m_PressPt = view->m_CurPt;
@@ -25,8 +24,7 @@ bool CAddDelTool::OnRButtonDown(UINT flags, CPoint point, CPatternView* pv) {
     return true;
   }
   if (e->GetEntType() == kAddDelEllipse) return false;
-  view->m_Pattern.SetCurEnt(e);
-  view->m_pCurEnt = e;
+  MakeCurrent(view, e);
   e->SetSelected(true);
   CPoint p = view->m_CurPt;
   view->m_TaskManager.SingleStepTask(

@@ -13,8 +13,7 @@ bool CAlignTool::OnRButtonDown(UINT flags, CPoint point, CPatternView* pv) {
   if (!view) return false;
   if (BaseRButtonDown(flags, point, view)) return true;
   EPattern& pattern = view->m_Pattern;
-  CPoint at = view->m_CurPt;
-  entity* e = pattern.MouseDown(at, view->m_Tfm);
+  entity* e = UnderMouse(view);
   const bool refValid = m_pRef && pattern.GetEntList().Find(m_pRef) != nullptr;
   if (!(flags & MK_SHIFT) || refValid) {
     if (!e) return false;
@@ -22,8 +21,7 @@ bool CAlignTool::OnRButtonDown(UINT flags, CPoint point, CPatternView* pv) {
       if (!e->IsSelected()) return false;
       m_pRef = e;
     }
-    pattern.SetCurEnt(m_pRef);
-    view->m_pCurEnt = m_pRef;
+    MakeCurrent(view, m_pRef);
     CPoint p = view->m_CurPt;
     view->m_TaskManager.SingleStepTask(
         new TEGroupAlign(&view->m_DC, flags & ~MK_CONTROL, &pattern, &view->m_Originals, &p), p);
@@ -47,11 +45,9 @@ bool CMirrorTool::OnRButtonDown(UINT flags, CPoint point, CPatternView* pv) {
   CEditorView* view = Editor(pv);
   if (!view) return false;
   if (BaseRButtonDown(flags, point, view)) return true;
-  CPoint at = view->m_CurPt;
-  entity* e = view->m_Pattern.MouseDown(at, view->m_Tfm);
+  entity* e = UnderMouse(view);
   if (!e || !e->IsSelected()) return false;
-  view->m_Pattern.SetCurEnt(e);
-  view->m_pCurEnt = e;
+  MakeCurrent(view, e);
   CPoint p = view->m_CurPt;
   view->m_TaskManager.SingleStepTask(
       new TEMirror(&view->m_DC, flags & ~(MK_SHIFT | MK_CONTROL), &view->m_Pattern, &view->m_Originals, &p), p);

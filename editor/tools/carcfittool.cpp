@@ -19,11 +19,9 @@ constexpr unsigned kFitArc = 4, kFitBezier = 6;
 
 // The selected element under the mouse that is not already of the kind; null else.
 entity* ToReplace(CEditorView* view, unsigned notKind) {
-  CPoint at = view->m_CurPt;
-  entity* e = view->m_Pattern.MouseDown(at, view->m_Tfm);
+  entity* e = CETool::UnderMouse(view);
   if (!e || !e->IsSelected() || e->GetEntType() == notKind) return nullptr;
-  view->m_Pattern.SetCurEnt(e);
-  view->m_pCurEnt = e;
+  CETool::MakeCurrent(view, e);
   return e;
 }
 

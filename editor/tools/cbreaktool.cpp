@@ -17,8 +17,7 @@ bool CBreakTool::OnRButtonDown(UINT flags, CPoint point, CPatternView* pv) {
   if (!view) return false;
   if (BaseRButtonDown(flags, point, view)) return true;
   EPattern& pattern = view->m_Pattern;
-  CPoint at = view->m_CurPt;
-  entity* e = pattern.MouseDown(at, view->m_Tfm);
+  entity* e = UnderMouse(view);
   int code = -1;
   CPoint hat = view->m_CurPt;
   entity* handle = pattern.HandleHitTest(hat, view->m_Tfm, code);
@@ -44,8 +43,7 @@ bool CBreakTool::OnRButtonDown(UINT flags, CPoint point, CPatternView* pv) {
     if (handle && handle->IsSelected() && code >= 0 && (kind == EPoly::TYPE_POLY || kind == EBezier::TYPE_BEZIER)) {
       handle->SetHitCode(code);
       if (kind == EBezier::TYPE_BEZIER) handle->SetSelected(true);
-      pattern.SetCurEnt(handle);
-      view->m_pCurEnt = handle;
+      MakeCurrent(view, handle);
       view->m_TaskManager.SingleStepTask(new TEBreak(&view->m_DC, flags, &pattern, &view->m_Originals, &p), p);
       view->m_nLastTaskID = view->m_TaskManager.GetTaskID();
     }

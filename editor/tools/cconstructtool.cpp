@@ -40,8 +40,7 @@ using namespace cconstruct;
 // The point guide, and what every guide tool shares
 
 bool CConstructTool::GuidePoint(CEditorView* view, point2d& out, entity*& e) const {
-  CPoint at = view->m_CurPt;
-  e = view->m_Pattern.MouseDown(at, view->m_Tfm);
+  e = UnderMouse(view);
   if (e && e->IsSelected() && e->GetHitCode() >= 0) {
     out = e->GetSnapPt(e->GetHitCode());
     return true;
@@ -85,9 +84,12 @@ bool CConstructTool::OnRButtonDown(UINT flags, CPoint point, CPatternView* pv) {
   if (RemoveStep(flags, point, view, used)) return used;
   point2d at;
   entity* e = nullptr;
-  if (GuidePoint(view, at, e))
-    if (guide* g = MakeGuide(view, at, e)) AddGuide(view, g);
+  if (GuidePoint(view, at, e)) PlaceAt(view, at, e);
   return false;
+}
+
+void CConstructTool::PlaceAt(CEditorView* view, const point2d& at, entity* e) {
+  if (guide* g = MakeGuide(view, at, e)) AddGuide(view, g);
 }
 
 bool CConstructTool::OnMouseMove(UINT, CPoint, CPatternView*) { return true; }
@@ -187,28 +189,21 @@ guide* CConstructTool3::MakeGuide(CEditorView* view, const point2d& p, entity* e
   return new TangentGuide(p, angle(Direction(e, p)).rads);
 }
 
-bool CConstructTool3::OnRButtonDown(UINT flags, CPoint point, CPatternView* pv) {
-  CEditorView* view = Editor(pv);
-  if (!view) return false;
-  bool used = false;
-  if (RemoveStep(flags, point, view, used)) return used;
-  point2d at;
-  entity* e = nullptr;
-  if (!GuidePoint(view, at, e) || !e) return false;
+void CConstructTool3::PlaceAt(CEditorView* view, const point2d& at, entity* e) {
+  if (!e) return;
   if (TangentGuide::m_Offset == 0) {
-    if (guide* g = MakeGuide(view, at, e)) AddGuide(view, g);
-    return false;
+    CConstructTool::PlaceAt(view, at, e);
+    return;
   }
-  if (!AskOffset(view)) return false;
+  if (!AskOffset(view)) return;
   const point2d d = Direction(e, at);
   const double len = d.DistanceToOrigin();
-  if (!(len > 0)) return false;
+  if (!(len > 0)) return;
   const point2d v = d / len, w(-v.y, v.x);
   const double m = TangentGuide::m_Offset;
   const double rads = angle(d).rads;
   AddGuide(view, new TangentGuide(at + (v + w) * m, rads));
   AddGuide(view, new TangentGuide(at + (v - w) * m, rads));
-  return false;
 }
 
 // Point-to-point guides

@@ -43,6 +43,8 @@ class CConstructTool : public CETool {
       : m_nFreeCursor(freeCursor), m_nPointCursor(pointCursor), m_nDeleteCursor(deleteCursor) {}
   // The tangent tool needs an element's handle; the origin is no guide point for it.
   virtual bool OriginIsPoint() const { return true; }
+  // What a right click with a guide point places.
+  virtual void PlaceAt(CEditorView* view, const point2d& at, entity* e);
   // The guide whose defining point is within pixels of the device point, -1 when none.
   static int GuideAt(CEditorView* view, CPoint at, int pixels);
   // The base step, then a click on a guide's point removes it: true when either
@@ -66,13 +68,14 @@ class CConstructTool3 : public CConstructTool {
   DECLARE_DYNAMIC(CConstructTool3)
  public:
   CConstructTool3() : CConstructTool(149, 168, 169) {}
-  bool OnRButtonDown(UINT flags, CPoint point, CPatternView* view) override;
   guide* MakeGuide(CEditorView* view, const point2d& p, entity* e) override;
   // The direction of e at p, as the tangent guides take it.
   static point2d Direction(entity* e, const point2d& p);
 
  protected:
   bool OriginIsPoint() const override { return false; }
+  // One guide along the element, or a pair at the preset offset either side.
+  void PlaceAt(CEditorView* view, const point2d& at, entity* e) override;
   // The offsets dialog when it shows: false when cancelled.
   static bool AskOffset(CEditorView* view);
 };

@@ -10,6 +10,7 @@
 class CEditorView;
 class EPattern;
 class CTask;
+class entity;
 
 class CETool : public CTool {
   DECLARE_DYNAMIC(CETool)
@@ -58,6 +59,10 @@ class CETool : public CTool {
 
   // The editor view behind a pattern view (null for another kind).
   static CEditorView* Editor(CPatternView* view);
+  // The element under the view's current point, or null.
+  static entity* UnderMouse(CEditorView* view);
+  // e becomes the pattern's and the view's current element.
+  static void MakeCurrent(CEditorView* view, entity* e);
 
   CPoint m_PressPt;
   int m_nState = IDLE;

@@ -137,8 +137,7 @@ bool CExtendTool::OnRButtonDown(UINT flags, CPoint point, CPatternView* pv) {
   if (!view) return false;
   if (BaseRButtonDown(flags, point, view)) return true;
   EPattern& pattern = view->m_Pattern;
-  CPoint at = view->m_CurPt;
-  entity* boundary = pattern.MouseDown(at, view->m_Tfm);
+  entity* boundary = UnderMouse(view);
   if (!boundary) return false;
   const point2d click = view->m_Tfm.P2P(view->m_CurPt);
   view->PostEvents();
@@ -188,8 +187,7 @@ bool CExtendTool::OnRButtonDown(UINT flags, CPoint point, CPatternView* pv) {
     pattern.UpdateSeamClosures();
     view->GetHost().Invalidate();
   }
-  pattern.SetCurEnt(before);
-  view->m_pCurEnt = before;
+  MakeCurrent(view, before);
   view->CompileStats();
   return true;
 }

@@ -44,8 +44,7 @@ bool CSetLenTool::OnRButtonDown(UINT flags, CPoint point, CPatternView* pv) {
   if (!view) return false;
   if (BaseRButtonDown(flags, point, view)) return true;
   EPattern& pattern = view->m_Pattern;
-  CPoint at = view->m_CurPt;
-  entity* e = pattern.MouseDown(at, view->m_Tfm);
+  entity* e = UnderMouse(view);
   if (!e || !e->IsSelected()) {
     view->PostEvents();
     return true;
