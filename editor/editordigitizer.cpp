@@ -16,6 +16,7 @@
 #include "platform/hooks.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
+#include "platform/vkeys.h"
 #include "platform/winmsg.h"
 #include "platform/wnd.h"
 

@@ -9,6 +9,7 @@
 #include "geometry/point2d.h"
 #include "platform/tablet.h"
 #include "platform/types.h"
+#include "platform/winmsg.h"
 
 class CCmdUI;
 class CEditorView;

@@ -13,6 +13,7 @@
 #include "controls/revhistory.h"
 #include "controls/tolerancedlgs.h"
 #include "editor/editorclip.h"
+#include "editor/editordigitizer.h"
 #include "editor/editorframe.h"
 #include "editor/editorids.h"
 #include "editor/editorsettings.h"

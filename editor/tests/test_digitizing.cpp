@@ -229,4 +229,11 @@ TEST_F(Digitizing, ButtonOneNotchesTheLineBeingMadeOrTogglesTheNextSmoothing) {
   EXPECT_EQ(notches, 1);
 }
 
+TEST_F(Digitizing, ANewPatternsTitleSaysNewOnceHoweverOftenItIsUpdated) {
+  StartOnNewPattern();
+  for (int i = 0; i < 3; ++i) view->PostEvents();
+  const std::string title = frame->GetWindowTextString().str();
+  EXPECT_EQ(title, "shirt.pat - new");
+}
+
 }  // namespace test_digitizing
