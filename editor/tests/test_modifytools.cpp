@@ -8,6 +8,7 @@
 #include "editor/tools/caddeltool.h"
 #include "editor/tools/cconstructtool.h"
 #include "editor/tools/cextendtool.h"
+#include "entities/epoly.h"
 #include "model/guide.h"
 
 namespace test_modifytools {
@@ -114,6 +115,22 @@ TEST_F(ModifyTools, ExtendSaysWhatIsMissing) {
     EXPECT_FALSE(view->m_TaskManager.CanUndo());
     CloseEditor();
   }
+}
+
+TEST_F(ModifyTools, APolylineEndSegmentCrossingABoundaryTwiceTakesTheCrossingNearestTheClick) {
+  // The boundary zigzags across y = 0 at x 5 and x 7; the polyline ends at x 3.
+  CPoly zig, path;
+  for (const point2d& q : {point2d(4, -1), point2d(6, 1), point2d(8, -1)}) zig.Add(q);
+  for (const point2d& q : {point2d(0, 2), point2d(0, 0), point2d(3, 0)}) path.Add(q);
+  EPoly boundary(zig), poly(path);
+  CPoly crossings;
+  CExtendTool::Candidates(&poly, true, &boundary, point2d(6.9, 0.1), crossings);
+  ASSERT_EQ(crossings.GetSize(), 2);
+  point2d taken;
+  ASSERT_TRUE(CExtendTool::Choose(crossings, point2d(3, 0), point2d(6.9, 0.1), taken));
+  EXPECT_NEAR(taken.x, 7, 1e-9);
+  ASSERT_TRUE(CExtendTool::Choose(crossings, point2d(3, 0), point2d(5.1, 0.1), taken));
+  EXPECT_NEAR(taken.x, 5, 1e-9);
 }
 
 TEST_F(ModifyTools, ACrossingAtTheChangedEndGivesWayToTheOthers) {

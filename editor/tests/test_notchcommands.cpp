@@ -267,4 +267,19 @@ TEST_F(NotchCommands, PointsOnAnArcAreNewPointElements) {
   EXPECT_EQ(points, 2);
 }
 
+TEST_F(NotchCommands, CancelInTheCurveDeviationQuestionBreaksNothing) {
+  Open(Polylines({{point2d(0, 0), point2d(2, 0), point2d(2, 2)}}));
+  SelectAllElements();
+  settings->WriteInt("User", "ShowDevDlg", 1);
+  Elements().GetHeadEntity()->SetHitCode(1);
+  modals.Then([](CWidgetWnd& d) { qt::ClickButton(d, IDCANCEL); });
+  EXPECT_EQ(manager.BreakPolyOrBez(0), 0);
+  EXPECT_EQ(Polys().size(), 1u);
+  // Answered OK it breaks at the hit vertex.
+  Elements().GetHeadEntity()->SetHitCode(1);
+  modals.Then([](CWidgetWnd& d) { qt::ClickButton(d, IDOK); });
+  EXPECT_EQ(manager.BreakPolyOrBez(0), 1);
+  EXPECT_EQ(Polys().size(), 2u);
+}
+
 }  // namespace test_notchcommands
