@@ -161,6 +161,61 @@ TEST_F(ModifyTools, TheAddDeleteToolAddsAVertexWhereItClicksASelectedPolyline) {
   EXPECT_EQ(UndoSteps(), 1);
 }
 
+TEST_F(ModifyTools, TheAddDeleteToolsFrameOnEmptySpaceDeletesTheVerticesInsideOnRelease) {
+  auto* p = new EPattern;
+  CPoly pts;
+  for (const point2d& q : {point2d(0, 0), point2d(2, 1), point2d(4, 0), point2d(6, 1)}) pts.Add(q);
+  p->GetEntList().AddTail(new EPoly(pts));
+  Open(p);
+  Command(ID_TOOL_ADD_DELETE);
+  Select({0}, 0);
+  auto* poly = static_cast<EPoly*>(At(0));
+  // A frame around the second vertex only, from empty space below it.
+  const point2d v = poly->GetAt(1);
+  const point2d from = v + point2d(-0.5, -0.6), to = v + point2d(0.5, 0.3);
+  MoveTo(from);
+  RDown(from);
+  MoveTo(to, MK_RBUTTON);
+  RUp(to);
+  qttest::Settle();
+  EXPECT_EQ(poly->GetSize(), 3);
+  EXPECT_EQ(UndoSteps(), 1);
+  EXPECT_EQ(static_cast<EPoly*>(At(0))->GetSize(), 4);
+}
+
+TEST_F(ModifyTools, TheBreakToolBreaksASelectedPolylineAtTheVertexClicked) {
+  auto* p = new EPattern;
+  CPoly pts;
+  for (const point2d& q : {point2d(0, 0), point2d(3, 0), point2d(3, 3)}) pts.Add(q);
+  p->GetEntList().AddTail(new EPoly(pts));
+  Open(p);
+  Key(VK_F1 + 4);
+  ASSERT_EQ(view->GetTool()->m_nID, ID_TOOL_BREAK);
+  Select({0}, 0);
+  RightClick(static_cast<EPoly*>(At(0))->GetAt(1));
+  EXPECT_EQ(Elements().GetCount(), 2);
+  EXPECT_EQ(UndoSteps(), 1);
+  EXPECT_EQ(Elements().GetCount(), 1);
+}
+
+TEST_F(ModifyTools, TheShapingToolsSayWhatTheyNeedSelected) {
+  struct Row {
+    UINT id;
+    const char* text;
+  };
+  for (const Row& r : {Row{33670, "Select at least two elements to begin this task."},
+                       Row{33673, "Select a perimeter element to begin this task."}}) {
+    Open(editorwin::Lines({{point2d(0, 0), point2d(4, 0)}, {point2d(0, 3), point2d(4, 3)}}));
+    Command(r.id);
+    Select({}, -1);
+    boxes.Answer(IDOK);
+    RightClick(point2d(2, 1.5));
+    EXPECT_EQ(boxes.LastText(), r.text) << r.id;
+    EXPECT_FALSE(view->m_TaskManager.IsInTask());
+    CloseEditor();
+  }
+}
+
 TEST_F(ModifyTools, SetLengthRefusesFourSelectedElements) {
   Open(editorwin::Lines({{point2d(0, 0), point2d(1, 0)}, {point2d(1, 0), point2d(2, 0)},
                          {point2d(2, 0), point2d(3, 0)}, {point2d(3, 0), point2d(4, 0)}}));
