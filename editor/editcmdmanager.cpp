@@ -29,6 +29,14 @@
 #include "editor/tools/cnewtexttool.h"
 #include "editor/tools/cselectproptool.h"
 #include "editor/tools/cselectseamendtool.h"
+#include "editor/tools/caddeltool.h"
+#include "editor/tools/caligntool.h"
+#include "editor/tools/carcfittool.h"
+#include "editor/tools/cbreaktool.h"
+#include "editor/tools/cconstructtool.h"
+#include "editor/tools/cextendtool.h"
+#include "editor/tools/csetlentool.h"
+#include "editor/tools/cslashtool.h"
 #include "model/appbase.h"
 #include "model/units.h"
 #include "platform/qt/widgetwnd.h"
@@ -197,6 +205,26 @@ CTool* EditCommandManager::MakeTool(UINT id) {
     case ID_TOOL_DART: return new CNewDartTool;
     case ID_TOOL_BUTTONS: return new CNewButtonTool;
     case ID_TOOL_FONT: return new CNewFontTool;
+    // The modifying, shaping and guide tools.
+    case ID_TOOL_ADD_DELETE: return new CAddDelTool;
+    case ID_TOOL_BREAK: return new CBreakTool;
+    case 33650: return new CBreakEntTool;
+    case ID_TOOL_ARC_FIT: return new CArcFitTool;
+    case ID_TOOL_ARC_FIT_OFFSET: return new CArcFitOffsetTool;
+    case ID_TOOL_BEZIER_EDIT: return new CBezEditTool;
+    case 33654: return new CSetLenTool;
+    case 33655: return new CExtendTool;
+    case ID_TOOL_ALIGN: return new CAlignTool;
+    case 33657: return new CMirrorTool;
+    case 33658: return new CConstructTool;
+    case ID_TOOL_ANGLE_GUIDE: return new CConstructTool2;
+    case ID_TOOL_TANGENT_GUIDE: return new CConstructTool3;
+    case ID_TOOL_DISTANCE_GUIDE: return new CConstructTool4;
+    case 33662: return new CConstructTool5;
+    case 33665: return new CNotchTool;
+    case 33670: return new CSlashTool(CSlashTool::SLASH);
+    case 33672: return new CSlashTool(CSlashTool::PLEAT);
+    case 33673: return new CSlashTool(CSlashTool::DART_TRANSFER);
     // The measure and duplicate-offset buttons and the spare ids select.
     case ID_TOOL_MEASURE: case 33669: case 33674: case 33676: case 33678: case 33679: case 33680: case 33681:
     case 33682: case 33683: case 33684: case 33685: case 33686:
@@ -455,6 +483,12 @@ const std::vector<EditCommandManager::Command>& EditCommandManager::Commands() {
       {ID_EDIT_PASTE, &M::OnDoEvManCmd, &M::OnUpdateTaskAlways},
       {3999, &M::OnNothing, &M::OnUpdateStatText},
       {4000, &M::OnNothing, &M::OnUpdateStatText},
+      // Notch, corner and distance commands.
+      {32982, &M::OnBreakCorners, &M::OnUpdateBreakCorners},
+      {32983, &M::OnBreakNotches, &M::OnUpdateBreakNotches},
+      {32984, &M::OnBreakNotchesCorners, &M::OnUpdateBreakNotches},
+      {32987, &M::OnAddPtAtDistButton, &M::OnUpdateAddPtAtDist},
+      {32995, &M::OnAddPtAtDist, &M::OnUpdateAddPtAtDist},
   };
   return table;
 }

@@ -7,6 +7,7 @@
 // EditTaskFactory by id, so a task that joins the editor is one row and one case.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "editor/edittaskfactory.h"
@@ -18,6 +19,9 @@ class CCmdUI;
 class CEditorView;
 class CTool;
 class ScaleDlg;
+class TEAddDeletePoint;
+class entity;
+class EPoly;
 class EditTaskManager;
 struct Pt2dEntry;
 struct MSG;
@@ -82,6 +86,24 @@ class EditCommandManager : public CECommandManager {
 
   // Set by an arrow key, cleared by the next key that comes while no task runs.
   static bool s_bArrowMove;
+
+  // Notch, corner and distance commands (editcmdnotches.cpp).
+  // The limits of one notch kind: angles in degrees, lengths in inches.
+  struct NotchLimits {
+    double minAngle, maxAngle, minLength, maxLength;
+  };
+  void OnBreakNotches(UINT id);
+  void OnBreakNotchesCorners(UINT id);
+  void OnBreakCorners(UINT id);
+  // The breaks made at slit or V notches of the selected polylines.
+  int OnBreakSlitNotches(double& minAng, double& maxAng, double& minLen, double& maxLen);
+  int OnBreakVNotches(double& minAng, double& maxAng, double& minLen, double& maxLen);
+  // Breaks the pattern's current element at its hit code: 1 when it broke. With 0 the
+  // curve-deviation question comes first (when polylines are selected).
+  BYTE BreakPolyOrBez(BYTE skipQuestion);
+  void OnAddPtAtDist(UINT id);
+  // 1 when it ran; 0 without a current element or when the dialog was cancelled.
+  int AddPtAtDist(UINT id);
 
  protected:
   // The context of the active editor view.
@@ -182,4 +204,20 @@ class EditCommandManager : public CECommandManager {
   void OnEditNotchStyles();
   void OnAddPtAtDistPreset();
   CWnd* DialogParent() const;
+
+  // Notch, corner and distance commands (editcmdnotches.cpp).
+  POSITION FirstSelectedPolyline() const;
+  // Each selected polyline's step, from the head of the list: the sum of what the steps
+  // answer. A step may move the walk on by setting next.
+  int WalkSelectedPolylines(const std::function<int(POSITION, EPoly&, POSITION&)>& step);
+  // The element at pos broken at the vertex as the current element; true when it broke.
+  bool BreakAt(POSITION pos, int vertex);
+  // The notch dialog and the walks: the count, -1 when cancelled.
+  int BreakNotches(bool report);
+  bool AskPtAtDist(entity* e);
+  TEAddDeletePoint* RegisterAddPoint();
+  void OnAddPtAtDistButton(UINT id);
+  void OnUpdateBreakCorners(CCmdUI* ui);
+  void OnUpdateBreakNotches(CCmdUI* ui);
+  void OnUpdateAddPtAtDist(CCmdUI* ui);
 };

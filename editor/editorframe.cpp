@@ -233,6 +233,10 @@ CString CEditorFrame::GetDocTitle() const {
   CString text = GetWindowTextString();
   const int colon = text.Find(':');
   if (colon >= 0) text = text.Left(colon);
+  // A new pattern's title already carries its mark: it is put on once.
+  const CString mark = " - new";
+  if (text.GetLength() >= mark.GetLength() && text.Right(mark.GetLength()) == mark)
+    text = text.Left(text.GetLength() - mark.GetLength());
   auto* self = const_cast<CEditorFrame*>(this);
   auto* doc = dynamic_cast<CKestromDocBase*>(self->GetActiveDocument());
   if (text.IsEmpty() && doc) text = doc->GetTitle();

@@ -10,6 +10,7 @@
 #include "controls/framebases.h"
 #include "controls/krstatusbar.h"
 #include "editor/editorclip.h"
+#include "editor/editordigitizer.h"
 #include "editor/editorframe.h"
 #include "editor/editorids.h"
 #include "editor/editorsettings.h"
@@ -68,7 +69,8 @@ void OpenBar(CPosEDlg*& open, Element* e, ColorDC* dc, CEditorView* view) {
 
 }  // namespace
 
-CEditorView::CEditorView() : CPatternView(std::make_unique<EditTaskManager>()) {
+CEditorView::CEditorView()
+    : CPatternView(std::make_unique<EditTaskManager>()), m_pDigitizer(std::make_unique<CEditorDigitizer>(*this)) {
   m_nClipFormat = RegisterClipboardFormat(editorclip::kScrapFormat);
   m_bConfirmCancel = GetProfileInt(kUser, "confirm cancel", 1);
   m_bShowEntDlg = GetProfileInt(kUser, "show ent dlg", 0);
@@ -489,6 +491,7 @@ void CEditorView::OnKillFocus(CWnd* next) {
 
 void CEditorView::OnDestroy() {
   StopMarquee();
+  m_pDigitizer->Shutdown();
   // A task still drawing is dropped with the window it draws in.
   if (m_TaskManager.IsInTask()) m_TaskManager.CancelTask();
   if (m_DC.IsDCValid()) m_DC.FinishDC(GetWnd());

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "editor/edittaskfactory.h"
 #include "editor/edittaskmanager.h"
@@ -16,6 +17,7 @@
 #include "model/viewbase.h"
 #include "platform/cstring.h"
 
+class CEditorDigitizer;
 class CEditorFrame;
 class CKestromDocBase;
 class CKRStatusBar;
@@ -155,6 +157,9 @@ class CEditorView : public CPatternView {
   int m_nFillStyle = 0;
   entity* m_pCurEnt = nullptr;  // the pattern's current element at the last statistics
 
+  // Tablet digitizing (editordigitizer.h, editorviewdigitize.cpp).
+  CEditorDigitizer& Digitizer() const { return *m_pDigitizer; }
+
  protected:
   // Commands.
   void OnEditUndo();
@@ -217,6 +222,20 @@ class CEditorView : public CPatternView {
   void OnFilePrint();
   LRESULT OnChangeColor(WPARAM wParam, LPARAM lParam);
   LRESULT OnTimerMessage(WPARAM id, LPARAM lParam);
+  // Tablet digitizing.
+  void OnDigitize();
+  void OnZoomToTablet();
+  void OnDigitizerInfo();
+  void OnUndoPoint();
+  void OnToggleSelection();
+  void OnUpdateDigitize(CCmdUI* ui);
+  void OnUpdateZoomToTablet(CCmdUI* ui);
+  void OnUpdateDigitizerInfo(CCmdUI* ui);
+  void OnUpdateUndoPoint(CCmdUI* ui);
+  void OnUpdateToggleSelection(CCmdUI* ui);
+  LRESULT OnDigitizeStart(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDigitizeZoom(WPARAM wParam, LPARAM lParam);
+  LRESULT OnTabletPacket(WPARAM serial, LPARAM context);
 
  private:
   void DrawOriginCross();
@@ -235,6 +254,8 @@ class CEditorView : public CPatternView {
   void CloseEditor(bool accepted);
   void Repaint();
 
+  friend class CEditorDigitizer;
+  std::unique_ptr<CEditorDigitizer> m_pDigitizer;
   CPosEDlg* m_pAttrBar = nullptr;  // owned
   bool m_bFirstActivation = true;
   bool m_bClosing = false;

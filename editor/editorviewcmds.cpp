@@ -13,6 +13,7 @@
 #include "controls/revhistory.h"
 #include "controls/tolerancedlgs.h"
 #include "editor/editorclip.h"
+#include "editor/editordigitizer.h"
 #include "editor/editorframe.h"
 #include "editor/editorids.h"
 #include "editor/editorsettings.h"
@@ -44,7 +45,7 @@ namespace {
 constexpr WORD kPerimeterPath = 1024;
 constexpr unsigned kTypeMask = 15;
 
-CCommandManagerContainer* Container() {
+CCommandManagerContainer* ViewCmdContainer() {
   CKestromAppBase* app = CKestromAppBase::Get();
   return app ? &app->m_CmdManagers : nullptr;
 }
@@ -126,9 +127,20 @@ BEGIN_MESSAGE_MAP(CEditorView, CPatternView)
   ON_UPDATE_COMMAND_UI(ID_EDIT_PATTERN_NAME, OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI(ID_TOLERANCES, OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI(ID_SNAP_TO, OnUpdateAlwaysEnabled)
-  // Tablet digitizing is not built into the editor.
-  ON_UPDATE_COMMAND_UI(ID_DIGITIZE, OnUpdateDisabled)
-  ON_UPDATE_COMMAND_UI_RANGE(33107, ID_DIGITIZE_UNDO_POINT, OnUpdateDisabled)
+  // Tablet digitizing.
+  ON_COMMAND(ID_DIGITIZE, OnDigitize)
+  ON_COMMAND(33107, OnZoomToTablet)
+  ON_COMMAND(33108, OnDigitizerInfo)
+  ON_COMMAND(ID_DIGITIZE_UNDO_POINT, OnUndoPoint)
+  ON_COMMAND(33126, OnToggleSelection)
+  ON_UPDATE_COMMAND_UI(ID_DIGITIZE, OnUpdateDigitize)
+  ON_UPDATE_COMMAND_UI(33107, OnUpdateZoomToTablet)
+  ON_UPDATE_COMMAND_UI(33108, OnUpdateDigitizerInfo)
+  ON_UPDATE_COMMAND_UI(ID_DIGITIZE_UNDO_POINT, OnUpdateUndoPoint)
+  ON_UPDATE_COMMAND_UI(33126, OnUpdateToggleSelection)
+  ON_MESSAGE(1328, OnDigitizeStart)
+  ON_MESSAGE(1329, OnDigitizeZoom)
+  ON_MESSAGE(0x7FF0, OnTabletPacket)
   ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
   ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrint)
   ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateAlwaysEnabled)
@@ -146,7 +158,7 @@ BOOL CEditorView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
   if (CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
   // The editor's own managers before the document and the frames: the marker's main
   // frame also answers some of the same ids for its bars.
-  if (CCommandManagerContainer* c = Container(); c && c->m_EditManagers.m_pView == this)
+  if (CCommandManagerContainer* c = ViewCmdContainer(); c && c->m_EditManagers.m_pView == this)
     if (c->m_EditManagers.OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
   return m_pDocument ? m_pDocument->OnCmdMsg(id, code, extra, handlerInfo) : FALSE;
 }
@@ -558,6 +570,7 @@ void CEditorView::OnUpdatePlotType(CCmdUI* ui) {
 }
 
 void CEditorView::OnUpdateSmoothing(CCmdUI* ui) {
+  if (m_pDigitizer->UpdateSmoothing(ui)) return;
   const int polys = m_Pattern.GetNumSelPolys();
   ui->Enable(polys > 0 && EditTaskFactory::Current().Has(ID_SMOOTHING_ON));
   auto* poly = dynamic_cast<EPoly*>(m_Pattern.GetCurEnt());

@@ -213,7 +213,10 @@ MenuRes EditorMenu() {
                 MenuCommand("Copy to &New Pattern\tCtrl+P", 32989),
                 MenuCommand("Clear &Originals Layer", ID_CLEAR_ORIGINALS),
                 MenuCommand("&Clear Construction &Guides", ID_CLEAR_GUIDES), MenuSeparator(),
-                MenuCommand("Edit Attributes", ID_EDIT_ATTRIBUTES), MenuSeparator(), MenuCommand("&Done!", ID_DONE_EDIT),
+                MenuCommand("Edit Attributes", ID_EDIT_ATTRIBUTES), MenuSeparator(),
+                // Tablet digitizing (the Table menu's Tablet starts it).
+                MenuCommand("Undo &Point", ID_DIGITIZE_UNDO_POINT), MenuCommand("&Tablet Information", 33108),
+                MenuCommand("&Toggle Selection", 33126), MenuSeparator(), MenuCommand("&Done!", ID_DONE_EDIT),
                 MenuCommand("&Cancel!", ID_CANCEL_EDIT)});
   MenuItemRes view = MenuPopup(
       "&View", {MenuPopup("&Tool Bars", {MenuCommand("Editor Main", ID_VIEW_BAR_FIRST + 0),
@@ -321,6 +324,15 @@ struct EditorUi {
                                       ID_CLEAR_GUIDES, ID_SET_ORIGIN});
     AddBar(module, IDB_BAR_FULLNESS, {33670, ID_TOOL_DART, 33673, 33672});
     AddBar(module, IDB_BAR_TRIANGULATION, {32862, 32863, 32864});
+    // The tablet's information.
+    module.AddDialog(1089, DialogRes{"Digitizer Tablet Information",
+                                     {DlgStatic("Hardware:"), DlgStatic("...", 901).SameRow(),
+                                      DlgStatic("Specification version:"), DlgStatic("", 902).SameRow(),
+                                      DlgStatic("Implementation version:"), DlgStatic("", 903).SameRow(),
+                                      DlgStatic("Width:"), DlgStatic("", 327).SameRow(), DlgStatic("in").SameRow(),
+                                      DlgStatic("", 331).SameRow(), DlgStatic("cm").SameRow(),
+                                      DlgStatic("Height:"), DlgStatic("", 328).SameRow(), DlgStatic("in").SameRow(),
+                                      DlgStatic("", 332).SameRow(), DlgStatic("cm").SameRow(), DlgOK()}});
     // The pan tool's hand while it drags, and the seam-end tool over a seam end.
     module.AddPicture(PictureKind::cursor, IDC_PAN_DRAGGING,
                       PictureRes({"................", "......kk.kk.....", ".....kwwkwwkk...", ".....kwwkwwkwk..",

@@ -208,7 +208,9 @@ const std::vector<Row>& Rows() {
       {ID_EDITOR, "&Editor...\tCtrl+E", "Ctrl+E", 0, nullptr, true, T, U::copy, E::windows},
       {ID_SLICER, "&Slicer...\tCtrl+L", "Ctrl+L", 0, nullptr, true, S, U::pattern, E::greyed},
       {ID_REVOLVER, "&Revolver...\tCtrl+R", "Ctrl+R", 0, nullptr, true, S, U::pattern, E::greyed},
-      {ID_TABLET, "Tablet\tCtrl+Alt+D", "Ctrl+Alt+D", 0, nullptr, true, T, U::none, E::windows},
+      // The editor opens on a new pattern; without a tablet (none offscreen) it says so.
+      {ID_TABLET, "Tablet\tCtrl+Alt+D", "Ctrl+Alt+D", 0, nullptr, true, T, U::none, E::windows,
+       "Could not find digitizer tablet"},
       {ID_DUPLICATE_OFFSET_PRESET, "Duplicate Offset &Preset...", nullptr, 0, nullptr, false, S, U::none,
        E::dialog, "Duplicate Offset Preset"},
       {ID_INC_ROTATE_PRESET, "Incremental Rotate Pr&eset...", nullptr, 0, nullptr, false, S, U::none, E::dialog,

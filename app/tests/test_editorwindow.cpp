@@ -18,6 +18,7 @@
 #include "app/views/patcmdmanager.h"
 #include "editor/editcmdmanager.h"
 #include "editor/editorclip.h"
+#include "editor/editordigitizer.h"
 #include "editor/editorids.h"
 #include "editor/editorview.h"
 #include "entities/eline.h"
@@ -25,6 +26,7 @@
 #include "model/material.h"
 #include "model/table.h"
 #include "platform/qt/services.h"
+#include "platform/tablet.h"
 
 namespace test_editorwindow {
 
@@ -286,6 +288,40 @@ TEST(EditorRecovery, AProgramKilledWhileEditingOffersThePatternAtItsNextStart) {
   qttest::Settle();
   SetProfile(std::make_shared<MemorySettings>());
   std::filesystem::remove_all(home);
+}
+
+// Table > Tablet: a new pattern in the editor, digitizing at once with the tablet zoom.
+CEditorView* OpenedEditor(CKestromDoc* doc) {
+  for (POSITION pos = doc->GetFirstViewPosition(); pos;)
+    if (auto* v = dynamic_cast<CEditorView*>(doc->GetNextView(pos))) return v;
+  return nullptr;
+}
+
+TEST_F(Editing, TheTabletCommandOpensANewPatternDigitizingWithTheTabletZoom) {
+  platform::ScriptedTablet tablet;
+  Main()->SendMessage(WM_COMMAND, ID_TABLET, 0);
+  qttest::Settle();
+  CEditorView* view = OpenedEditor(doc);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->m_Pattern.GetEntList().IsEmpty());
+  EXPECT_TRUE(view->Digitizer().IsOn());
+  EXPECT_TRUE(view->Digitizer().Zoomed());
+  EXPECT_EQ(tablet.opened, 1);
+  EXPECT_EQ(view->GetTool()->m_nID, editorid::ID_TOOL_POLYLINE);
+}
+
+TEST_F(Editing, TheTabletCommandWithoutATabletSaysSoAndLeavesTheModeOff) {
+  platform::ScriptedTablet tablet;
+  tablet.device = -1;
+  boxes.Answer(IDOK);
+  Main()->SendMessage(WM_COMMAND, ID_TABLET, 0);
+  qttest::Settle();
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_EQ(boxes.LastText(), "Could not find digitizer tablet");
+  CEditorView* view = OpenedEditor(doc);
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->Digitizer().IsOn());
+  EXPECT_EQ(tablet.opened, 0);
 }
 
 }  // namespace test_editorwindow

@@ -68,6 +68,21 @@ bool TENewPolyline::EnterFP(point2d value, int kind) {
   return RefuseTyped();
 }
 
+bool TENewPolyline::DropLastVertex() {
+  if (!m_pCurEnt) return false;
+  CPoly& pts = Poly()->GetCPoly();
+  if (pts.GetSize() <= 2) return false;
+  EraseNew();
+  pts.RemoveAt(pts.GetUpperBound());
+  Poly()->Invalidate();
+  m_pCurEnt->SetHitCode(pts.GetUpperBound());
+  m_StartPt = LastFixed();
+  m_StartDevPt = ToDevice(m_StartPt);
+  CurrentElementChanged();
+  DrawNew();
+  return true;
+}
+
 bool TENewPolyline::InMode() { return m_pCurEnt && StartDevNear(LastFixed()); }
 
 bool TENewPolyline::End() {

@@ -22,6 +22,9 @@ class TENewPolyline : public TENew {
   // True when the point ended the polyline.
   bool EnterFP(point2d value, int kind) override;
   bool InMode() override;
+  // Takes the last vertex back (the tablet's Undo Point): the one before follows the
+  // mouse. False, changing nothing, with two points or fewer.
+  bool DropLastVertex();
 
  private:
   EPoly* Poly() const;

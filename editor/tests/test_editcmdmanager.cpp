@@ -58,8 +58,8 @@ TEST_F(CommandManager, TheBezierButtonIsAlwaysDisabledAndToolsOfThisBuildAreEnab
   for (UINT id : {ID_TOOL_SELECT, ID_TOOL_POINT, ID_TOOL_LINE, ID_TOOL_POLYLINE, ID_TOOL_ARC, ID_TOOL_ZOOM,
                   ID_TOOL_PAN, ID_TOOL_SEAM_END, ID_TOOL_SELECT_PROP, ID_TOOL_FONT})
     EXPECT_EQ(Update(id).enabled, 1) << id;
-  // The modifying tools are not built: their buttons stay greyed rather than selecting.
-  EXPECT_EQ(Update(ID_TOOL_BREAK).enabled, 0);
+  for (UINT id : {ID_TOOL_BREAK, ID_TOOL_ADD_DELETE, 33655u, 33658u, ID_TOOL_TANGENT_GUIDE, 33662u})
+    EXPECT_EQ(Update(id).enabled, 1) << id;
 }
 
 TEST_F(CommandManager, ACreationToolSendsItsFirstPromptAndTheArcToolsFollowsTheArcType) {
@@ -109,9 +109,8 @@ TEST_F(CommandManager, FunctionKeysMakeToolsOnlyWhileNoArrowMoveRuns) {
   EXPECT_EQ(typeid(*view->GetTool()), typeid(CEZoomTool));
   Key(VK_F1);
   EXPECT_EQ(view->GetTool()->m_nID, ID_TOOL_SELECT);
-  // F4: a tool this build lacks leaves the current one.
   Key(VK_F1 + 3);
-  EXPECT_EQ(view->GetTool()->m_nID, ID_TOOL_SELECT);
+  EXPECT_EQ(view->GetTool()->m_nID, ID_TOOL_ADD_DELETE);
 }
 
 TEST_F(CommandManager, EveryCommandRowHasAHandlerAndAnUpdateRuleAndEachIdOneRow) {

@@ -19,6 +19,7 @@
 #include "editor/tests/editorwindow.h"
 #include "entities/earc.h"
 #include "platform/filedialog.h"
+#include "platform/tablet.h"
 #include "platform/vkeys.h"
 
 namespace test_editorwalk {
@@ -143,11 +144,13 @@ const std::vector<Row>& Rows() {
       {32913, "To &Polyline\tCtrl+Alt+P", "Ctrl+Alt+P", NONE, E::greyed},
       {32915, "&Thin Points...\tCtrl+T", "Ctrl+T", ACTIONS, E::greyed},
       {32924, "Fi&llet\tCtrl+L", "Ctrl+L", ACTIONS, E::greyed},
+      // The corner and notch commands want a selected polyline (the walk selects a line);
+      // their work is walked on polylines in test_notchcommands.
       {32982, "Break at &Corners\tCtrl+B", "Ctrl+B", NONE, E::greyed},
       {32983, "Break &Notches...\tCtrl+Shift+N", "Ctrl+Shift+N", NONE, E::greyed},
       {32984, "&Break Notches/Corners\tCtrl+Alt+B", "Ctrl+Alt+B", NONE, E::greyed},
-      {32995, "&Add Point At Distance\tShift+Alt+O", "Alt+Shift+O", NONE, E::greyed},
-      {32987, nullptr, nullptr, ACTIONS, E::greyed},
+      {32995, "&Add Point At Distance\tShift+Alt+O", "Alt+Shift+O", NONE, E::dialog},
+      {32987, nullptr, nullptr, ACTIONS, E::dialog},
       {32817, "&Duplicate\tCtrl+D", "Ctrl+D", ACTIONS, E::greyed},
       {40013, "&Drill Holes to Circles", nullptr, NONE, E::greyed},
       {40014, "&Circles to Points", nullptr, NONE, E::greyed},
@@ -176,30 +179,32 @@ const std::vector<Row>& Rows() {
       {32988, "Insert Point At Arc/Circle Center\tCtrl+I", "Ctrl+I", NONE, E::greyed},
       {32994, "Add Grid", nullptr, NONE, E::greyed},
       {ID_SET_ORIGIN, "Set Origin", nullptr, CREATION, E::greyed},
-      // The tools of the modifying and guide families are not built: their buttons
-      // stay greyed, and their keys leave the tool as it was.
-      {ID_TOOL_BREAK, nullptr, "F5", EDIT, E::greyed},
-      {ID_TOOL_ADD_DELETE, nullptr, "F4", EDIT, E::greyed},
-      {ID_TOOL_ARC_FIT, nullptr, "F6", EDIT, E::greyed},
-      {ID_TOOL_BEZIER_EDIT, nullptr, "F7", EDIT, E::greyed},
-      {ID_TOOL_ARC_FIT_OFFSET, nullptr, "F3", NONE, E::greyed},
-      {ID_TOOL_ALIGN, nullptr, "F8", EDIT, E::greyed},
-      {33654, nullptr, nullptr, EDIT, E::greyed},
-      {33655, nullptr, nullptr, EDIT, E::greyed},
-      {33657, nullptr, nullptr, EDIT, E::greyed},
-      {33658, nullptr, nullptr, CREATION, E::greyed},
-      {33662, nullptr, nullptr, CREATION, E::greyed},
-      {ID_TOOL_ANGLE_GUIDE, nullptr, nullptr, CREATION, E::greyed},
-      {ID_TOOL_TANGENT_GUIDE, nullptr, nullptr, CREATION, E::greyed},
-      {ID_TOOL_DISTANCE_GUIDE, nullptr, nullptr, CREATION, E::greyed},
-      {33670, nullptr, nullptr, FULLNESS, E::greyed},
-      {33672, nullptr, nullptr, FULLNESS, E::greyed},
-      {33673, nullptr, nullptr, FULLNESS, E::greyed},
-      // Tablet digitizing and triangulation are not built into this editor.
-      {ID_DIGITIZE, nullptr, nullptr, DIGITIZE, E::greyed},
-      {ID_DIGITIZE_UNDO_POINT, nullptr, nullptr, DIGITIZE, E::greyed},
-      {33107, nullptr, nullptr, DIGITIZE, E::greyed},
-      {33108, nullptr, nullptr, DIGITIZE, E::greyed},
+      // The modifying, shaping and guide tools.
+      {ID_TOOL_BREAK, nullptr, "F5", EDIT, E::tool},
+      {ID_TOOL_ADD_DELETE, nullptr, "F4", EDIT, E::tool},
+      {ID_TOOL_ARC_FIT, nullptr, "F6", EDIT, E::tool},
+      {ID_TOOL_BEZIER_EDIT, nullptr, "F7", EDIT, E::tool},
+      {ID_TOOL_ARC_FIT_OFFSET, nullptr, "F3", NONE, E::tool},
+      {ID_TOOL_ALIGN, nullptr, "F8", EDIT, E::tool},
+      {33654, nullptr, nullptr, EDIT, E::tool},
+      {33655, nullptr, nullptr, EDIT, E::tool},
+      {33657, nullptr, nullptr, EDIT, E::tool},
+      {33658, nullptr, nullptr, CREATION, E::tool},
+      {33662, nullptr, nullptr, CREATION, E::tool},
+      {ID_TOOL_ANGLE_GUIDE, nullptr, nullptr, CREATION, E::tool},
+      {ID_TOOL_TANGENT_GUIDE, nullptr, nullptr, CREATION, E::tool},
+      {ID_TOOL_DISTANCE_GUIDE, nullptr, nullptr, CREATION, E::tool},
+      {33670, nullptr, nullptr, FULLNESS, E::tool},
+      {33672, nullptr, nullptr, FULLNESS, E::tool},
+      {33673, nullptr, nullptr, FULLNESS, E::tool},
+      // Tablet digitizing, on the scripted tablet: Digitize turns the mode on for the
+      // rows after it.
+      {ID_DIGITIZE_UNDO_POINT, "Undo &Point", nullptr, DIGITIZE, E::greyed},
+      {33126, "&Toggle Selection", nullptr, NONE, E::selection},
+      {ID_DIGITIZE, nullptr, nullptr, DIGITIZE, E::check},
+      {33107, nullptr, nullptr, DIGITIZE, E::view},
+      {33108, "&Tablet Information", nullptr, DIGITIZE, E::dialog, "Digitizer Tablet Information"},
+      // Triangulation is not built into this editor.
       {32862, nullptr, nullptr, TRIANGULATION, E::greyed},
       {32863, nullptr, nullptr, TRIANGULATION, E::greyed},
       {32864, nullptr, nullptr, TRIANGULATION, E::greyed},
@@ -263,6 +268,7 @@ KeyPress ParseKey(const std::string& text) {
 
 class EditorWalk : public EditorWindow {
  protected:
+  platform::ScriptedTablet tablet;
   void SetUp() override {
     EditorWindow::SetUp();
     settings->WriteInt("User", "confirm cancel", 0);

@@ -29,6 +29,26 @@ bool PointEntryHasFocus(CEditorView* view) {
 
 CEditorView* CETool::Editor(CPatternView* view) { return dynamic_cast<CEditorView*>(view); }
 
+entity* CETool::UnderMouse(CEditorView* view) {
+  CPoint at = view->m_CurPt;
+  return view->m_Pattern.MouseDown(at, view->m_Tfm);
+}
+
+void CETool::MakeCurrent(CEditorView* view, entity* e) {
+  view->m_Pattern.SetCurEnt(e);
+  view->m_pCurEnt = e;
+}
+
+void CETool::FrameStep(CEditorView* view, CTask* task, CPoint press, CPoint to, UINT flags) {
+  CTaskManager& tm = view->m_TaskManager;
+  tm.SetStartDelay(0);
+  tm.BeginTask(task, press);
+  if (!tm.IsInTask()) return;
+  tm.Confirm();
+  tm.ContinueTask(flags, to);
+  view->m_nLastTaskID = tm.GetTaskID();
+}
+
 void CETool::Replace(CEditorView* view, CTool* tool) { view->SetTool(tool); }
 
 int CETool::BeginEditTask(CEditorView*, UINT, int, int, int, int, bool) { return 1; }

@@ -9,6 +9,8 @@
 
 class CEditorView;
 class EPattern;
+class CTask;
+class entity;
 
 class CETool : public CTool {
   DECLARE_DYNAMIC(CETool)
@@ -57,6 +59,10 @@ class CETool : public CTool {
 
   // The editor view behind a pattern view (null for another kind).
   static CEditorView* Editor(CPatternView* view);
+  // The element under the view's current point, or null.
+  static entity* UnderMouse(CEditorView* view);
+  // e becomes the pattern's and the view's current element.
+  static void MakeCurrent(CEditorView* view, entity* e);
 
   CPoint m_PressPt;
   int m_nState = IDLE;
@@ -67,6 +73,9 @@ class CETool : public CTool {
   // A task continued with the point relative to the drawing origin and flags plus
   // 16; when it ends, the post-event step. Used when a task runs.
   static bool ContinueWithRightButton(UINT flags, CPoint point, CEditorView* view);
+  // A task over the frame from press (relative to the drawing origin) to the point
+  // given to its step, begun, confirmed and stepped at once.
+  static void FrameStep(CEditorView* view, CTask* task, CPoint press, CPoint to, UINT flags);
   // Makes the tool of the command current (deleting this one).
   static void Replace(CEditorView* view, CTool* tool);
 };

@@ -18,6 +18,8 @@
 #include "platform/qt/services.h"
 #include "platform/qt/viewwnd.h"
 #include "platform/hooks.h"
+#include "platform/qt/qttablet.h"
+#include "platform/tablet.h"
 #include "platform/settings.h"
 #include "platform/vkeys.h"
 #include "platform/winapp.h"
@@ -112,6 +114,8 @@ struct CQtPlatform::State {
   EFont::CursorFn oldFontCursor = nullptr;
   std::unique_ptr<platform::ScopedHooks> keys;
   bool interactive = true;
+  qt::QtTablet tablet;
+  platform::TabletService* oldTablet = nullptr;
 };
 
 CQtPlatform::CQtPlatform() : CQtPlatform(Options{}) {}
@@ -129,6 +133,7 @@ CQtPlatform::CQtPlatform(Options options) : state_(std::make_unique<State>()) {
     s.oldFiles = platform::SetFileDialogService(&s.files);
   }
   s.oldFrames = SetDocFrameFactory(&qt::DocFrames());
+  s.oldTablet = platform::SetTablet(&s.tablet);
   if (options.memorySettings) s.settings = std::make_shared<MemorySettings>();
   else s.settings = std::make_shared<qt::QtSettings>();
   SetProfile(s.settings);
@@ -161,6 +166,7 @@ CQtPlatform::~CQtPlatform() {
   CWnd::SetFocusFn(nullptr);
   SetProfile(nullptr);
   SetDocFrameFactory(s.oldFrames);
+  platform::SetTablet(s.oldTablet);
   if (s.interactive) {
     platform::SetFileDialogService(s.oldFiles);
     platform::SetMessageBoxService(s.oldBoxes);
