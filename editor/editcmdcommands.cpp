@@ -16,6 +16,7 @@
 #include "editor/edittask.h"
 #include "editor/edittaskmanager.h"
 #include "editor/tasks/tecreateplotpoint.h"
+#include "editor/tasks/teduplicate.h"
 #include "editor/tools/csetorigintool.h"
 #include "entities/earc.h"
 #include "entities/entity.h"
@@ -274,7 +275,13 @@ void EditCommandManager::OnDuplicate(UINT id) {
     }
     args.value = offset;
     args.kind = dlg.m_bArray ? 1 : dlg.m_bPolar ? 2 : 0;
+    // Rows go up by the row spacing, columns across by the column spacing.
+    args.steps = point2d(dlg.m_dRowSpacing, dlg.m_dColSpacing);
+    args.counts[0] = dlg.m_bArray ? dlg.m_nRows : dlg.m_nCopies;
+    args.counts[1] = dlg.m_nColumns;
+    args.number = dlg.m_dAngle;
   }
+  TEDuplicate::DuplicateOffset = offset;
   RunTask(id, args);
 }
 
@@ -388,11 +395,11 @@ void EditCommandManager::OnArcFillet(UINT id) {
   RunTask(id, args);
 }
 
-void EditCommandManager::OnArcFit(UINT id) {
+void EditCommandManager::RunOnEachSelected(UINT id) {
   CEditorView* view = View();
-  if (!view || !HasTask(id)) return;
   CEntityList selected;
   view->m_Pattern.GetSelectedEntities(&selected);
+  // Each element in turn is current, pressed at its middle, and gives its own step.
   for (POSITION pos = selected.GetHeadPosition(); pos;) {
     entity* e = selected.GetNextEntity(pos);
     view->m_Pattern.SetCurEnt(e);
@@ -402,29 +409,21 @@ void EditCommandManager::OnArcFit(UINT id) {
   selected.RemoveAll();
 }
 
+void EditCommandManager::OnArcFit(UINT id) {
+  CEditorView* view = View();
+  if (!view || !HasTask(id)) return;
+  RunOnEachSelected(id);
+}
+
 void EditCommandManager::OnArcFitOffset(UINT id) {
   CEditorView* view = View();
   if (!view || !HasTask(id)) return;
   m_bShowArcDlg = ReadInt("ShowArcDlg", 1);
   if (m_bShowArcDlg && !AskArcOffset(false)) return;
   view->GetHost().UpdateWindow();
-  CEntityList selected;
-  view->m_Pattern.GetSelectedEntities(&selected);
-  EditTaskManager* tm = Tasks();
-  for (POSITION pos = selected.GetHeadPosition(); pos;) {
-    entity* e = selected.GetNextEntity(pos);
-    view->m_Pattern.SetCurEnt(e);
-    view->m_CurPt = view->m_PressPt = view->m_Tfm.P2P(e->GetMidPt());
-    view->PreEvents(nullptr);
-    if (EditTask* task = EditTaskFactory::Current().Make(id, Args(1))) {
-      CPoint at = view->m_CurPt;
-      tm->RegisterTask(task, at);
-      tm->ContinueTask(0, at);
-      view->m_nLastTaskID = tm->GetTaskID();
-    }
-    view->PostEvents();
-  }
-  selected.RemoveAll();
+  // The task replaces the element once it has begun and been confirmed: one step
+  // each, as To Arc.
+  RunOnEachSelected(id);
 }
 
 void EditCommandManager::OnOptPts(UINT id) {

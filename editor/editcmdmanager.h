@@ -109,6 +109,8 @@ class EditCommandManager : public CECommandManager {
   void OnRotate(UINT id);
   void OnRotateInc(UINT id);
   void OnArcFillet(UINT id);
+  // The task of id run on each selected element, current in turn.
+  void RunOnEachSelected(UINT id);
   void OnArcFit(UINT id);
   void OnArcFitOffset(UINT id);
   void OnOptPts(UINT id);

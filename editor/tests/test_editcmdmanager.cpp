@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "editor/tasks/temoveinc.h"
 #include "editor/tests/editorwindow.h"
 #include "editor/tools/ceselecttool.h"
 #include "editor/tools/cezoomtool.h"
@@ -74,8 +75,6 @@ TEST_F(CommandManager, ACreationToolSendsItsFirstPromptAndTheArcToolsFollowsTheA
 }
 
 TEST_F(CommandManager, ThreeRightArrowsInOneTaskMoveBySixStepsAndLeaveOneUndoStep) {
-  editorwin::ProbeFactory probes;
-  EditTaskFactory::Install(&probes);
   Open(TwoLines());
   // The first line selected and current.
   LDown(point2d(-1, -1.5));
@@ -84,6 +83,9 @@ TEST_F(CommandManager, ThreeRightArrowsInOneTaskMoveBySixStepsAndLeaveOneUndoSte
   entity* line = view->m_Pattern.GetCurEnt();
   ASSERT_NE(line, nullptr);
   const point2d start = line->GetStartPt();
+  entity* other = Elements().GetEntityAt(Elements().FindIndex(0)) == line ? Elements().GetEntityAt(Elements().FindIndex(1))
+                                                                           : Elements().GetEntityAt(Elements().FindIndex(0));
+  const point2d otherStart = other->GetStartPt();
   const double step = view->m_Tfm.D2D(1) * 0.5;
   // A held key: three presses, then the release.
   Key(VK_RIGHT, 1, 0);
@@ -95,6 +97,11 @@ TEST_F(CommandManager, ThreeRightArrowsInOneTaskMoveBySixStepsAndLeaveOneUndoSte
   EXPECT_NEAR(line->GetStartPt().x - start.x, 6 * step, 1e-9);
   EXPECT_NEAR(line->GetStartPt().y, start.y, 1e-12);
   EXPECT_EQ(view->m_TaskManager.GetHistory().GetCount(), 1);
+  EXPECT_EQ(view->m_TaskManager.GetTaskID(), TEMoveInc::ID);
+  EXPECT_EQ(view->m_TaskManager.GetUndoDescription().str(), "Incremental Move");
+  // The other line was not selected: it stays.
+  EXPECT_EQ(other->GetStartPt().x, otherStart.x);
+  EXPECT_EQ(other->GetStartPt().y, otherStart.y);
   Command(ID_EDIT_UNDO);
   EXPECT_NEAR(line->GetStartPt().x, start.x, 1e-9);
   EXPECT_FALSE(view->m_TaskManager.CanUndo());
@@ -131,11 +138,19 @@ TEST_F(CommandManager, EveryCommandRowHasAHandlerAndAnUpdateRuleAndEachIdOneRow)
   }
 }
 
-TEST_F(CommandManager, CommandsOfTasksThisBuildLacksStayDisabled) {
+TEST_F(CommandManager, CommandsOfTasksABuildLacksStayDisabled) {
+  // A factory without tasks: every task command greys, its update rule met or not.
+  struct NoTasks : EditTaskFactory {
+    EditTask* Make(UINT, const EditTaskArgs&) override { return nullptr; }
+  } none;
   Open(TwoLines());
   Command(ID_SELECT_ALL);
   ASSERT_EQ(view->m_Pattern.GetNumSel(), 2);
-  for (UINT id : {32918u, 32899u, 57632u, 32817u, 32897u, 32830u}) {
+  for (UINT id : {32918u, 32899u, 57632u, 32817u, 32897u, 32830u, 57635u}) {
+    EXPECT_EQ(Update(id).enabled, 1) << id;
+  }
+  EditTaskFactory::Install(&none);
+  for (UINT id : {32918u, 32899u, 57632u, 32817u, 32897u, 32830u, 57635u}) {
     EXPECT_EQ(Update(id).enabled, 0) << id;
   }
   // Commands that need no task of their own are there.
