@@ -20,10 +20,13 @@
 #include "editor/tests/editorwindow.h"
 #include "controls/celldlgs2.h"
 #include "controls/tests/controlsupport.h"
+#include "editor/tests/editorsupport.h"
 #include "entities/earc.h"
+#include "entities/efont.h"
 #include "entities/epoint.h"
 #include "entities/epoly.h"
 #include "platform/filedialog.h"
+#include "platform/hooks.h"
 #include "platform/vkeys.h"
 
 namespace test_editorwalk {
@@ -568,6 +571,81 @@ TEST_F(EditorWalk, EveryCommandIsWhereItsRowSaysAndDoesItsWork) {
     }
   }
   EXPECT_EQ(files.unexpected, 0);
+}
+
+// The tool gestures that start a task, done with the mouse as a person would: each
+// task is seen on the manager (inside its dialog, for the ones that ask), changes the
+// pattern and is one undo step.
+TEST_F(EditorWalk, EachToolGestureRunsItsTask) {
+  DWORD now = 5000;
+  platform::ScopedHooks ticks(platform::Hooks{nullptr, nullptr, nullptr, [&] { return now; }, nullptr});
+  CTaskManager& tm = view->m_TaskManager;
+  // A drag of the line at 3/4 of its length (its middle is a handle), past the start
+  // delay; the right button turns.
+  auto drag = [&](UINT tool, bool right, const point2d& by) {
+    SelectOne();
+    Command(tool);
+    entity* line = view->m_Pattern.GetCurEnt();
+    const point2d at = line->GetStartPt() + (line->GetEndPt() - line->GetStartPt()) * 0.75;
+    const UINT button = right ? MK_RBUTTON : MK_LBUTTON;
+    right ? RDown(at) : LDown(at);
+    now += 400;
+    MoveTo(at + by * 0.5, button);
+    MoveTo(at + by, button);
+    right ? RUp(at + by) : LUp(at + by);
+  };
+  struct Gesture {
+    const char* what;
+    UINT tool;
+    bool right;
+    int task;
+  };
+  for (const Gesture& g : {Gesture{"select tool, left drag", ID_TOOL_SELECT, false, 32801},
+                           Gesture{"select tool, right drag", ID_TOOL_SELECT, true, 32802},
+                           Gesture{"alternative selector, left drag", ID_TOOL_SELECT_PROP, false, 33666}}) {
+    SCOPED_TRACE(g.what);
+    const std::string before = Snapshot(true);
+    drag(g.tool, g.right, point2d(1, 0.5));
+    EXPECT_FALSE(tm.IsInTask());
+    EXPECT_EQ(tm.GetTaskID(), g.task);
+    EXPECT_NE(Snapshot(true), before);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Snapshot(true), before);
+  }
+
+  // The dialog tasks: the seam-end tool's right click on an end, the notch tool's
+  // double click, a font element's double click.
+  int seen = 0;
+  auto expectTask = [&](int id) {
+    modals.Then([&, id](CWidgetWnd& d) {
+      EXPECT_TRUE(tm.IsInTask());
+      EXPECT_EQ(tm.GetTaskID(), id);
+      ++seen;
+      qt::ClickButton(d, IDCANCEL);
+    });
+  };
+  SelectOne();
+  Command(ID_TOOL_SEAM_END);
+  const point2d end = Elements().GetHeadEntity()->GetEndPt();
+  MoveTo(end);
+  expectTask(33667);
+  RDown(end);
+  RUp(end);
+  Command(ID_TOOL_NOTCH);
+  SelectOne();
+  expectTask(33023);
+  LDouble(view->m_Pattern.GetCurEnt()->GetMidPt());
+  Command(ID_TOOL_SELECT);
+  auto* font = new EFont("Qm", 1.0, editortest::OutlineFont(), &view->m_DC);
+  point2d away(10, 10);
+  font->Move(away, 0);
+  Elements().AddTail(font);
+  view->CompileStats();
+  expectTask(33677);
+  LDouble(font->GetStartPt());
+  EXPECT_EQ(seen, 3);
+  // Cancelled in their dialogs, they leave no step.
+  EXPECT_FALSE(tm.CanUndo());
 }
 
 TEST_F(EditorWalk, EveryKeyAndEveryBarButtonHasItsRow) {
