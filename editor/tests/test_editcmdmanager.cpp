@@ -3,7 +3,9 @@
 #include <set>
 #include <string>
 
+#include "editor/tasks/tecutselection.h"
 #include "editor/tasks/temoveinc.h"
+#include "editor/tasks/tepaste.h"
 #include "editor/tests/editorwindow.h"
 #include "editor/tools/ceselecttool.h"
 #include "editor/tools/cezoomtool.h"
@@ -204,6 +206,73 @@ TEST_F(CommandManager, TheDeleteKeyStaysThePointEntrysWhileItHasTheFocus) {
   view->GetViewWnd()->SetFocus();
   qttest::Settle();
   EXPECT_FALSE(manager.PreTranslateMessage(&msg));
+}
+
+// Paste: the elements on the editor's clipboard come in selected, an inch up and right,
+// and the view copies them again, so that the next paste lands another inch on.
+TEST_F(CommandManager, PasteTwiceLandsTwoInchesFromWhatWasCopiedAndEachIsOneStep) {
+  Open(TwoLines());
+  EXPECT_EQ(Update(ID_EDIT_PASTE).enabled, 0);
+  entity* first = Elements().GetHeadEntity();
+  Command(ID_SELECT_ALL);
+  Command(ID_EDIT_COPY);
+  ASSERT_EQ(Update(ID_EDIT_PASTE).enabled, 1);
+  const point2d copied = first->GetStartPt();
+  Command(ID_EDIT_PASTE);
+  ASSERT_EQ(Elements().GetCount(), 4);
+  EXPECT_EQ(view->m_TaskManager.GetTaskID(), TEPaste::ID);
+  EXPECT_EQ(view->m_Pattern.GetNumSel(), 2);
+  EXPECT_FALSE(first->IsSelected());
+  Command(ID_EDIT_PASTE);
+  ASSERT_EQ(Elements().GetCount(), 6);
+  const point2d second = Elements().GetEntityAt(Elements().FindIndex(4))->GetStartPt();
+  EXPECT_NEAR(second.x - copied.x, 2.0, 1e-9);
+  EXPECT_NEAR(second.y - copied.y, 2.0, 1e-9);
+  Command(ID_EDIT_UNDO);
+  Command(ID_EDIT_UNDO);
+  EXPECT_EQ(Elements().GetCount(), 2);
+  EXPECT_FALSE(view->m_TaskManager.CanUndo());
+}
+
+// Cut copies and takes the selection out in one step; another editor window pastes it.
+TEST_F(CommandManager, WhatOneEditorCutsAnotherPastes) {
+  Open(TwoLines());
+  LDown(point2d(-1, -1.5));
+  LUp(point2d(-1, -1.5));
+  ASSERT_EQ(view->m_Pattern.GetNumSel(), 1);
+  const point2d cut = view->m_Pattern.GetCurEnt()->GetStartPt();
+  Command(ID_EDIT_CUT);
+  EXPECT_EQ(Elements().GetCount(), 1);
+  EXPECT_EQ(view->m_TaskManager.GetTaskID(), TECutSelection::ID);
+  EXPECT_EQ(view->m_TaskManager.GetUndoDescription().str(), "Cut Selection");
+  CloseEditor();
+
+  Open(editorwin::Lines({{point2d(0, 0), point2d(0, 9)}}, "Back"));
+  ASSERT_EQ(Update(ID_EDIT_PASTE).enabled, 1);
+  Command(ID_EDIT_PASTE);
+  ASSERT_EQ(Elements().GetCount(), 2);
+  entity* pasted = Elements().GetTailEntity();
+  EXPECT_TRUE(pasted->IsSelected());
+  EXPECT_NEAR(pasted->GetStartPt().x - cut.x, 1.0, 1e-9);
+  EXPECT_NEAR(pasted->GetStartPt().y - cut.y, 1.0, 1e-9);
+}
+
+// The clipboard is anyone's: a block that does not read is refused with its reason,
+// and nothing is pasted or recorded.
+TEST_F(CommandManager, ADamagedClipboardBlockPastesNothingAndSaysWhy) {
+  Open(TwoLines());
+  for (const std::vector<std::uint8_t>& block :
+       {std::vector<std::uint8_t>{0x02, 0x00, 0xff, 0xff, 0x00, 0x00, 0x40, 0x00, 'E', 'L'},
+        std::vector<std::uint8_t>{0xff, 0xff, 0xff, 0x7f}, std::vector<std::uint8_t>{}}) {
+    clipboard.Empty();
+    clipboard.SetData(view->m_nClipFormat, block);
+    boxes.Answer(IDOK);
+    Command(ID_EDIT_PASTE);
+    EXPECT_EQ(boxes.Pending(), 0u);
+    EXPECT_NE(boxes.LastText().find("clipboard"), std::string::npos) << boxes.LastText();
+    EXPECT_EQ(Elements().GetCount(), 2);
+    EXPECT_FALSE(view->m_TaskManager.CanUndo());
+  }
 }
 
 }  // namespace test_editcmdmanager
