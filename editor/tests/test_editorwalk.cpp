@@ -22,6 +22,7 @@
 #include "controls/tests/controlsupport.h"
 #include "editor/tests/editorsupport.h"
 #include "entities/earc.h"
+#include "entities/ebezier.h"
 #include "entities/efont.h"
 #include "entities/epoint.h"
 #include "entities/epoly.h"
@@ -89,6 +90,8 @@ Row T(UINT id, const char* menu, const char* key, int bar, int task, Prep prep =
 
 void PickAll(EditorWalk& w);
 void PickBox(EditorWalk& w);
+void PickCurves(EditorWalk& w);
+void PickText(EditorWalk& w);
 void PickCorner(EditorWalk& w);
 void PickArc(EditorWalk& w);
 void PickPoly(EditorWalk& w);
@@ -172,8 +175,7 @@ const std::vector<Row>& Rows() {
       T(32852, "&Remove Seams\tCtrl+0", "Ctrl+0", NONE, 32849, PickSeamed),
       T(32986, "&Seams to Element\tCtrl+Shift+E", "Ctrl+Shift+E", NONE, 32912, PickSeamed),
       T(32830, "&Join Lines/Polylines\tCtrl+J", "Ctrl+J", NONE, 32830, PickBox, 0, nullptr, 1),
-      // No Bezier curves in the walk's pattern: nothing to join.
-      {32858, "Join Be&zier Curves\tCtrl+Alt+J", "Ctrl+Alt+J", NONE, E::greyed},
+      T(32858, "Join Be&zier Curves\tCtrl+Alt+J", "Ctrl+Alt+J", NONE, 32830, PickCurves, 0, nullptr, 1),
       T(32812, nullptr, nullptr, ACTIONS, 32830, PickBox, 0, nullptr, 1),
       // Ctrl+Tab is the MDI area's (the next window) before the frame sees it.
       T(32918, "Re&verse\tCtrl+Tab", nullptr, ACTIONS, 32918),
@@ -201,8 +203,7 @@ const std::vector<Row>& Rows() {
       T(32817, "&Duplicate\tCtrl+D", "Ctrl+D", ACTIONS, 32817, nullptr, 1),
       T(40013, "&Drill Holes to Circles", nullptr, NONE, 40013, PickDrillHole, 1),
       T(40014, "&Circles to Points", nullptr, NONE, 40014, PickArc),
-      // No outline text in the walk's pattern (the conversion has its own tests).
-      {40015, "&Font to Elements", nullptr, NONE, E::greyed},
+      T(40015, "&Font to Elements", nullptr, NONE, 40015, PickText),
       T(32786, "Set as Symmetry Line", nullptr, NONE, 33023),
       T(32789, "&Mirror Across Symmetry Line", nullptr, NONE, 32856, PickSymmetry),
       // Create: the palette.
@@ -327,6 +328,13 @@ class EditorWalk : public EditorWindow {
     auto* hole = new EPoint(point2d(3, 2));
     hole->SetPlotType(1, false);
     Elements().AddTail(hole);
+    // Two curves that meet, and an outline text.
+    Elements().AddTail(editortest::CurveAlong(point2d(8, 0), point2d(9, 1)));
+    Elements().AddTail(editortest::CurveAlong(point2d(9, 1), point2d(10, 0)));
+    auto* text = new EFont("Qm", 1.0, editortest::OutlineFont(), &view->m_DC);
+    point2d away(8, 3);
+    text->Move(away, 0);
+    Elements().AddTail(text);
     view->CompileStats();
   }
 
@@ -411,9 +419,12 @@ class EditorWalk : public EditorWindow {
 
 namespace {
 
-// The walk's pattern: four lines round a box, a circle, a polyline and a drill hole.
+// The walk's pattern: four lines round a box, a circle, a polyline, a drill hole, two
+// Bezier curves and an outline text.
 void PickAll(EditorWalk& w) { w.Command(ID_SELECT_ALL); }
 void PickBox(EditorWalk& w) { w.SelectFirst<ELine>(4); }
+void PickCurves(EditorWalk& w) { w.SelectFirst<EBezier>(2); }
+void PickText(EditorWalk& w) { w.SelectFirst<EFont>(); }
 // Two lines that meet at a corner (the box's lines stay in their round).
 void PickCorner(EditorWalk& w) { w.SelectFirst<ELine>(2); }
 void PickArc(EditorWalk& w) { w.SelectFirst<EArc>(); }
@@ -636,11 +647,8 @@ TEST_F(EditorWalk, EachToolGestureRunsItsTask) {
   expectTask(33023);
   LDouble(view->m_Pattern.GetCurEnt()->GetMidPt());
   Command(ID_TOOL_SELECT);
-  auto* font = new EFont("Qm", 1.0, editortest::OutlineFont(), &view->m_DC);
-  point2d away(10, 10);
-  font->Move(away, 0);
-  Elements().AddTail(font);
-  view->CompileStats();
+  SelectFirst<EFont>();
+  entity* font = view->m_Pattern.GetCurEnt();
   expectTask(33677);
   LDouble(font->GetStartPt());
   EXPECT_EQ(seen, 3);
