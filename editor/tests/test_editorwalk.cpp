@@ -593,10 +593,11 @@ TEST_F(EditorWalk, EachToolGestureRunsItsTask) {
   CTaskManager& tm = view->m_TaskManager;
   // A drag of the line at 3/4 of its length (its middle is a handle), past the start
   // delay; the right button turns.
+  entity* line = nullptr;
   auto drag = [&](UINT tool, bool right, const point2d& by) {
     SelectOne();
     Command(tool);
-    entity* line = view->m_Pattern.GetCurEnt();
+    line = view->m_Pattern.GetCurEnt();
     const point2d at = line->GetStartPt() + (line->GetEndPt() - line->GetStartPt()) * 0.75;
     const UINT button = right ? MK_RBUTTON : MK_LBUTTON;
     right ? RDown(at) : LDown(at);
@@ -610,16 +611,28 @@ TEST_F(EditorWalk, EachToolGestureRunsItsTask) {
     UINT tool;
     bool right;
     int task;
+    bool follows;  // the line moves with the mouse
   };
-  for (const Gesture& g : {Gesture{"select tool, left drag", ID_TOOL_SELECT, false, 32801},
-                           Gesture{"select tool, right drag", ID_TOOL_SELECT, true, 32802},
-                           Gesture{"alternative selector, left drag", ID_TOOL_SELECT_PROP, false, 33666}}) {
+  for (const Gesture& g : {Gesture{"select tool, left drag", ID_TOOL_SELECT, false, 32801, true},
+                           Gesture{"select tool, right drag", ID_TOOL_SELECT, true, 32802, false},
+                           Gesture{"alternative selector, left drag", ID_TOOL_SELECT_PROP, false, 33666, true}}) {
     SCOPED_TRACE(g.what);
     const std::string before = Snapshot(true);
-    drag(g.tool, g.right, point2d(1, 0.5));
+    SelectOne();
+    const point2d start = view->m_Pattern.GetCurEnt()->GetStartPt();
+    const POSITION at = view->m_Pattern.GetCurPos();
+    const point2d by(1, 0.5);
+    drag(g.tool, g.right, by);
+    // The proportional move puts a copy in the line's place.
+    line = Elements().GetEntityAt(at);
     EXPECT_FALSE(tm.IsInTask());
     EXPECT_EQ(tm.GetTaskID(), g.task);
     EXPECT_NE(Snapshot(true), before);
+    // A pixel is a hundredth of an inch or less at the walk's zoom.
+    if (g.follows) {
+      EXPECT_NEAR(line->GetStartPt().x - start.x, by.x, 0.02);
+      EXPECT_NEAR(line->GetStartPt().y - start.y, by.y, 0.02);
+    }
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(Snapshot(true), before);
   }
