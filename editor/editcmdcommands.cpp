@@ -397,14 +397,31 @@ void EditCommandManager::OnArcFillet(UINT id) {
 
 void EditCommandManager::RunOnEachSelected(UINT id) {
   CEditorView* view = View();
+  EditTaskManager* tm = Tasks();
+  if (!view || !tm || tm->IsInTask()) return;
   CEntityList selected;
   view->m_Pattern.GetSelectedEntities(&selected);
-  // Each element in turn is current, pressed at its middle, and gives its own step.
+  // Each element in turn is current and pressed at its middle, as a tool's press comes
+  // (from the window's corner), then stepped once where it was pressed (from the
+  // drawing origin, as mouse moves come): its own undo step.
   for (POSITION pos = selected.GetHeadPosition(); pos;) {
     entity* e = selected.GetNextEntity(pos);
     view->m_Pattern.SetCurEnt(e);
-    view->m_CurPt = view->m_PressPt = view->m_Tfm.P2P(e->GetMidPt());
-    RunTask(id, Args(1));
+    CPoint press = view->m_DC.GetOrigin() + view->m_Tfm.P2P(e->GetMidPt());
+    view->PreEvents(&press);
+    if (EditTask* task = EditTaskFactory::Current().Make(id, Args(1))) {
+      tm->SetStartDelay(0);
+      tm->BeginTask(task, press);
+      if (tm->IsInTask()) {
+        CPoint at = view->m_CurPt;
+        if (tm->Confirm())
+          tm->ContinueTask(0, at);
+        else
+          tm->CancelTask();
+      }
+      view->m_nLastTaskID = tm->GetTaskID();
+    }
+    view->PostEvents();
   }
   selected.RemoveAll();
 }
@@ -421,8 +438,8 @@ void EditCommandManager::OnArcFitOffset(UINT id) {
   m_bShowArcDlg = ReadInt("ShowArcDlg", 1);
   if (m_bShowArcDlg && !AskArcOffset(false)) return;
   view->GetHost().UpdateWindow();
-  // The task replaces the element once it has begun and been confirmed: one step
-  // each, as To Arc.
+  // The task replaces the element once it has begun and been confirmed, then offsets
+  // it: one step each, as To Arc.
   RunOnEachSelected(id);
 }
 

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "controls/tests/controlsupport.h"
 #include "editor/tasks/tecutselection.h"
 #include "editor/tasks/temoveinc.h"
 #include "editor/tasks/tepaste.h"
@@ -11,6 +12,8 @@
 #include "editor/tools/cezoomtool.h"
 #include "editor/tools/cnewarctool.h"
 #include "editor/tools/cnewpointtool.h"
+#include "entities/earc.h"
+#include "geometry/arc.h"
 #include "entities/etext.h"
 #include "platform/vkeys.h"
 
@@ -273,6 +276,49 @@ TEST_F(CommandManager, ADamagedClipboardBlockPastesNothingAndSaysWhy) {
     EXPECT_EQ(Elements().GetCount(), 2);
     EXPECT_FALSE(view->m_TaskManager.CanUndo());
   }
+}
+
+// To Arc presses each element at its middle: a line gives the flat arc through its ends
+// and that middle, and each element is its own step.
+TEST_F(CommandManager, ToArcFitsEachSelectedLineThroughItsMiddle) {
+  Open(TwoLines());
+  Command(ID_SELECT_ALL);
+  std::vector<std::pair<point2d, point2d>> lines;
+  for (POSITION pos = Elements().GetHeadPosition(); pos;) {
+    entity* e = Elements().GetNextEntity(pos);
+    lines.emplace_back(e->GetStartPt(), e->GetEndPt());
+  }
+  Command(32905);
+  ASSERT_EQ(Elements().GetCount(), 2);
+  int i = 0;
+  for (POSITION pos = Elements().GetHeadPosition(); pos; ++i) {
+    auto* arc = dynamic_cast<EArc*>(Elements().GetNextEntity(pos));
+    ASSERT_NE(arc, nullptr);
+    const point2d middle = (lines[i].first + lines[i].second) * 0.5;
+    EXPECT_LT(arc->GetMidPt().DistanceTo(middle), 0.05) << i;
+  }
+  Command(ID_EDIT_UNDO);
+  Command(ID_EDIT_UNDO);
+  EXPECT_FALSE(view->m_TaskManager.CanUndo());
+
+  // To Arc Offset: the arc between the ends at the offset's height.
+  const double offset = arc::DEF_OFFSET;
+  modals.Then([](CWidgetWnd& d) {
+    controltest::Set(d, 941, "1");
+    qt::ClickButton(d, IDOK);
+  });
+  Command(33067);
+  ASSERT_DOUBLE_EQ(arc::DEF_OFFSET, 1.0);
+  i = 0;
+  for (POSITION pos = Elements().GetHeadPosition(); pos; ++i) {
+    auto* arc = dynamic_cast<EArc*>(Elements().GetNextEntity(pos));
+    ASSERT_NE(arc, nullptr);
+    EXPECT_LT(arc->GetStartPt().DistanceTo(lines[i].first), 1e-6);
+    EXPECT_LT(arc->GetEndPt().DistanceTo(lines[i].second), 1e-6);
+    const point2d middle = (lines[i].first + lines[i].second) * 0.5;
+    EXPECT_NEAR(arc->GetMidPt().DistanceTo(middle), 1.0, 1e-6);
+  }
+  arc::DEF_OFFSET = offset;
 }
 
 }  // namespace test_editcmdmanager
