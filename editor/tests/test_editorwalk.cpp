@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QToolBar>
 
@@ -667,6 +668,41 @@ TEST_F(EditorWalk, EachToolGestureRunsItsTask) {
   EXPECT_EQ(seen, 3);
   // Cancelled in their dialogs, they leave no step.
   EXPECT_FALSE(tm.CanUndo());
+}
+
+// The font tool's handle drag resizes the outline text: the right middle handle dragged
+// by the text's width doubles it and keeps the left side.
+TEST_F(EditorWalk, TheFontToolsHandleDragResizesTheText) {
+  DWORD now = 5000;
+  platform::ScopedHooks ticks(platform::Hooks{nullptr, nullptr, nullptr, [&] { return now; }, nullptr});
+  Command(ID_TOOL_FONT);
+  SelectFirst<EFont>();
+  auto* font = dynamic_cast<EFont*>(view->m_Pattern.GetCurEnt());
+  ASSERT_NE(font, nullptr);
+  const double w = font->GetWidth();
+  const point2d left = font->GetLeftBottomPt();
+  const point2d grip = font->GetHandlePt(EFont::RIGHT_MIDDLE);
+  // The cursor over the handle: the view asks the tool for its cursor there.
+  QCursor::setPos(ViewWidget()->mapToGlobal(QPoint(Dev(grip).x, Dev(grip).y)));
+  view->OnSetCursor(Dev(grip));
+  LDown(grip);
+  now += 400;
+  MoveTo(grip + point2d(w / 2, 0), MK_LBUTTON);
+  MoveTo(grip + point2d(w, 0), MK_LBUTTON);
+  LUp(grip + point2d(w, 0));
+  EXPECT_FALSE(view->m_TaskManager.IsInTask());
+  EXPECT_EQ(view->m_TaskManager.GetTaskID(), 33677);
+  EXPECT_EQ(view->m_TaskManager.GetUndoDescription().str(), "Resize Font Element");
+  // The resized copy stands in for the text.
+  EFont* resized = nullptr;
+  for (POSITION pos = Elements().GetHeadPosition(); pos;)
+    if (auto* f = dynamic_cast<EFont*>(Elements().GetNextEntity(pos))) resized = f;
+  ASSERT_NE(resized, nullptr);
+  EXPECT_NE(resized, font);
+  EXPECT_NEAR(resized->GetWidth(), 2 * w, 0.05);
+  EXPECT_LT(resized->GetLeftBottomPt().DistanceTo(left), 0.01);
+  Command(ID_EDIT_UNDO);
+  EXPECT_NE(Elements().Find(static_cast<const CObject*>(static_cast<const entity*>(font))), nullptr);
 }
 
 TEST_F(EditorWalk, EveryKeyAndEveryBarButtonHasItsRow) {
