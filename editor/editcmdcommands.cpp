@@ -1,6 +1,7 @@
 // The editor command manager's commands and their update rules: each runs its task
 // (after its dialog, where it has one) through RunTask, or changes a setting.
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "controls/confirmdlgs.h"
@@ -395,21 +396,24 @@ void EditCommandManager::OnArcFillet(UINT id) {
   RunTask(id, args);
 }
 
-void EditCommandManager::RunOnEachSelected(UINT id) {
+void EditCommandManager::StepEachSelected(const std::function<bool(entity*, point2d&)>& where,
+                                          const std::function<EditTask*()>& make) {
   CEditorView* view = View();
   EditTaskManager* tm = Tasks();
   if (!view || !tm || tm->IsInTask()) return;
   CEntityList selected;
   view->m_Pattern.GetSelectedEntities(&selected);
-  // Each element in turn is current and pressed at its middle, as a tool's press comes
+  // Each element in turn is current and pressed at its place, as a tool's press comes
   // (from the window's corner), then stepped once where it was pressed (from the
   // drawing origin, as mouse moves come): its own undo step.
   for (POSITION pos = selected.GetHeadPosition(); pos;) {
     entity* e = selected.GetNextEntity(pos);
+    point2d place;
+    if (!where(e, place)) continue;
     view->m_Pattern.SetCurEnt(e);
-    CPoint press = view->m_DC.GetOrigin() + view->m_Tfm.P2P(e->GetMidPt());
+    CPoint press = view->m_DC.GetOrigin() + view->m_Tfm.P2P(place);
     view->PreEvents(&press);
-    if (EditTask* task = EditTaskFactory::Current().Make(id, Args(1))) {
+    if (EditTask* task = make()) {
       tm->SetStartDelay(0);
       tm->BeginTask(task, press);
       if (tm->IsInTask()) {
@@ -424,6 +428,15 @@ void EditCommandManager::RunOnEachSelected(UINT id) {
     view->PostEvents();
   }
   selected.RemoveAll();
+}
+
+void EditCommandManager::RunOnEachSelected(UINT id) {
+  StepEachSelected(
+      [](entity* e, point2d& place) {
+        place = e->GetMidPt();
+        return true;
+      },
+      [this, id] { return EditTaskFactory::Current().Make(id, Args(1)); });
 }
 
 void EditCommandManager::OnArcFit(UINT id) {
@@ -518,21 +531,14 @@ void EditCommandManager::OnEditNotches(UINT id) {
 
 void EditCommandManager::OnAddCenterPt(UINT) {
   CEditorView* view = View();
-  EditTaskManager* tm = Tasks();
-  if (!view || !tm || tm->IsInTask()) return;
-  CEntityList selected;
-  view->m_Pattern.GetSelectedEntities(&selected);
-  for (POSITION pos = selected.GetHeadPosition(); pos;) {
-    auto* a = dynamic_cast<EArc*>(selected.GetNextEntity(pos));
-    if (!a) continue;
-    view->m_Pattern.SetCurEnt(a);
-    CPoint at = view->m_DC.GetOrigin() + view->m_Tfm.P2P(a->center);
-    view->PreEvents(&at);
-    tm->SingleStepTask(new TECreatePlotPoint(&view->m_DC, 0, &view->m_Pattern, true), at);
-    view->m_nLastTaskID = tm->GetTaskID();
-    view->PostEvents();
-  }
-  selected.RemoveAll();
+  if (!view) return;
+  StepEachSelected(
+      [](entity* e, point2d& place) {
+        auto* a = dynamic_cast<EArc*>(e);
+        if (a) place = a->center;
+        return a != nullptr;
+      },
+      [view] { return new TECreatePlotPoint(&view->m_DC, 0, &view->m_Pattern, true); });
   view->CompileStats();
 }
 

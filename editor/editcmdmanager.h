@@ -7,6 +7,7 @@
 // EditTaskFactory by id, so a task that joins the editor is one row and one case.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "editor/edittaskfactory.h"
@@ -17,6 +18,8 @@
 class CCmdUI;
 class CEditorView;
 class CTool;
+class EditTask;
+class entity;
 class ScaleDlg;
 class EditTaskManager;
 struct Pt2dEntry;
@@ -109,7 +112,10 @@ class EditCommandManager : public CECommandManager {
   void OnRotate(UINT id);
   void OnRotateInc(UINT id);
   void OnArcFillet(UINT id);
-  // The task of id run on each selected element, current in turn.
+  // A task (made by make) run on each selected element that where places, current in
+  // turn and pressed at that place.
+  void StepEachSelected(const std::function<bool(entity*, point2d&)>& where, const std::function<EditTask*()>& make);
+  // The task of id run on each selected element, pressed at its middle.
   void RunOnEachSelected(UINT id);
   void OnArcFit(UINT id);
   void OnArcFitOffset(UINT id);

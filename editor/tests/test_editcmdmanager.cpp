@@ -14,6 +14,7 @@
 #include "editor/tools/cnewpointtool.h"
 #include "entities/earc.h"
 #include "geometry/arc.h"
+#include "entities/epoint.h"
 #include "entities/etext.h"
 #include "platform/vkeys.h"
 
@@ -319,6 +320,23 @@ TEST_F(CommandManager, ToArcFitsEachSelectedLineThroughItsMiddle) {
     EXPECT_NEAR(arc->GetMidPt().DistanceTo(middle), 1.0, 1e-6);
   }
   arc::DEF_OFFSET = offset;
+}
+
+// Insert Point At Arc/Circle Center puts a plot point on each selected circle's centre.
+TEST_F(CommandManager, APointGoesOnTheCentreOfEachSelectedCircle) {
+  Open(TwoLines());
+  auto* circle = new EArc(point2d(1, 1), 0.5);
+  Elements().AddTail(circle);
+  Command(ID_SELECT_ALL);
+  view->m_Pattern.SetCurEnt(circle);
+  view->CompileStats();
+  ASSERT_EQ(Update(32988).enabled, 1);
+  modals.Then([](CWidgetWnd& d) { qt::ClickButton(d, IDOK); });
+  Command(32988);
+  ASSERT_EQ(Elements().GetCount(), 4);
+  auto* point = dynamic_cast<EPoint*>(Elements().GetTailEntity());
+  ASSERT_NE(point, nullptr);
+  EXPECT_LT(point->GetStartPt().DistanceTo(circle->center), 1e-6);
 }
 
 }  // namespace test_editcmdmanager
