@@ -339,4 +339,24 @@ TEST_F(CommandManager, APointGoesOnTheCentreOfEachSelectedCircle) {
   EXPECT_LT(point->GetStartPt().DistanceTo(circle->center), 1e-6);
 }
 
+// Set Origin: the origin follows the mouse until the button is let go, then the tool
+// that was current comes back; undo puts the origin back.
+TEST_F(CommandManager, SetOriginDragsTheOriginToWhereTheButtonIsLetGo) {
+  Open(TwoLines());
+  const point2d was = view->m_DC.GetUsrOrigin();
+  Command(ID_SET_ORIGIN);
+  ASSERT_TRUE(view->m_TaskManager.IsInTask());
+  MoveTo(point2d(1, 1), MK_LBUTTON);
+  MoveTo(point2d(2, 1), MK_LBUTTON);
+  LUp(point2d(2, 1));
+  EXPECT_FALSE(view->m_TaskManager.IsInTask());
+  EXPECT_EQ(view->GetTool()->m_nID, ID_TOOL_SELECT);
+  const point2d now = view->m_DC.GetUsrOrigin();
+  EXPECT_NEAR(now.x, 2, 0.02);
+  EXPECT_NEAR(now.y, 1, 0.02);
+  Command(ID_EDIT_UNDO);
+  EXPECT_EQ(view->m_DC.GetUsrOrigin().x, was.x);
+  EXPECT_EQ(view->m_DC.GetUsrOrigin().y, was.y);
+}
+
 }  // namespace test_editcmdmanager
