@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -357,6 +358,31 @@ TEST_F(CommandManager, SetOriginDragsTheOriginToWhereTheButtonIsLetGo) {
   Command(ID_EDIT_UNDO);
   EXPECT_EQ(view->m_DC.GetUsrOrigin().x, was.x);
   EXPECT_EQ(view->m_DC.GetUsrOrigin().y, was.y);
+}
+
+// The rotation bar's buttons turn the selection by a fixed angle about its box centre,
+// without a dialog, and leave the incremental rotate preset as it was.
+TEST_F(CommandManager, TheRotationButtonsTurnTheSelectionByTheirAngles) {
+  Open(TwoLines());
+  LDown(point2d(-1, -1.5));
+  LUp(point2d(-1, -1.5));
+  entity* line = view->m_Pattern.GetCurEnt();
+  ASSERT_NE(line, nullptr);
+  const point2d a = line->GetStartPt(), b = line->GetEndPt();
+  const point2d centre = (a + b) * 0.5;
+  const double preset = settings->GetInt("User", "show inc rotate dlg", 7);
+  Command(32892);  // +90
+  EXPECT_EQ(view->m_TaskManager.GetTaskID(), 32897);
+  // A horizontal line turned a quarter about its middle stands upright there.
+  EXPECT_NEAR(line->GetStartPt().x, centre.x, 1e-9);
+  EXPECT_NEAR(line->GetEndPt().x, centre.x, 1e-9);
+  EXPECT_NEAR(std::fabs(line->GetEndPt().y - line->GetStartPt().y), a.DistanceTo(b), 1e-9);
+  Command(32893);  // -90: back
+  EXPECT_NEAR(line->GetStartPt().DistanceTo(a), 0, 1e-9);
+  EXPECT_EQ(settings->GetInt("User", "show inc rotate dlg", 7), preset);
+  Command(ID_EDIT_UNDO);
+  Command(ID_EDIT_UNDO);
+  EXPECT_FALSE(view->m_TaskManager.CanUndo());
 }
 
 }  // namespace test_editcmdmanager
