@@ -1,6 +1,7 @@
 // The editor command manager's commands and their update rules: each runs its task
 // (after its dialog, where it has one) through RunTask, or changes a setting.
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "controls/confirmdlgs.h"
@@ -16,6 +17,7 @@
 #include "editor/edittask.h"
 #include "editor/edittaskmanager.h"
 #include "editor/tasks/tecreateplotpoint.h"
+#include "editor/tasks/teduplicate.h"
 #include "editor/tools/csetorigintool.h"
 #include "entities/earc.h"
 #include "entities/entity.h"
@@ -274,7 +276,13 @@ void EditCommandManager::OnDuplicate(UINT id) {
     }
     args.value = offset;
     args.kind = dlg.m_bArray ? 1 : dlg.m_bPolar ? 2 : 0;
+    // Rows go up by the row spacing, columns across by the column spacing.
+    args.steps = point2d(dlg.m_dRowSpacing, dlg.m_dColSpacing);
+    args.counts[0] = dlg.m_bArray ? dlg.m_nRows : dlg.m_nCopies;
+    args.counts[1] = dlg.m_nColumns;
+    args.number = dlg.m_dAngle;
   }
+  TEDuplicate::DuplicateOffset = offset;
   RunTask(id, args);
 }
 
@@ -388,18 +396,53 @@ void EditCommandManager::OnArcFillet(UINT id) {
   RunTask(id, args);
 }
 
+void EditCommandManager::StepEachSelected(const std::function<bool(entity*, point2d&)>& where,
+                                          const std::function<EditTask*()>& make) {
+  CEditorView* view = View();
+  EditTaskManager* tm = Tasks();
+  if (!view || !tm || tm->IsInTask()) return;
+  CEntityList selected;
+  view->m_Pattern.GetSelectedEntities(&selected);
+  // Each element in turn is current and pressed at its place, as a tool's press comes
+  // (from the window's corner), then stepped once where it was pressed (from the
+  // drawing origin, as mouse moves come): its own undo step.
+  for (POSITION pos = selected.GetHeadPosition(); pos;) {
+    entity* e = selected.GetNextEntity(pos);
+    point2d place;
+    if (!where(e, place)) continue;
+    view->m_Pattern.SetCurEnt(e);
+    CPoint press = view->m_DC.GetOrigin() + view->m_Tfm.P2P(place);
+    view->PreEvents(&press);
+    if (EditTask* task = make()) {
+      tm->SetStartDelay(0);
+      tm->BeginTask(task, press);
+      if (tm->IsInTask()) {
+        CPoint at = view->m_CurPt;
+        if (tm->Confirm())
+          tm->ContinueTask(0, at);
+        else
+          tm->CancelTask();
+      }
+      view->m_nLastTaskID = tm->GetTaskID();
+    }
+    view->PostEvents();
+  }
+  selected.RemoveAll();
+}
+
+void EditCommandManager::RunOnEachSelected(UINT id) {
+  StepEachSelected(
+      [](entity* e, point2d& place) {
+        place = e->GetMidPt();
+        return true;
+      },
+      [this, id] { return EditTaskFactory::Current().Make(id, Args(1)); });
+}
+
 void EditCommandManager::OnArcFit(UINT id) {
   CEditorView* view = View();
   if (!view || !HasTask(id)) return;
-  CEntityList selected;
-  view->m_Pattern.GetSelectedEntities(&selected);
-  for (POSITION pos = selected.GetHeadPosition(); pos;) {
-    entity* e = selected.GetNextEntity(pos);
-    view->m_Pattern.SetCurEnt(e);
-    view->m_CurPt = view->m_PressPt = view->m_Tfm.P2P(e->GetMidPt());
-    RunTask(id, Args(1));
-  }
-  selected.RemoveAll();
+  RunOnEachSelected(id);
 }
 
 void EditCommandManager::OnArcFitOffset(UINT id) {
@@ -408,23 +451,9 @@ void EditCommandManager::OnArcFitOffset(UINT id) {
   m_bShowArcDlg = ReadInt("ShowArcDlg", 1);
   if (m_bShowArcDlg && !AskArcOffset(false)) return;
   view->GetHost().UpdateWindow();
-  CEntityList selected;
-  view->m_Pattern.GetSelectedEntities(&selected);
-  EditTaskManager* tm = Tasks();
-  for (POSITION pos = selected.GetHeadPosition(); pos;) {
-    entity* e = selected.GetNextEntity(pos);
-    view->m_Pattern.SetCurEnt(e);
-    view->m_CurPt = view->m_PressPt = view->m_Tfm.P2P(e->GetMidPt());
-    view->PreEvents(nullptr);
-    if (EditTask* task = EditTaskFactory::Current().Make(id, Args(1))) {
-      CPoint at = view->m_CurPt;
-      tm->RegisterTask(task, at);
-      tm->ContinueTask(0, at);
-      view->m_nLastTaskID = tm->GetTaskID();
-    }
-    view->PostEvents();
-  }
-  selected.RemoveAll();
+  // The task replaces the element once it has begun and been confirmed, then offsets
+  // it: one step each, as To Arc.
+  RunOnEachSelected(id);
 }
 
 void EditCommandManager::OnOptPts(UINT id) {
@@ -502,21 +531,14 @@ void EditCommandManager::OnEditNotches(UINT id) {
 
 void EditCommandManager::OnAddCenterPt(UINT) {
   CEditorView* view = View();
-  EditTaskManager* tm = Tasks();
-  if (!view || !tm || tm->IsInTask()) return;
-  CEntityList selected;
-  view->m_Pattern.GetSelectedEntities(&selected);
-  for (POSITION pos = selected.GetHeadPosition(); pos;) {
-    auto* a = dynamic_cast<EArc*>(selected.GetNextEntity(pos));
-    if (!a) continue;
-    view->m_Pattern.SetCurEnt(a);
-    CPoint at = view->m_DC.GetOrigin() + view->m_Tfm.P2P(a->center);
-    view->PreEvents(&at);
-    tm->SingleStepTask(new TECreatePlotPoint(&view->m_DC, 0, &view->m_Pattern, true), at);
-    view->m_nLastTaskID = tm->GetTaskID();
-    view->PostEvents();
-  }
-  selected.RemoveAll();
+  if (!view) return;
+  StepEachSelected(
+      [](entity* e, point2d& place) {
+        auto* a = dynamic_cast<EArc*>(e);
+        if (a) place = a->center;
+        return a != nullptr;
+      },
+      [view] { return new TECreatePlotPoint(&view->m_DC, 0, &view->m_Pattern, true); });
   view->CompileStats();
 }
 

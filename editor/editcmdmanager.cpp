@@ -480,6 +480,7 @@ const std::vector<EditCommandManager::Command>& EditCommandManager::Commands() {
       {40014, &M::OnViewTask, &M::OnUpdateCirclesToPoints},
       {40015, &M::OnViewTask, &M::OnUpdateFontToElements},
       {ID_EDIT_CLEAR, &M::OnClear, &M::OnUpdateSelectedTask},
+      {ID_EDIT_CUT, &M::OnDoEvManCmd, &M::OnUpdateSelectedTask},
       {ID_EDIT_PASTE, &M::OnDoEvManCmd, &M::OnUpdateTaskAlways},
       {3999, &M::OnNothing, &M::OnUpdateStatText},
       {4000, &M::OnNothing, &M::OnUpdateStatText},

@@ -18,6 +18,8 @@
 class CCmdUI;
 class CEditorView;
 class CTool;
+class EditTask;
+class entity;
 class ScaleDlg;
 class TEAddDeletePoint;
 class entity;
@@ -131,6 +133,11 @@ class EditCommandManager : public CECommandManager {
   void OnRotate(UINT id);
   void OnRotateInc(UINT id);
   void OnArcFillet(UINT id);
+  // A task (made by make) run on each selected element that where places, current in
+  // turn and pressed at that place.
+  void StepEachSelected(const std::function<bool(entity*, point2d&)>& where, const std::function<EditTask*()>& make);
+  // The task of id run on each selected element, pressed at its middle.
+  void RunOnEachSelected(UINT id);
   void OnArcFit(UINT id);
   void OnArcFitOffset(UINT id);
   void OnOptPts(UINT id);

@@ -380,6 +380,7 @@ void CEditorView::ShowDlg(entity* e) {
       DeleteAttrBar();
       GetHost().ReleaseCapture();
       EditTaskArgs args = TaskArgs(0);
+      args.element = e;
       if (EditTask* task = EditTaskFactory::Current().Make(EditTaskFactory::FONT_ELEMENT, args)) {
         PreEvents(nullptr);
         CPoint at = m_CurPt;

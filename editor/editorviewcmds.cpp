@@ -171,9 +171,9 @@ void CEditorView::OnUpdateDisabled(CCmdUI* ui) { ui->Enable(FALSE); }
 
 void CEditorView::OnUpdateOneSelected(CCmdUI* ui) { ui->Enable(m_Pattern.GetNumSel() == 1); }
 
-// Cut is a copy and the deletion task: without the task it would only copy.
+// Cut is a copy and the cut task: without the task it would only copy.
 void CEditorView::OnUpdateEditCut(CCmdUI* ui) {
-  ui->Enable(m_Pattern.GetNumSel() > 0 && EditTaskFactory::Current().Has(ID_EDIT_CLEAR));
+  ui->Enable(m_Pattern.GetNumSel() > 0 && EditTaskFactory::Current().Has(ID_EDIT_CUT));
 }
 
 // Undo and redo
@@ -254,7 +254,7 @@ void CEditorView::OnEditCopy() {
 
 void CEditorView::OnEditCut() {
   OnEditCopy();
-  if (CWinApp* app = AfxGetApp()) app->OnCmdMsg(ID_EDIT_CLEAR, CN_COMMAND, nullptr, nullptr);
+  if (CWinApp* app = AfxGetApp()) app->OnCmdMsg(ID_EDIT_CUT, CN_COMMAND, nullptr, nullptr);
 }
 
 void CEditorView::OnEditPaste() {

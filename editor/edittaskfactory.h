@@ -1,8 +1,10 @@
 // Where the editor's tools and command manager get the tasks of the modifying
 // families (moves and turns, the seam and point edits, the event-path commands): one
 // switch from the id that starts a task to the task, so that a task that joins the
-// editor is one case there and one row in the command table. An id without a case has
-// no task in this build; its command stays disabled and its tool gesture does nothing.
+// editor is one case there and one row in the command table. Commands name their task
+// by the command id, gestures by the constants below, and the modifying tools by the
+// task's own id (TEExtendTrim::ID, TEBreak::ID, ...). An id without a case has no task
+// in this build; its command stays disabled and its tool gesture does nothing.
 #pragma once
 
 #include "geometry/point2d.h"
@@ -14,9 +16,11 @@ class CTask;
 class ColorDC;
 class EditTask;
 class EPattern;
+class entity;
 
 // What a task made by id is given: the view's context, the mode word, and the values
-// its command or gesture brings (an increment, a width, a kind).
+// its command or gesture brings (an increment, a width, a kind, an array's steps and
+// counts, the element a gesture is on).
 struct EditTaskArgs {
   ColorDC* dc = nullptr;
   UINT mode = 0;
@@ -28,6 +32,9 @@ struct EditTaskArgs {
   double number = 0;
   int kind = 0;
   CEntityList* elements = nullptr;
+  point2d steps;
+  int counts[2] = {0, 0};
+  entity* element = nullptr;
 };
 
 class EditTaskFactory {
@@ -42,6 +49,12 @@ class EditTaskFactory {
   static constexpr UINT RESIZE_FONT = 33677;   // a handle drag of the font tool
   static constexpr UINT EDIT_NOTCHES = 33023;
   static constexpr UINT FONT_ELEMENT = 0x10000 + 14;  // the attribute bar of a font element
+  // Commands whose task carries another id (or none of its own).
+  static constexpr UINT SET_SYMMETRY = 32786;
+  static constexpr UINT MIRROR_SYMMETRY = 32789;
+  static constexpr UINT SEAMS_TO_ELEMENTS = 32986;
+  static constexpr UINT GRID = 32994;
+  static constexpr UINT ARC_OFFSET = 33067;
 
   virtual ~EditTaskFactory() = default;
 

@@ -20,6 +20,8 @@ class TEMoveInc : public TEMove {
   int GetTaskID() override { return ID; }
 
   const point2d& GetIncrement() const { return m_Increment; }
+  // A held arrow key grows the step of each further press.
+  void SetIncrement(const point2d& increment) { m_Increment = increment; }
 
  private:
   point2d m_Increment;

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
+#include "controls/tests/controlsupport.h"
+#include "editor/tasks/tecutselection.h"
+#include "editor/tasks/temoveinc.h"
+#include "editor/tasks/tepaste.h"
 #include "editor/tests/editorwindow.h"
 #include "editor/tools/ceselecttool.h"
 #include "editor/tools/cezoomtool.h"
 #include "editor/tools/cnewarctool.h"
 #include "editor/tools/cnewpointtool.h"
+#include "entities/earc.h"
+#include "geometry/arc.h"
+#include "entities/epoint.h"
 #include "entities/etext.h"
 #include "platform/vkeys.h"
 
@@ -74,8 +82,6 @@ TEST_F(CommandManager, ACreationToolSendsItsFirstPromptAndTheArcToolsFollowsTheA
 }
 
 TEST_F(CommandManager, ThreeRightArrowsInOneTaskMoveBySixStepsAndLeaveOneUndoStep) {
-  editorwin::ProbeFactory probes;
-  EditTaskFactory::Install(&probes);
   Open(TwoLines());
   // The first line selected and current.
   LDown(point2d(-1, -1.5));
@@ -84,6 +90,9 @@ TEST_F(CommandManager, ThreeRightArrowsInOneTaskMoveBySixStepsAndLeaveOneUndoSte
   entity* line = view->m_Pattern.GetCurEnt();
   ASSERT_NE(line, nullptr);
   const point2d start = line->GetStartPt();
+  entity* other = Elements().GetEntityAt(Elements().FindIndex(0)) == line ? Elements().GetEntityAt(Elements().FindIndex(1))
+                                                                           : Elements().GetEntityAt(Elements().FindIndex(0));
+  const point2d otherStart = other->GetStartPt();
   const double step = view->m_Tfm.D2D(1) * 0.5;
   // A held key: three presses, then the release.
   Key(VK_RIGHT, 1, 0);
@@ -95,6 +104,11 @@ TEST_F(CommandManager, ThreeRightArrowsInOneTaskMoveBySixStepsAndLeaveOneUndoSte
   EXPECT_NEAR(line->GetStartPt().x - start.x, 6 * step, 1e-9);
   EXPECT_NEAR(line->GetStartPt().y, start.y, 1e-12);
   EXPECT_EQ(view->m_TaskManager.GetHistory().GetCount(), 1);
+  EXPECT_EQ(view->m_TaskManager.GetTaskID(), TEMoveInc::ID);
+  EXPECT_EQ(view->m_TaskManager.GetUndoDescription().str(), "Incremental Move");
+  // The other line was not selected: it stays.
+  EXPECT_EQ(other->GetStartPt().x, otherStart.x);
+  EXPECT_EQ(other->GetStartPt().y, otherStart.y);
   Command(ID_EDIT_UNDO);
   EXPECT_NEAR(line->GetStartPt().x, start.x, 1e-9);
   EXPECT_FALSE(view->m_TaskManager.CanUndo());
@@ -130,11 +144,19 @@ TEST_F(CommandManager, EveryCommandRowHasAHandlerAndAnUpdateRuleAndEachIdOneRow)
   }
 }
 
-TEST_F(CommandManager, CommandsOfTasksThisBuildLacksStayDisabled) {
+TEST_F(CommandManager, CommandsOfTasksABuildLacksStayDisabled) {
+  // A factory without tasks: every task command greys, its update rule met or not.
+  struct NoTasks : EditTaskFactory {
+    EditTask* Make(UINT, const EditTaskArgs&) override { return nullptr; }
+  } none;
   Open(TwoLines());
   Command(ID_SELECT_ALL);
   ASSERT_EQ(view->m_Pattern.GetNumSel(), 2);
-  for (UINT id : {32918u, 32899u, 57632u, 32817u, 32897u, 32830u}) {
+  for (UINT id : {32918u, 32899u, 57632u, 32817u, 32897u, 32830u, 57635u}) {
+    EXPECT_EQ(Update(id).enabled, 1) << id;
+  }
+  EditTaskFactory::Install(&none);
+  for (UINT id : {32918u, 32899u, 57632u, 32817u, 32897u, 32830u, 57635u}) {
     EXPECT_EQ(Update(id).enabled, 0) << id;
   }
   // Commands that need no task of their own are there.
@@ -188,6 +210,178 @@ TEST_F(CommandManager, TheDeleteKeyStaysThePointEntrysWhileItHasTheFocus) {
   view->GetViewWnd()->SetFocus();
   qttest::Settle();
   EXPECT_FALSE(manager.PreTranslateMessage(&msg));
+}
+
+// Paste: the elements on the editor's clipboard come in selected, an inch up and right,
+// and the view copies them again, so that the next paste lands another inch on.
+TEST_F(CommandManager, PasteTwiceLandsTwoInchesFromWhatWasCopiedAndEachIsOneStep) {
+  Open(TwoLines());
+  EXPECT_EQ(Update(ID_EDIT_PASTE).enabled, 0);
+  entity* first = Elements().GetHeadEntity();
+  Command(ID_SELECT_ALL);
+  Command(ID_EDIT_COPY);
+  ASSERT_EQ(Update(ID_EDIT_PASTE).enabled, 1);
+  const point2d copied = first->GetStartPt();
+  Command(ID_EDIT_PASTE);
+  ASSERT_EQ(Elements().GetCount(), 4);
+  EXPECT_EQ(view->m_TaskManager.GetTaskID(), TEPaste::ID);
+  EXPECT_EQ(view->m_Pattern.GetNumSel(), 2);
+  EXPECT_FALSE(first->IsSelected());
+  Command(ID_EDIT_PASTE);
+  ASSERT_EQ(Elements().GetCount(), 6);
+  const point2d second = Elements().GetEntityAt(Elements().FindIndex(4))->GetStartPt();
+  EXPECT_NEAR(second.x - copied.x, 2.0, 1e-9);
+  EXPECT_NEAR(second.y - copied.y, 2.0, 1e-9);
+  Command(ID_EDIT_UNDO);
+  Command(ID_EDIT_UNDO);
+  EXPECT_EQ(Elements().GetCount(), 2);
+  EXPECT_FALSE(view->m_TaskManager.CanUndo());
+}
+
+// Cut copies and takes the selection out in one step; another editor window pastes it.
+TEST_F(CommandManager, WhatOneEditorCutsAnotherPastes) {
+  Open(TwoLines());
+  LDown(point2d(-1, -1.5));
+  LUp(point2d(-1, -1.5));
+  ASSERT_EQ(view->m_Pattern.GetNumSel(), 1);
+  const point2d cut = view->m_Pattern.GetCurEnt()->GetStartPt();
+  Command(ID_EDIT_CUT);
+  EXPECT_EQ(Elements().GetCount(), 1);
+  EXPECT_EQ(view->m_TaskManager.GetTaskID(), TECutSelection::ID);
+  EXPECT_EQ(view->m_TaskManager.GetUndoDescription().str(), "Cut Selection");
+  CloseEditor();
+
+  Open(editorwin::Lines({{point2d(0, 0), point2d(0, 9)}}, "Back"));
+  ASSERT_EQ(Update(ID_EDIT_PASTE).enabled, 1);
+  Command(ID_EDIT_PASTE);
+  ASSERT_EQ(Elements().GetCount(), 2);
+  entity* pasted = Elements().GetTailEntity();
+  EXPECT_TRUE(pasted->IsSelected());
+  EXPECT_NEAR(pasted->GetStartPt().x - cut.x, 1.0, 1e-9);
+  EXPECT_NEAR(pasted->GetStartPt().y - cut.y, 1.0, 1e-9);
+}
+
+// The clipboard is anyone's: a block that does not read is refused with its reason,
+// and nothing is pasted or recorded.
+TEST_F(CommandManager, ADamagedClipboardBlockPastesNothingAndSaysWhy) {
+  Open(TwoLines());
+  for (const std::vector<std::uint8_t>& block :
+       {std::vector<std::uint8_t>{0x02, 0x00, 0xff, 0xff, 0x00, 0x00, 0x40, 0x00, 'E', 'L'},
+        std::vector<std::uint8_t>{0xff, 0xff, 0xff, 0x7f}, std::vector<std::uint8_t>{}}) {
+    clipboard.Empty();
+    clipboard.SetData(view->m_nClipFormat, block);
+    boxes.Answer(IDOK);
+    Command(ID_EDIT_PASTE);
+    EXPECT_EQ(boxes.Pending(), 0u);
+    EXPECT_NE(boxes.LastText().find("clipboard"), std::string::npos) << boxes.LastText();
+    EXPECT_EQ(Elements().GetCount(), 2);
+    EXPECT_FALSE(view->m_TaskManager.CanUndo());
+  }
+}
+
+// To Arc presses each element at its middle: a line gives the flat arc through its ends
+// and that middle, and each element is its own step.
+TEST_F(CommandManager, ToArcFitsEachSelectedLineThroughItsMiddle) {
+  Open(TwoLines());
+  Command(ID_SELECT_ALL);
+  std::vector<std::pair<point2d, point2d>> lines;
+  for (POSITION pos = Elements().GetHeadPosition(); pos;) {
+    entity* e = Elements().GetNextEntity(pos);
+    lines.emplace_back(e->GetStartPt(), e->GetEndPt());
+  }
+  Command(32905);
+  ASSERT_EQ(Elements().GetCount(), 2);
+  int i = 0;
+  for (POSITION pos = Elements().GetHeadPosition(); pos; ++i) {
+    auto* arc = dynamic_cast<EArc*>(Elements().GetNextEntity(pos));
+    ASSERT_NE(arc, nullptr);
+    const point2d middle = (lines[i].first + lines[i].second) * 0.5;
+    EXPECT_LT(arc->GetMidPt().DistanceTo(middle), 0.05) << i;
+  }
+  Command(ID_EDIT_UNDO);
+  Command(ID_EDIT_UNDO);
+  EXPECT_FALSE(view->m_TaskManager.CanUndo());
+
+  // To Arc Offset: the arc between the ends at the offset's height.
+  const double offset = arc::DEF_OFFSET;
+  modals.Then([](CWidgetWnd& d) {
+    controltest::Set(d, 941, "1");
+    qt::ClickButton(d, IDOK);
+  });
+  Command(33067);
+  ASSERT_DOUBLE_EQ(arc::DEF_OFFSET, 1.0);
+  i = 0;
+  for (POSITION pos = Elements().GetHeadPosition(); pos; ++i) {
+    auto* arc = dynamic_cast<EArc*>(Elements().GetNextEntity(pos));
+    ASSERT_NE(arc, nullptr);
+    EXPECT_LT(arc->GetStartPt().DistanceTo(lines[i].first), 1e-6);
+    EXPECT_LT(arc->GetEndPt().DistanceTo(lines[i].second), 1e-6);
+    const point2d middle = (lines[i].first + lines[i].second) * 0.5;
+    EXPECT_NEAR(arc->GetMidPt().DistanceTo(middle), 1.0, 1e-6);
+  }
+  arc::DEF_OFFSET = offset;
+}
+
+// Insert Point At Arc/Circle Center puts a plot point on each selected circle's centre.
+TEST_F(CommandManager, APointGoesOnTheCentreOfEachSelectedCircle) {
+  Open(TwoLines());
+  auto* circle = new EArc(point2d(1, 1), 0.5);
+  Elements().AddTail(circle);
+  Command(ID_SELECT_ALL);
+  view->m_Pattern.SetCurEnt(circle);
+  view->CompileStats();
+  ASSERT_EQ(Update(32988).enabled, 1);
+  modals.Then([](CWidgetWnd& d) { qt::ClickButton(d, IDOK); });
+  Command(32988);
+  ASSERT_EQ(Elements().GetCount(), 4);
+  auto* point = dynamic_cast<EPoint*>(Elements().GetTailEntity());
+  ASSERT_NE(point, nullptr);
+  EXPECT_LT(point->GetStartPt().DistanceTo(circle->center), 1e-6);
+}
+
+// Set Origin: the origin follows the mouse until the button is let go, then the tool
+// that was current comes back; undo puts the origin back.
+TEST_F(CommandManager, SetOriginDragsTheOriginToWhereTheButtonIsLetGo) {
+  Open(TwoLines());
+  const point2d was = view->m_DC.GetUsrOrigin();
+  Command(ID_SET_ORIGIN);
+  ASSERT_TRUE(view->m_TaskManager.IsInTask());
+  MoveTo(point2d(1, 1), MK_LBUTTON);
+  MoveTo(point2d(2, 1), MK_LBUTTON);
+  LUp(point2d(2, 1));
+  EXPECT_FALSE(view->m_TaskManager.IsInTask());
+  EXPECT_EQ(view->GetTool()->m_nID, ID_TOOL_SELECT);
+  const point2d now = view->m_DC.GetUsrOrigin();
+  EXPECT_NEAR(now.x, 2, 0.02);
+  EXPECT_NEAR(now.y, 1, 0.02);
+  Command(ID_EDIT_UNDO);
+  EXPECT_EQ(view->m_DC.GetUsrOrigin().x, was.x);
+  EXPECT_EQ(view->m_DC.GetUsrOrigin().y, was.y);
+}
+
+// The rotation bar's buttons turn the selection by a fixed angle about its box centre,
+// without a dialog, and leave the incremental rotate preset as it was.
+TEST_F(CommandManager, TheRotationButtonsTurnTheSelectionByTheirAngles) {
+  Open(TwoLines());
+  LDown(point2d(-1, -1.5));
+  LUp(point2d(-1, -1.5));
+  entity* line = view->m_Pattern.GetCurEnt();
+  ASSERT_NE(line, nullptr);
+  const point2d a = line->GetStartPt(), b = line->GetEndPt();
+  const point2d centre = (a + b) * 0.5;
+  const double preset = settings->GetInt("User", "show inc rotate dlg", 7);
+  Command(32892);  // +90
+  EXPECT_EQ(view->m_TaskManager.GetTaskID(), 32897);
+  // A horizontal line turned a quarter about its middle stands upright there.
+  EXPECT_NEAR(line->GetStartPt().x, centre.x, 1e-9);
+  EXPECT_NEAR(line->GetEndPt().x, centre.x, 1e-9);
+  EXPECT_NEAR(std::fabs(line->GetEndPt().y - line->GetStartPt().y), a.DistanceTo(b), 1e-9);
+  Command(32893);  // -90: back
+  EXPECT_NEAR(line->GetStartPt().DistanceTo(a), 0, 1e-9);
+  EXPECT_EQ(settings->GetInt("User", "show inc rotate dlg", 7), preset);
+  Command(ID_EDIT_UNDO);
+  Command(ID_EDIT_UNDO);
+  EXPECT_FALSE(view->m_TaskManager.CanUndo());
 }
 
 }  // namespace test_editcmdmanager

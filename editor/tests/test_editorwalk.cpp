@@ -7,23 +7,34 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QToolBar>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "editor/editorclip.h"
 #include "editor/tests/editorwindow.h"
+#include "controls/celldlgs2.h"
+#include "controls/tests/controlsupport.h"
+#include "editor/tests/editorsupport.h"
 #include "entities/earc.h"
+#include "entities/ebezier.h"
+#include "entities/efont.h"
+#include "entities/epoint.h"
+#include "entities/epoly.h"
 #include "platform/filedialog.h"
+#include "platform/hooks.h"
 #include "platform/tablet.h"
 #include "platform/vkeys.h"
 
 namespace test_editorwalk {
 
+class EditorWalk;
 using editorwin::EditorWindow;
 using namespace editorid;
 
@@ -43,9 +54,16 @@ enum class Effect {
   attrbar,    // the attribute bar of the current element opens
   closes,     // it closes the editor: only its handler and enabling are checked
   greyed,     // it stays disabled: its task or window is not built into this editor
+  task,       // it runs its task (see T below)
 };
 
 enum Bar : int { NONE = -1, MAIN = 0, CREATION, ACTIONS, DIGITIZE, EDIT, FULLNESS, TRIANGULATION, ATTRIBUTES };
+
+// What a task command needs first (a selection, an element of a kind), made by the
+// walk; its own undo steps are taken back after the row.
+using Prep = void (*)(EditorWalk&);
+// A dialog of the command, answered.
+using Answer = void (*)(CWidgetWnd&);
 
 struct Row {
   UINT id;
@@ -55,21 +73,52 @@ struct Row {
   Effect effect;
   const char* what = nullptr;
   UINT tool = 0;     // for keys that make another tool than the row's id
+  // E::task: the id the task manager shows, what the command needs, the dialogs it
+  // opens (answered OK, or by answer) and the message boxes it shows.
+  int task = 0;
+  Prep prep = nullptr;
+  int dialogs = 0;
+  Answer answer = nullptr;
+  int boxes = 0;
 };
 
 using E = Effect;
+
+// A command that runs its task: the pattern changes, and one undo step takes it back.
+Row T(UINT id, const char* menu, const char* key, int bar, int task, Prep prep = nullptr, int dialogs = 0,
+      Answer answer = nullptr, int boxes = 0) {
+  return Row{id, menu, key, bar, E::task, nullptr, 0, task, prep, dialogs, answer, boxes};
+}
+
+void PickAll(EditorWalk& w);
+void PickBox(EditorWalk& w);
+void PickCurves(EditorWalk& w);
+void PickText(EditorWalk& w);
+void PickCorner(EditorWalk& w);
+void PickArc(EditorWalk& w);
+void PickPoly(EditorWalk& w);
+void PickSmoothPoly(EditorWalk& w);
+void PickDrillHole(EditorWalk& w);
+void PickSeamed(EditorWalk& w);
+void PickSymmetry(EditorWalk& w);
+void PickCopied(EditorWalk& w);
+void ScaleByTwo(CWidgetWnd& d);
+void Triangle(CWidgetWnd& d);
+void Cell(CWidgetWnd& d);
+void ABLine(CWidgetWnd& d);
 
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
       // File, Edit and View of the marker, with the editor's items merged in.
       {ID_EDITOR_SAVE, "&Save", nullptr, MAIN, E::saved},
-      {ID_EDIT_CUT, "Cu&t\tCtrl+X", "Ctrl+X", MAIN, E::greyed},
+      T(ID_EDIT_CUT, "Cu&t\tCtrl+X", "Ctrl+X", MAIN, 57635),
       {ID_EDIT_COPY, "&Copy\tCtrl+C", "Ctrl+C", MAIN, E::clipboard},
-      {ID_EDIT_PASTE, "&Paste\tCtrl+V", "Ctrl+V", MAIN, E::greyed},
-      {ID_EDIT_CLEAR, "D&elete", "Delete", NONE, E::greyed},
+      T(ID_EDIT_PASTE, "&Paste\tCtrl+V", "Ctrl+V", MAIN, 57637, PickCopied),
+      T(ID_EDIT_CLEAR, "D&elete", "Delete", NONE, 57632),
       {ID_FILE_PRINT, nullptr, nullptr, MAIN, E::file},
       {ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Ctrl+Z", MAIN, E::greyed},
-      {ID_EDIT_REDO, "&Redo\tCtrl+Y", "Ctrl+Y", MAIN, E::greyed},
+      // The rows before it left their steps undone.
+      {ID_EDIT_REDO, "&Redo\tCtrl+Y", "Ctrl+Y", MAIN, E::model},
       {ID_SELECT_ALL, "Select &All\tCtrl+A", "Ctrl+A", NONE, E::selection},
       {ID_SELECT_BY_CRITERIA, "Select &by Criteria...\tCtrl+Alt+A", "Ctrl+Alt+A", NONE, E::dialog, "Select Elements By Criteria"},
       {ID_SELECT_INSIDE_PERIM, "Select Inside Perimeter", nullptr, NONE, E::selection},
@@ -111,10 +160,10 @@ const std::vector<Row>& Rows() {
       {ID_PLOT_TYPE_PLOT + 2, "Reference", nullptr, ATTRIBUTES, E::model},
       {ID_PLOT_TYPE_CUT2, "Cut 2", nullptr, ATTRIBUTES, E::model},
       {ID_PLOT_TYPE_PLOT, "&Plot", nullptr, ATTRIBUTES, E::model},
-      {32940, "&Open\tCtrl+Shift+O", "Ctrl+Shift+O", ATTRIBUTES, E::greyed},
-      {32941, "&Closed\tCtrl+O", "Ctrl+O", ATTRIBUTES, E::greyed},
-      {ID_SMOOTHING_OFF, "Smoothing O&ff\tAlt+Shift+S", "Alt+Shift+S", ATTRIBUTES, E::greyed},
-      {ID_SMOOTHING_ON, "Smoothing &On\tCtrl+Shift+S", "Ctrl+Shift+S", ATTRIBUTES, E::greyed},
+      T(32940, "&Open\tCtrl+Shift+O", "Ctrl+Shift+O", ATTRIBUTES, 32940, PickArc),
+      T(32941, "&Closed\tCtrl+O", "Ctrl+O", ATTRIBUTES, 32941, PickPoly),
+      T(ID_SMOOTHING_OFF, "Smoothing O&ff\tAlt+Shift+S", "Alt+Shift+S", ATTRIBUTES, 32942, PickSmoothPoly),
+      T(ID_SMOOTHING_ON, "Smoothing &On\tCtrl+Shift+S", "Ctrl+Shift+S", ATTRIBUTES, 32943, PickPoly),
       {ID_ALIGN_CLEAR + 1, "Set Align Element", nullptr, ATTRIBUTES, E::model},
       {ID_ALIGN_SIDE2, "Set Align Side 2", nullptr, NONE, E::model},
       {ID_ALIGN_CLEAR, "&Clear Align Element", nullptr, ATTRIBUTES, E::model},
@@ -122,28 +171,30 @@ const std::vector<Row>& Rows() {
       {ID_USE_BOX, "Use &Box", nullptr, NONE, E::model},
       {ID_NO_REFERENCE_TYPES, "Do not use Reference Types", nullptr, NONE, E::check},
       {ID_START_OF_PERIMETER, "&Start of Perimeter", nullptr, NONE, E::model},
-      // Seams and Modify: the tasks of these commands are not built into this editor.
-      {32849, "Add .5 in\tCtrl+1", "Ctrl+1", ACTIONS, E::greyed},
-      {32850, "Add 1.0 in\tCtrl+2", "Ctrl+2", ACTIONS, E::greyed},
-      {32852, "&Remove Seams\tCtrl+0", "Ctrl+0", NONE, E::greyed},
-      {32986, "&Seams to Element\tCtrl+Shift+E", "Ctrl+Shift+E", NONE, E::greyed},
-      {32830, "&Join Lines/Polylines\tCtrl+J", "Ctrl+J", NONE, E::greyed},
-      {32858, "Join Be&zier Curves\tCtrl+Alt+J", "Ctrl+Alt+J", NONE, E::greyed},
-      {32812, nullptr, nullptr, ACTIONS, E::greyed},
-      {32918, "Re&verse\tCtrl+Tab", "Ctrl+Tab", ACTIONS, E::greyed},
-      {32922, "&Move Increment", nullptr, ACTIONS, E::greyed},
-      {32897, "Incremental Rotate", "Ctrl+R", ACTIONS, E::greyed},
-      {32899, "Flip &Horizontally\tCtrl+H", "Ctrl+H", ACTIONS, E::greyed},
-      {32900, "Flip &Vertically\tCtrl+Alt+H", "Ctrl+Alt+H", ACTIONS, E::greyed},
-      {32823, "&Scale All...\tCtrl+S", "Ctrl+S", NONE, E::greyed},
-      {32980, "Scale Selec&tion\tCtrl+Alt+S", "Ctrl+Alt+S", NONE, E::greyed},
-      {7000, "&Offset", nullptr, ACTIONS, E::greyed},
-      {32905, "To &Arc\tCtrl+Alt+C", "Ctrl+Alt+C", NONE, E::greyed},
-      {33067, "To Arc &Offset", nullptr, NONE, E::greyed},
-      {32912, "To &Lines\tCtrl+Shift+L", "Ctrl+Shift+L", NONE, E::greyed},
-      {32913, "To &Polyline\tCtrl+Alt+P", "Ctrl+Alt+P", NONE, E::greyed},
-      {32915, "&Thin Points...\tCtrl+T", "Ctrl+T", ACTIONS, E::greyed},
-      {32924, "Fi&llet\tCtrl+L", "Ctrl+L", ACTIONS, E::greyed},
+      // Seams and Modify.
+      T(32849, "Add .5 in\tCtrl+1", "Ctrl+1", ACTIONS, 32849),
+      T(32850, "Add 1.0 in\tCtrl+2", "Ctrl+2", ACTIONS, 32849),
+      T(32852, "&Remove Seams\tCtrl+0", "Ctrl+0", NONE, 32849, PickSeamed),
+      T(32986, "&Seams to Element\tCtrl+Shift+E", "Ctrl+Shift+E", NONE, 32912, PickSeamed),
+      T(32830, "&Join Lines/Polylines\tCtrl+J", "Ctrl+J", NONE, 32830, PickBox, 0, nullptr, 1),
+      T(32858, "Join Be&zier Curves\tCtrl+Alt+J", "Ctrl+Alt+J", NONE, 32830, PickCurves, 0, nullptr, 1),
+      T(32812, nullptr, nullptr, ACTIONS, 32830, PickBox, 0, nullptr, 1),
+      T(32918, "Re&verse\tCtrl+Tab", "Ctrl+Tab", ACTIONS, 32918),
+      T(32922, "&Move Increment", nullptr, ACTIONS, 32922, nullptr, 1),
+      T(32897, "Incremental Rotate", "Ctrl+R", ACTIONS, 32897, nullptr, 1),
+      T(32899, "Flip &Horizontally\tCtrl+H", "Ctrl+H", ACTIONS, 32899, PickAll),
+      T(32900, "Flip &Vertically\tCtrl+Alt+H", "Ctrl+Alt+H", ACTIONS, 32899, PickAll),
+      T(32823, "&Scale All...\tCtrl+S", "Ctrl+S", NONE, 32823, nullptr, 1, ScaleByTwo),
+      T(32980, "Scale Selec&tion\tCtrl+Alt+S", "Ctrl+Alt+S", NONE, 32980, nullptr, 1, ScaleByTwo),
+      T(7000, "&Offset", nullptr, ACTIONS, 7000, nullptr, 1),
+      T(32905, "To &Arc\tCtrl+Alt+C", "Ctrl+Alt+C", NONE, 32905),
+      // The row of 33139 above turned its dialog off.
+      T(33067, "To Arc &Offset", nullptr, NONE, 32906),
+      T(32912, "To &Lines\tCtrl+Shift+L", "Ctrl+Shift+L", NONE, 32912, PickPoly),
+      // An arc is converted after the curve deviation dialog.
+      T(32913, "To &Polyline\tCtrl+Alt+P", "Ctrl+Alt+P", NONE, 32913, PickArc, 1),
+      T(32915, "&Thin Points...\tCtrl+T", "Ctrl+T", ACTIONS, 32915, PickPoly, 1),
+      T(32924, "Fi&llet\tCtrl+L", "Ctrl+L", ACTIONS, 32924, PickCorner, 1),
       // The corner and notch commands want a selected polyline (the walk selects a line);
       // their work is walked on polylines in test_notchcommands.
       {32982, "Break at &Corners\tCtrl+B", "Ctrl+B", NONE, E::greyed},
@@ -151,12 +202,12 @@ const std::vector<Row>& Rows() {
       {32984, "&Break Notches/Corners\tCtrl+Alt+B", "Ctrl+Alt+B", NONE, E::greyed},
       {32995, "&Add Point At Distance\tShift+Alt+O", "Alt+Shift+O", NONE, E::dialog},
       {32987, nullptr, nullptr, ACTIONS, E::dialog},
-      {32817, "&Duplicate\tCtrl+D", "Ctrl+D", ACTIONS, E::greyed},
-      {40013, "&Drill Holes to Circles", nullptr, NONE, E::greyed},
-      {40014, "&Circles to Points", nullptr, NONE, E::greyed},
-      {40015, "&Font to Elements", nullptr, NONE, E::greyed},
-      {32786, "Set as Symmetry Line", nullptr, NONE, E::greyed},
-      {32789, "&Mirror Across Symmetry Line", nullptr, NONE, E::greyed},
+      T(32817, "&Duplicate\tCtrl+D", "Ctrl+D", ACTIONS, 32817, nullptr, 1),
+      T(40013, "&Drill Holes to Circles", nullptr, NONE, 40013, PickDrillHole, 1),
+      T(40014, "&Circles to Points", nullptr, NONE, 40014, PickArc),
+      T(40015, "&Font to Elements", nullptr, NONE, 40015, PickText),
+      T(32786, "Set as Symmetry Line", nullptr, NONE, 33023),
+      T(32789, "&Mirror Across Symmetry Line", nullptr, NONE, 32856, PickSymmetry),
       // Create: the palette.
       {ID_TOOL_SELECT, "Move and Rotate\tF1", "F1", EDIT, E::tool},
       {ID_TOOL_SEAM_END, "Select seam ends", nullptr, EDIT, E::tool},
@@ -176,9 +227,9 @@ const std::vector<Row>& Rows() {
       {ID_TOOL_DART, "Create Dart", nullptr, FULLNESS, E::tool},
       {ID_TOOL_ZOOM, "Zoom in or out at a mouse point\tF9", "F9", MAIN, E::tool},
       {ID_TOOL_PAN, "Pan current view by dragging with the mouse", nullptr, MAIN, E::tool},
-      {32988, "Insert Point At Arc/Circle Center\tCtrl+I", "Ctrl+I", NONE, E::greyed},
-      {32994, "Add Grid", nullptr, NONE, E::greyed},
-      {ID_SET_ORIGIN, "Set Origin", nullptr, CREATION, E::greyed},
+      T(32988, "Insert Point At Arc/Circle Center\tCtrl+I", "Ctrl+I", NONE, 32837, PickArc, 1),
+      T(32994, "Add Grid", nullptr, NONE, 32838, nullptr, 1),
+      T(ID_SET_ORIGIN, "Set Origin", nullptr, CREATION, 32979),
       // The modifying, shaping and guide tools.
       {ID_TOOL_BREAK, nullptr, "F5", EDIT, E::tool},
       {ID_TOOL_ADD_DELETE, nullptr, "F4", EDIT, E::tool},
@@ -204,10 +255,9 @@ const std::vector<Row>& Rows() {
       {ID_DIGITIZE, nullptr, nullptr, DIGITIZE, E::check},
       {33107, nullptr, nullptr, DIGITIZE, E::view},
       {33108, "&Tablet Information", nullptr, DIGITIZE, E::dialog, "Digitizer Tablet Information"},
-      // Triangulation is not built into this editor.
-      {32862, nullptr, nullptr, TRIANGULATION, E::greyed},
-      {32863, nullptr, nullptr, TRIANGULATION, E::greyed},
-      {32864, nullptr, nullptr, TRIANGULATION, E::greyed},
+      T(32862, nullptr, nullptr, TRIANGULATION, 32862, nullptr, 1, Triangle),
+      T(32863, nullptr, nullptr, TRIANGULATION, 32863, nullptr, 1, ABLine),
+      T(32864, nullptr, nullptr, TRIANGULATION, 32864, nullptr, 1, Cell),
   };
   return rows;
 }
@@ -275,32 +325,93 @@ class EditorWalk : public EditorWindow {
     Open(editorwin::Lines({{point2d(0, 0), point2d(6, 0)}, {point2d(6, 0), point2d(6, 4)},
                            {point2d(6, 4), point2d(0, 4)}, {point2d(0, 4), point2d(0, 0)}}));
     Elements().AddTail(new EArc(point2d(0, 0), 0.5));
+    // A polyline with points in one line (thinning takes them), and a drill hole.
+    CPoly pts;
+    for (int x = 0; x <= 4; ++x) pts.Add(point2d(x, 6));
+    Elements().AddTail(new EPoly(pts));
+    auto* hole = new EPoint(point2d(3, 2));
+    hole->SetPlotType(1, false);
+    Elements().AddTail(hole);
+    // Two curves that meet, and an outline text.
+    Elements().AddTail(editortest::CurveAlong(point2d(8, 0), point2d(9, 1)));
+    Elements().AddTail(editortest::CurveAlong(point2d(9, 1), point2d(10, 0)));
+    auto* text = new EFont("Qm", 1.0, editortest::OutlineFont(), &view->m_DC);
+    point2d away(8, 3);
+    text->Move(away, 0);
+    Elements().AddTail(text);
     view->CompileStats();
   }
+
+ public:
+  // Only the first count elements of a kind selected, the last of them current. (Undo
+  // gives the elements back, not always in their order: they are found by kind.)
+  template <class Kind>
+  void SelectFirst(int count = 1) {
+    CEntityList& list = Elements();
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+      entity* e = list.GetNextEntity(pos);
+      const bool pick = count > 0 && dynamic_cast<Kind*>(e);
+      e->SetSelected(pick);
+      if (pick) {
+        view->m_Pattern.SetCurEnt(e);
+        --count;
+      }
+    }
+    view->CompileStats();
+  }
+  using EditorWindow::Command;
+  using EditorWindow::modals;
+  using EditorWindow::view;
 
   // One element selected and current: the last line (not the first, which Start of
   // Perimeter would leave where it is).
   void SelectOne() {
     CEntityList& list = Elements();
-    for (POSITION pos = list.GetHeadPosition(); pos;) list.GetNextEntity(pos)->SetSelected(false);
-    entity* line = list.GetEntityAt(list.FindIndex(3));
+    entity* line = nullptr;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+      entity* e = list.GetNextEntity(pos);
+      e->SetSelected(false);
+      if (dynamic_cast<ELine*>(e)) line = e;
+    }
+    ASSERT_NE(line, nullptr);
     line->SetSelected(true);
     view->m_Pattern.SetCurEnt(line);
     view->CompileStats();
   }
 
   // What a change of the pattern shows: its records and settings.
-  std::string Snapshot() {
-    std::vector<BYTE> bytes = editorclip::WriteScrap(Elements());
-    std::string s(bytes.begin(), bytes.end());
+  // The elements' kinds, settings and points (to 1e-5 inch, so that a turn and its
+  // undo compare equal), and the pattern's settings.
+  // In any order, the elements compare as a set: adding or removing seams settles the
+  // perimeter's order again, and an undo gives the elements back, not the order.
+  std::string Snapshot(bool anyOrder = false) {
+    auto num = [](double v) { return std::to_string(std::llround(v * 1e5)) + ' '; };
     EPattern& p = view->m_Pattern;
+    std::string s;
     s += p.IsClosed() ? 'c' : 'o';
+    s += p.HasSymmetry() ? 's' : '-';
     s += p.GetPerimOrderOption() ? 'r' : 'n';
+    const point2d origin = view->m_DC.GetUsrOrigin();
+    s += num(origin.x) + num(origin.y);
+    std::vector<std::string> elements;
     for (POSITION pos = Elements().GetHeadPosition(); pos;) {
       entity* e = Elements().GetNextEntity(pos);
-      s += static_cast<char>('0' + e->GetAlign());
-      s += static_cast<char>('0' + e->GetPlotType());
+      std::string& s = elements.emplace_back();
+      s += "|" + std::to_string(e->GetEntType()) + " " + std::to_string(e->GetPlotType()) + " " +
+           std::to_string(e->GetAlign()) + (e->IsClosed() ? "c" : "o") + (e->IsCurve() ? "s" : "p") +
+           (e->HasSeam() ? "+" + num(e->GetSeamWidth()) : "-");
+      // An arc by its circle and ends: its points follow the curve deviation setting.
+      if (auto* a = dynamic_cast<EArc*>(e)) {
+        s += num(a->center.x) + num(a->center.y) + num(a->radius);
+        for (const point2d& q : {a->GetStartPt(), a->GetEndPt()}) s += num(q.x) + num(q.y);
+        continue;
+      }
+      CPoly pts;
+      e->GetPoly(pts, false);
+      for (int i = 0; i < pts.GetSize(); ++i) s += num(pts[i].x) + num(pts[i].y);
     }
+    if (anyOrder) std::sort(elements.begin(), elements.end());
+    for (const std::string& e : elements) s += e;
     return s;
   }
 
@@ -309,6 +420,54 @@ class EditorWalk : public EditorWindow {
     qttest::Settle();
   }
 };
+
+namespace {
+
+// The walk's pattern: four lines round a box, a circle, a polyline, a drill hole, two
+// Bezier curves and an outline text.
+void PickAll(EditorWalk& w) { w.Command(ID_SELECT_ALL); }
+void PickBox(EditorWalk& w) { w.SelectFirst<ELine>(4); }
+void PickCurves(EditorWalk& w) { w.SelectFirst<EBezier>(2); }
+void PickText(EditorWalk& w) { w.SelectFirst<EFont>(); }
+// Two lines that meet at a corner (the box's lines stay in their round).
+void PickCorner(EditorWalk& w) { w.SelectFirst<ELine>(2); }
+void PickArc(EditorWalk& w) { w.SelectFirst<EArc>(); }
+void PickPoly(EditorWalk& w) { w.SelectFirst<EPoly>(); }
+void PickSmoothPoly(EditorWalk& w) {
+  PickPoly(w);
+  w.Command(ID_SMOOTHING_ON);
+}
+void PickDrillHole(EditorWalk& w) { w.SelectFirst<EPoint>(); }
+void PickSeamed(EditorWalk& w) { w.Command(32849); }
+void PickSymmetry(EditorWalk& w) {
+  w.Command(32786);
+  w.SelectFirst<EArc>();
+}
+void PickCopied(EditorWalk& w) { w.Command(ID_EDIT_COPY); }
+
+void ScaleByTwo(CWidgetWnd& d) {
+  controltest::Set(d, 941, "2");
+  qt::ClickButton(d, IDOK);
+}
+// The walk's current line is 4 long: a triangle, an AB line and a cell on it.
+void Triangle(CWidgetWnd& d) {
+  controltest::Set(d, 941, "3");
+  controltest::Set(d, 942, "3");
+  qt::ClickButton(d, IDOK);
+}
+void ABLine(CWidgetWnd& d) {
+  controltest::Set(d, 941, "3");
+  controltest::Set(d, 942, "3");
+  qt::ClickButton(d, CTriTriDlg::IDC_NEXT);
+  qt::ClickButton(d, IDOK);
+}
+void Cell(CWidgetWnd& d) {
+  const char* lengths[6] = {"3", "4", "5", "5", "4", "3"};
+  for (int i = 0; i < 6; ++i) controltest::Set(d, 941 + i, lengths[i]);
+  qt::ClickButton(d, IDOK);
+}
+
+}  // namespace
 
 TEST_F(EditorWalk, EveryCommandIsWhereItsRowSaysAndDoesItsWork) {
   CMenu* menu = main->GetMenu();
@@ -339,6 +498,9 @@ TEST_F(EditorWalk, EveryCommandIsWhereItsRowSaysAndDoesItsWork) {
     // Its enabling, its handler and its work.
     SelectOne();
     Command(ID_TOOL_SELECT);
+    clipboard.Empty();
+    const std::string start = Snapshot(true);
+    if (r.prep) r.prep(*this);
     CRecordCmdUI ui = Update(r.id);
     EXPECT_FALSE(ui.Untouched()) << "no update handler";
     if (r.effect == E::greyed) {
@@ -352,13 +514,13 @@ TEST_F(EditorWalk, EveryCommandIsWhereItsRowSaysAndDoesItsWork) {
     EXPECT_EQ(ui.enabled, 1);
     if (r.effect == E::closes) continue;
     const std::string before = Snapshot();
+    const std::string beforeSet = Snapshot(true);
     const int selected = view->m_Pattern.GetNumSel();
     const double zoom = view->m_Tfm.GetMatrix()[0];
     const int checked = ui.check;
     CEditorToolBar* bar = r.effect == E::bar ? frame->GetBar(static_cast<int>(r.id - ID_VIEW_BAR_FIRST)) : nullptr;
     const bool barShown = bar && bar->IsWindowVisible();
     std::filesystem::remove(folder / "EditorSave.dat");
-    clipboard.Empty();
     std::string caption;
     if (r.effect == E::dialog)
       modals.Then([&](CWidgetWnd& d) {
@@ -366,8 +528,18 @@ TEST_F(EditorWalk, EveryCommandIsWhereItsRowSaysAndDoesItsWork) {
         qt::ClickButton(d, IDCANCEL);
       });
     if (r.effect == E::file) files.Cancel();
+    for (int i = 0; i < r.dialogs; ++i)
+      modals.Then([&r](CWidgetWnd& d) {
+        if (r.answer)
+          r.answer(d);
+        else
+          qt::ClickButton(d, IDOK);
+      });
+    for (int i = 0; i < r.boxes; ++i) boxes.Answer(IDOK);
     // By the key when it has one, else as the menu or the button sends it.
-    if (r.key)
+    // Ctrl+Tab is the MDI area's (the next window) before the frame's keys see it: that
+    // one is bound, and sent as its menu item sends it.
+    if (r.key && key.vk != VK_TAB)
       Press(key);
     else
       Command(r.id);
@@ -388,12 +560,154 @@ TEST_F(EditorWalk, EveryCommandIsWhereItsRowSaysAndDoesItsWork) {
       case E::saved: EXPECT_TRUE(std::filesystem::exists(folder / "EditorSave.dat")); break;
       case E::clipboard: EXPECT_TRUE(clipboard.IsFormatAvailable(view->m_nClipFormat)); break;
       case E::attrbar: EXPECT_NE(view->GetAttrBar(), nullptr); break;
+      case E::task: {
+        CTaskManager& tm = view->m_TaskManager;
+        EXPECT_EQ(tm.GetTaskID(), r.task);
+        // A drag the command began (the origin) ends with the mouse.
+        if (tm.IsInTask()) {
+          MoveTo(point2d(2, 1), MK_LBUTTON);
+          LUp(point2d(2, 1));
+        }
+        EXPECT_FALSE(tm.IsInTask());
+        EXPECT_EQ(modals.Pending(), 0u);
+        EXPECT_EQ(boxes.Pending(), 0u);
+        EXPECT_TRUE(Snapshot() != before) << "the pattern is as it was";
+        EXPECT_TRUE(tm.CanUndo());
+        Command(ID_EDIT_UNDO);
+        EXPECT_TRUE(Snapshot(true) == beforeSet) << "undo left it changed";
+        break;
+      }
       default: break;
     }
     view->DeleteAttrBar();
     if (bar && !bar->IsWindowVisible()) Command(r.id);
+    // What the row's preparation did is taken back too.
+    for (int i = 0; i < 4 && Snapshot(true) != start && view->m_TaskManager.CanUndo(); ++i) Command(ID_EDIT_UNDO);
+    if (r.effect == E::task) {
+      EXPECT_TRUE(Snapshot(true) == start) << "the preparation was not undone";
+    }
   }
   EXPECT_EQ(files.unexpected, 0);
+}
+
+// The tool gestures that start a task, done with the mouse as a person would: each
+// task is seen on the manager (inside its dialog, for the ones that ask), changes the
+// pattern and is one undo step.
+TEST_F(EditorWalk, EachToolGestureRunsItsTask) {
+  DWORD now = 5000;
+  platform::ScopedHooks ticks(platform::Hooks{nullptr, nullptr, nullptr, [&] { return now; }, nullptr});
+  CTaskManager& tm = view->m_TaskManager;
+  // A drag of the line at 3/4 of its length (its middle is a handle), past the start
+  // delay; the right button turns.
+  entity* line = nullptr;
+  auto drag = [&](UINT tool, bool right, const point2d& by) {
+    SelectOne();
+    Command(tool);
+    line = view->m_Pattern.GetCurEnt();
+    const point2d at = line->GetStartPt() + (line->GetEndPt() - line->GetStartPt()) * 0.75;
+    const UINT button = right ? MK_RBUTTON : MK_LBUTTON;
+    right ? RDown(at) : LDown(at);
+    now += 400;
+    MoveTo(at + by * 0.5, button);
+    MoveTo(at + by, button);
+    right ? RUp(at + by) : LUp(at + by);
+  };
+  struct Gesture {
+    const char* what;
+    UINT tool;
+    bool right;
+    int task;
+    bool follows;  // the line moves with the mouse
+  };
+  for (const Gesture& g : {Gesture{"select tool, left drag", ID_TOOL_SELECT, false, 32801, true},
+                           Gesture{"select tool, right drag", ID_TOOL_SELECT, true, 32802, false},
+                           Gesture{"alternative selector, left drag", ID_TOOL_SELECT_PROP, false, 33666, true}}) {
+    SCOPED_TRACE(g.what);
+    const std::string before = Snapshot(true);
+    SelectOne();
+    const point2d start = view->m_Pattern.GetCurEnt()->GetStartPt();
+    const POSITION at = view->m_Pattern.GetCurPos();
+    const point2d by(1, 0.5);
+    drag(g.tool, g.right, by);
+    // The proportional move puts a copy in the line's place.
+    line = Elements().GetEntityAt(at);
+    EXPECT_FALSE(tm.IsInTask());
+    EXPECT_EQ(tm.GetTaskID(), g.task);
+    EXPECT_NE(Snapshot(true), before);
+    // A pixel is a hundredth of an inch or less at the walk's zoom.
+    if (g.follows) {
+      EXPECT_NEAR(line->GetStartPt().x - start.x, by.x, 0.02);
+      EXPECT_NEAR(line->GetStartPt().y - start.y, by.y, 0.02);
+    }
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Snapshot(true), before);
+  }
+
+  // The dialog tasks: the seam-end tool's right click on an end, the notch tool's
+  // double click, a font element's double click.
+  int seen = 0;
+  auto expectTask = [&](int id) {
+    modals.Then([&, id](CWidgetWnd& d) {
+      EXPECT_TRUE(tm.IsInTask());
+      EXPECT_EQ(tm.GetTaskID(), id);
+      ++seen;
+      qt::ClickButton(d, IDCANCEL);
+    });
+  };
+  SelectOne();
+  Command(ID_TOOL_SEAM_END);
+  const point2d end = Elements().GetHeadEntity()->GetEndPt();
+  MoveTo(end);
+  expectTask(33667);
+  RDown(end);
+  RUp(end);
+  Command(ID_TOOL_NOTCH);
+  SelectOne();
+  expectTask(33023);
+  LDouble(view->m_Pattern.GetCurEnt()->GetMidPt());
+  Command(ID_TOOL_SELECT);
+  SelectFirst<EFont>();
+  entity* font = view->m_Pattern.GetCurEnt();
+  expectTask(33677);
+  LDouble(font->GetStartPt());
+  EXPECT_EQ(seen, 3);
+  // Cancelled in their dialogs, they leave no step.
+  EXPECT_FALSE(tm.CanUndo());
+}
+
+// The font tool's handle drag resizes the outline text: the right middle handle dragged
+// by the text's width doubles it and keeps the left side.
+TEST_F(EditorWalk, TheFontToolsHandleDragResizesTheText) {
+  DWORD now = 5000;
+  platform::ScopedHooks ticks(platform::Hooks{nullptr, nullptr, nullptr, [&] { return now; }, nullptr});
+  Command(ID_TOOL_FONT);
+  SelectFirst<EFont>();
+  auto* font = dynamic_cast<EFont*>(view->m_Pattern.GetCurEnt());
+  ASSERT_NE(font, nullptr);
+  const double w = font->GetWidth();
+  const point2d left = font->GetLeftBottomPt();
+  const point2d grip = font->GetHandlePt(EFont::RIGHT_MIDDLE);
+  // The cursor over the handle: the view asks the tool for its cursor there.
+  QCursor::setPos(ViewWidget()->mapToGlobal(QPoint(Dev(grip).x, Dev(grip).y)));
+  view->OnSetCursor(Dev(grip));
+  LDown(grip);
+  now += 400;
+  MoveTo(grip + point2d(w / 2, 0), MK_LBUTTON);
+  MoveTo(grip + point2d(w, 0), MK_LBUTTON);
+  LUp(grip + point2d(w, 0));
+  EXPECT_FALSE(view->m_TaskManager.IsInTask());
+  EXPECT_EQ(view->m_TaskManager.GetTaskID(), 33677);
+  EXPECT_EQ(view->m_TaskManager.GetUndoDescription().str(), "Resize Font Element");
+  // The resized copy stands in for the text.
+  EFont* resized = nullptr;
+  for (POSITION pos = Elements().GetHeadPosition(); pos;)
+    if (auto* f = dynamic_cast<EFont*>(Elements().GetNextEntity(pos))) resized = f;
+  ASSERT_NE(resized, nullptr);
+  EXPECT_NE(resized, font);
+  EXPECT_NEAR(resized->GetWidth(), 2 * w, 0.05);
+  EXPECT_LT(resized->GetLeftBottomPt().DistanceTo(left), 0.01);
+  Command(ID_EDIT_UNDO);
+  EXPECT_NE(Elements().Find(static_cast<const CObject*>(static_cast<const entity*>(font))), nullptr);
 }
 
 TEST_F(EditorWalk, EveryKeyAndEveryBarButtonHasItsRow) {

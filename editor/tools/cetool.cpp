@@ -88,7 +88,8 @@ bool CETool::OnLButtonDown(UINT flags, CPoint point, CPatternView* pv) {
     if (EditTask* move = EditTaskFactory::Current().Make(EditTaskFactory::MOVE, args)) {
       view->m_TaskManager.SetStartDelay(MOVE_START_DELAY);
       m_nState = MOVING;
-      CPoint p = point;
+      // The move takes its points from the drawing origin, as the mouse moves bring them.
+      CPoint p = point - view->m_DC.GetOrigin();
       view->m_TaskManager.BeginTask(move, p);
       view->m_nLastTaskID = view->m_TaskManager.GetTaskID();
       if (CEditorFrame* frame = view->GetFrame()) frame->SetCreationPrompt("Distance");

@@ -43,6 +43,7 @@ bool CNewFontTool::OnLButtonDown(UINT flags, CPoint point, CPatternView* pv) {
   if (view && m_pHandleEnt && m_nHandle != -1) {
     EditTaskArgs args = view->TaskArgs(flags);
     args.kind = m_nHandle;
+    args.element = m_pHandleEnt;
     if (EditTask* resize = EditTaskFactory::Current().Make(EditTaskFactory::RESIZE_FONT, args)) {
       view->PreEvents(&point);
       Begin(view, resize, point);
