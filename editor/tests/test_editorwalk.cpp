@@ -537,9 +537,7 @@ TEST_F(EditorWalk, EveryCommandIsWhereItsRowSaysAndDoesItsWork) {
       });
     for (int i = 0; i < r.boxes; ++i) boxes.Answer(IDOK);
     // By the key when it has one, else as the menu or the button sends it.
-    // Ctrl+Tab is the MDI area's (the next window) before the frame's keys see it: that
-    // one is bound, and sent as its menu item sends it.
-    if (r.key && key.vk != VK_TAB)
+    if (r.key)
       Press(key);
     else
       Command(r.id);

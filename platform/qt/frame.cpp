@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -357,6 +358,14 @@ BOOL CFrameWnd::LoadAccelTable(UINT id) {
   return TRUE;
 }
 
+bool CFrameWnd::HasAccelerator(UINT key, bool ctrl, bool shift, bool alt) const {
+  for (const AccelRes& a : accels_)
+    if (a.key == key && ((a.flags & FCONTROL) != 0) == ctrl && ((a.flags & FSHIFT) != 0) == shift &&
+        ((a.flags & FALT) != 0) == alt)
+      return true;
+  return false;
+}
+
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
   if (msg->message != WM_KEYDOWN || accels_.empty()) return FALSE;
   const UINT key = static_cast<UINT>(msg->wParam);
@@ -486,9 +495,42 @@ void CFrameWnd::OnTimer(UINT_PTR id) {
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
 
+namespace {
+
+// The MDI area takes Ctrl+Tab to go to the next window before any frame sees the key.
+// A frame whose accelerators bind it gets it instead, as the frame's keys come first
+// on the Windows desktop too.
+class QmMdiArea : public QMdiArea {
+ public:
+  explicit QmMdiArea(HWND frame) : frame_(frame) {}
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+      auto* k = static_cast<QKeyEvent*>(event);
+      if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (k->modifiers() & Qt::ControlModifier) &&
+          Bound((k->modifiers() & Qt::ShiftModifier) != 0, (k->modifiers() & Qt::AltModifier) != 0))
+        return false;
+    }
+    return QMdiArea::eventFilter(object, event);
+  }
+
+ private:
+  bool Bound(bool shift, bool alt) const {
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandle(frame_));
+    if (!frame) return false;
+    CMDIChildWnd* child = frame->MDIGetActive();
+    return (child && child->HasAccelerator(VK_TAB, true, shift, alt)) || frame->HasAccelerator(VK_TAB, true, shift, alt);
+  }
+
+  HWND frame_;
+};
+
+}  // namespace
+
 bool CMDIFrameWnd::CreateFrameWidget(CREATESTRUCT& cs, CWnd* parent) {
   if (!CFrameWnd::CreateFrameWidget(cs, parent)) return false;
-  mdiArea_ = new QMdiArea;
+  mdiArea_ = new QmMdiArea(GetSafeHwnd());
   mdiArea_->setObjectName("MDIClient");
   GetMainWindow()->setCentralWidget(mdiArea_);
   const HWND self = GetSafeHwnd();

@@ -106,6 +106,8 @@ class CFrameWnd : public CWidgetWnd {
   // The frame's keys: a key down that the table has becomes its command, before the
   // window with the focus sees it (a child frame's table first, then the main frame's).
   BOOL LoadAccelTable(UINT id);
+  // Whether the frame's accelerator table binds the key with these modifiers.
+  bool HasAccelerator(UINT key, bool ctrl, bool shift, bool alt) const;
   BOOL PreTranslateMessage(MSG* msg) override;
   HMENU m_hMenuDefault = nullptr;
 
