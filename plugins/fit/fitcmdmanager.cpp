@@ -1,0 +1,116 @@
+#include "plugins/fit/fitcmdmanager.h"
+
+#include <cstdio>
+
+#include "entities/dynentity.h"
+#include "entities/entity.h"
+#include "entities/notch.h"
+#include "model/docbase.h"
+#include "model/epattern.h"
+#include "model/task.h"
+#include "model/viewbase.h"
+#include "platform/qt/frame.h"
+#include "platform/settings.h"
+#include "platform/winapp.h"
+#include "plugins/fit/fitframe.h"
+#include "plugins/fit/fitids.h"
+#include "plugins/fit/fitselecttool.h"
+#include "plugins/fit/fitview.h"
+#include "plugins/fit/tpeditmultiple.h"
+
+using namespace fitid;
+
+IMPLEMENT_DYNCREATE(FitCommandManager, CPCommandManager)
+
+BEGIN_MESSAGE_MAP(FitCommandManager, CPCommandManager)
+  ON_COMMAND(ID_EDIT_MULTIPLE_PATTERNS, OnEditMultiple)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_MULTIPLE_PATTERNS, OnUpdateAlways)
+  ON_COMMAND(ID_COPY_NOTCHES, OnCopyNotches)
+  ON_UPDATE_COMMAND_UI(ID_COPY_NOTCHES, OnUpdateCopyNotches)
+END_MESSAGE_MAP()
+
+FitCommandManager::FitCommandManager() {
+  m_bShowIncDlg = GetProfileInt("User", "show inc move dlg", 1);
+  const CString inc = GetProfileString("User", "inc move", "1.0,1.0");
+  double x = 1.0, y = 1.0;
+  if (std::sscanf(inc.c_str(), "%lg, %lg", &x, &y) == 2) m_Increment = point2d(x, y);
+}
+
+CMultiDocTemplate*& FitCommandManager::Template() {
+  static CMultiDocTemplate* tmpl = nullptr;
+  return tmpl;
+}
+
+const CRuntimeClass* FitCommandManager::GetDefaultToolClass() {
+  const bool fit = m_pContext && m_pContext->m_pContainer && m_pContext->m_pContainer->m_nMode == MODE_FIT;
+  return fit ? RUNTIME_CLASS(FitSelectTool) : nullptr;
+}
+
+CProjectView* FitCommandManager::ActiveView() const { return m_pContext ? m_pContext->m_pView : nullptr; }
+
+FitView* FitCommandManager::ActiveFitView() const { return dynamic_cast<FitView*>(ActiveView()); }
+
+void FitCommandManager::OnUpdateAlways(CCmdUI* ui) { ui->Enable(TRUE); }
+
+void FitCommandManager::OnEditMultiple() { OpenFitEditor(); }
+
+bool FitCommandManager::OpenFitEditor() {
+  CProjectView* marker = ActiveView();
+  CMultiDocTemplate* tmpl = Template();
+  auto* doc = marker ? dynamic_cast<CKestromDocBase*>(marker->GetDocument()) : nullptr;
+  if (!marker || !doc || !tmpl || !marker->m_pProject) return false;
+  BOOL maximised = FALSE;
+  if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd())) main->MDIGetActive(&maximised);
+
+  CPoint at = marker->m_CurPt;
+  auto* task = new TPEditMultiple(&marker->m_pProject->m_Patterns, &doc->m_PatternList2, doc);
+  marker->m_TaskManager.BeginTask(task, at);
+  if (!marker->m_TaskManager.Confirm()) {
+    marker->m_TaskManager.CancelTask();
+    return false;
+  }
+  doc->m_nFlags = 1;
+
+  CWnd* otherFrame = marker->GetViewWnd() ? marker->GetViewWnd()->GetParentFrame() : nullptr;
+  CWnd* frame = tmpl->CreateNewFrame(doc, otherFrame);
+  if (!frame) {
+    doc->m_nFlags = 0;
+    marker->m_TaskManager.CancelTask();
+    return false;
+  }
+  marker->SetDoMax(maximised != 0);
+  if (auto* child = dynamic_cast<KRChildFrame*>(frame)) child->m_nMode = FRAME_KIND_FIT;
+  tmpl->InitialUpdateFrame(frame, doc, TRUE);
+
+  FitView* view = nullptr;
+  for (POSITION pos = doc->GetFirstViewPosition(); pos && !view;) view = dynamic_cast<FitView*>(doc->GetNextView(pos));
+  if (view) {
+    for (POSITION pos = doc->m_PatternList2.GetHeadPosition(); pos;)
+      view->Patterns().AddTail(doc->m_PatternList2.GetNextPattern(pos));
+    view->m_pEditRecords = doc->m_pEditRecords;
+    view->OnZoomAll();
+  }
+  for (POSITION pos = doc->GetFirstViewPosition(); pos;)
+    if (auto* pv = dynamic_cast<CProjectView*>(doc->GetNextView(pos))) pv->PreEditPat(WM_FIT_OPENED);
+  return true;
+}
+
+void FitCommandManager::OnUpdateCopyNotches(CCmdUI* ui) {
+  FitView* view = ActiveFitView();
+  ui->Enable(view && view->m_pCurEntity && !view->m_pCurEntity->GetDynEntList().IsEmpty());
+}
+
+void FitCommandManager::OnCopyNotches() {
+  FitView* view = ActiveFitView();
+  NotchClip.m_dOffset = 0.0;
+  if (!view || !view->m_pCurEntity) return;
+  entity* e = view->m_pCurEntity;
+  CDynamicEntityList& attached = e->GetDynEntList();
+  if (attached.IsEmpty()) return;
+  delete NotchClip.m_pList;
+  NotchClip.m_pList = new CDynamicEntityList;
+  for (POSITION pos = attached.GetHeadPosition(); pos;)
+    if (auto* notch = dynamic_cast<ENotch*>(static_cast<CDynamicEntity*>(attached.GetNext(pos))))
+      NotchClip.m_pList->AddTail(notch->Clone(e));
+  NotchClip.m_dLength = e->GetLength();
+}

@@ -1,0 +1,40 @@
+// The fit library's command manager: opens the fit editor on the marker's selected
+// patterns (command 32859, sent by the marker when several patterns are to be edited)
+// and serves the commands of the fit view's tool bar and notch menu while the fit view
+// is the active project view.
+#pragma once
+
+#include "geometry/point2d.h"
+#include "model/cmdmanager.h"
+
+class CMultiDocTemplate;
+class CProjectView;
+class FitView;
+
+class FitCommandManager : public CPCommandManager {
+  DECLARE_DYNCREATE(FitCommandManager)
+  DECLARE_MESSAGE_MAP()
+ public:
+  FitCommandManager();
+
+  const CRuntimeClass* GetDefaultToolClass() override;
+
+  // The template the open command makes the fit window from (the library's).
+  static CMultiDocTemplate*& Template();
+
+  // Opens the fit editor from the active marker view; true when the window opened.
+  bool OpenFitEditor();
+
+  int m_bShowIncDlg = 1;
+  point2d m_Increment{1.0, 1.0};
+
+ protected:
+  void OnEditMultiple();
+  void OnUpdateAlways(CCmdUI* ui);
+  void OnCopyNotches();
+  void OnUpdateCopyNotches(CCmdUI* ui);
+
+ private:
+  CProjectView* ActiveView() const;
+  FitView* ActiveFitView() const;
+};
