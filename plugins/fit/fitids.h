@@ -3,6 +3,7 @@
 // handles.
 #pragma once
 
+#include "platform/document.h"
 #include "platform/types.h"
 
 namespace fitid {
@@ -45,7 +46,6 @@ constexpr UINT ID_NOTCH_PROPERTIES = 40010;
 constexpr UINT ID_DELETE_NOTCH = 40011;
 constexpr UINT ID_EDIT_UNDO = 57643;
 constexpr UINT ID_EDIT_REDO = 57644;
-constexpr UINT ID_FILE_PRINT = 57607;
 constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
 constexpr UINT ID_FILE_PRINT_SETUP = 57606;
 constexpr UINT ID_VIEW_STATUS_BAR = 59393;

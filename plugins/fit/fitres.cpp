@@ -120,10 +120,16 @@ struct FitUi {
 
 const FitUi fitUi;
 
-// The prompts of the fit window's buttons: status line, then tool tip.
+// The prompts of the fit window's buttons: status line, then tool tip. Where the
+// program has its own for a shared command, the program's is shown.
 const CStringModule fitStrings(
     "TvcFitDll",
-    {{ID_HOME_PATTERNS, "Move Seleced Patterns to Home Position\nHome Patterns"},
+    {{ID_FILE_PRINT, "Print the fit view\nPrint"},
+     {ID_ZOOM_ALL, "Show all the patterns\nZoom All"},
+     {ID_EDIT_UNDO, "Undo the last change\nUndo"},
+     {ID_EDIT_REDO, "Redo the change last undone\nRedo"},
+     {ID_TOOL_MEASURE, "Drag to measure a distance and its angle\nMeasure"},
+     {ID_HOME_PATTERNS, "Move Seleced Patterns to Home Position\nHome Patterns"},
      {ID_LENGTHEN_INC, "Lengthen Patterns Incrementally\nLengthen Incremental"},
      {ID_TEXT_LABEL, "Create text label\nText Label"},
      {ID_SAVE_AS_PATTERN, "Save the whole view as one new pattern\nSave as a Pattern"},
