@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "entities/eline.h"
+#include "geometry/colordc.h"
+#include "geometry/tfm2d.h"
+#include "platform/recorddc.h"
 #include "entities/entitylist.h"
 #include "model/docbase.h"
 #include "model/epattern.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
+#include "plugins/fit/fitpattern.h"
 
 namespace fittest {
 
@@ -86,6 +90,36 @@ class FitTest : public ::testing::Test {
   }
   std::shared_ptr<MemorySettings> settings;
   platform::ScriptedMessageBoxes boxes;
+};
+
+// A drawing context of 100 device units an inch, y up, origin (0, 0), drawing into a
+// recorder, for the tasks that draw as they go.
+class DrawingTest : public FitTest {
+ protected:
+  static constexpr double kScale = 100.0;
+  void SetUp() override {
+    FitTest::SetUp();
+    tfm = tfm2d(0.0, 0.0, 0.0, kScale, -kScale);
+    tfm.InvTfm();
+    dc = std::make_unique<ColorDC>(&tfm);
+    dc->PrepDC(nullptr, nullptr, &rec, false);
+  }
+  void TearDown() override {
+    dc->FinishDC(nullptr);
+    dc.reset();
+    list.DestroyAll();
+    FitTest::TearDown();
+  }
+  CPoint Dev(const point2d& p) const { return tfm.P2P(p); }
+  FitPattern* Add(FitPattern* p) {
+    list.AddTail(p);
+    return p;
+  }
+
+  tfm2d tfm;
+  CRecordDC rec;
+  std::unique_ptr<ColorDC> dc;
+  PatternList list;
 };
 
 }  // namespace fittest
