@@ -102,11 +102,13 @@ void FitCommandManager::OnUpdateCopyNotches(CCmdUI* ui) {
 
 void FitCommandManager::OnCopyNotches() {
   FitView* view = ActiveFitView();
+  CopyNotches(view ? view->m_pCurEntity : nullptr);
+}
+
+void FitCommandManager::CopyNotches(entity* e) {
   NotchClip.m_dOffset = 0.0;
-  if (!view || !view->m_pCurEntity) return;
-  entity* e = view->m_pCurEntity;
+  if (!e || e->GetDynEntList().IsEmpty()) return;
   CDynamicEntityList& attached = e->GetDynEntList();
-  if (attached.IsEmpty()) return;
   delete NotchClip.m_pList;
   NotchClip.m_pList = new CDynamicEntityList;
   for (POSITION pos = attached.GetHeadPosition(); pos;)

@@ -8,6 +8,7 @@
 #include "model/cmdmanager.h"
 
 class CMultiDocTemplate;
+class entity;
 class CProjectView;
 class FitView;
 
@@ -24,6 +25,10 @@ class FitCommandManager : public CPCommandManager {
 
   // Opens the fit editor from the active marker view; true when the window opened.
   bool OpenFitEditor();
+  // The element's notches into the notch clipboard, measured from its start, its
+  // length as the clipboard's; the offset starts again at 0. Nothing changes but the
+  // offset when the element carries nothing.
+  static void CopyNotches(entity* element);
 
   int m_bShowIncDlg = 1;
   point2d m_Increment{1.0, 1.0};

@@ -223,6 +223,8 @@ void FitView::ZoomClick(int in, CPoint point) {
 
 void FitView::RefreshRulers() {}
 
+void FitView::ReplaceRulerElement(entity* /*from*/, entity* /*to*/) {}
+
 void FitView::ApplyShowSeams() {
   for (POSITION pos = Patterns().GetHeadPosition(); pos;)
     if (EPattern* p = Patterns().GetNextPattern(pos)) p->SetShowSeam(m_bShowSeams);

@@ -62,6 +62,8 @@ class FitView : public CProjectView {
   void RecomputeSelectedLength();
   // Refreshes the open notch rulers (after a change of their elements or the zoom).
   void RefreshRulers();
+  // Rulers that showed an element replaced by a task show its replacement.
+  void ReplaceRulerElement(entity* from, entity* to);
 
   bool m_bShowSeams = true;
   bool m_bAccepted = false;
