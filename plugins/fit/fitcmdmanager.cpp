@@ -16,6 +16,11 @@
 #include "plugins/fit/fitids.h"
 #include "plugins/fit/fitselecttool.h"
 #include "plugins/fit/fitview.h"
+#include "plugins/fit/tenotchcreate.h"
+#include "plugins/fit/tenotchdelete.h"
+#include "plugins/fit/tenotchpaste.h"
+#include "plugins/fit/tenotchprops.h"
+#include "plugins/fit/tenotchreverse.h"
 #include "plugins/fit/tpeditmultiple.h"
 
 using namespace fitid;
@@ -27,6 +32,16 @@ BEGIN_MESSAGE_MAP(FitCommandManager, CPCommandManager)
   ON_UPDATE_COMMAND_UI(ID_EDIT_MULTIPLE_PATTERNS, OnUpdateAlways)
   ON_COMMAND(ID_COPY_NOTCHES, OnCopyNotches)
   ON_UPDATE_COMMAND_UI(ID_COPY_NOTCHES, OnUpdateCopyNotches)
+  ON_COMMAND(ID_ADD_NOTCH, OnAddNotch)
+  ON_UPDATE_COMMAND_UI(ID_ADD_NOTCH, OnUpdateAddNotch)
+  ON_COMMAND(ID_DELETE_NOTCH, OnDeleteNotch)
+  ON_UPDATE_COMMAND_UI(ID_DELETE_NOTCH, OnUpdateDeleteNotch)
+  ON_COMMAND(ID_PASTE_NOTCHES, OnPasteNotches)
+  ON_UPDATE_COMMAND_UI(ID_PASTE_NOTCHES, OnUpdatePasteNotches)
+  ON_COMMAND(ID_REVERSE_NOTCHES, OnReverseNotches)
+  ON_UPDATE_COMMAND_UI(ID_REVERSE_NOTCHES, OnUpdateCopyNotches)
+  ON_COMMAND(ID_NOTCH_PROPERTIES, OnNotchProperties)
+  ON_UPDATE_COMMAND_UI(ID_NOTCH_PROPERTIES, OnUpdateNotchProperties)
 END_MESSAGE_MAP()
 
 FitCommandManager::FitCommandManager() {
@@ -115,4 +130,56 @@ void FitCommandManager::CopyNotches(entity* e) {
     if (auto* notch = dynamic_cast<ENotch*>(static_cast<CDynamicEntity*>(attached.GetNext(pos))))
       NotchClip.m_pList->AddTail(notch->Clone(e));
   NotchClip.m_dLength = e->GetLength();
+}
+
+void FitCommandManager::RunInFitView(FitView& view, CTask* task) {
+  view.PreEvents(nullptr);
+  CPoint at = view.m_CurPt;
+  view.m_TaskManager.SingleStepTask(task, at);
+  view.PostEvents();
+}
+
+void FitCommandManager::OnUpdateAddNotch(CCmdUI* ui) {
+  FitView* view = ActiveFitView();
+  ui->Enable(view && view->m_pCurPattern && view->m_pCurEntity);
+}
+
+void FitCommandManager::OnAddNotch() {
+  if (FitView* view = ActiveFitView()) RunInFitView(*view, new TENotchCreate(&view->m_DC, view));
+}
+
+void FitCommandManager::OnUpdateDeleteNotch(CCmdUI* ui) {
+  FitView* view = ActiveFitView();
+  ui->Enable(view && !view->m_Rulers.empty() && view->m_pCurNotch);
+}
+
+void FitCommandManager::OnDeleteNotch() {
+  if (FitView* view = ActiveFitView()) RunInFitView(*view, new TENotchDelete(&view->m_DC, view));
+}
+
+void FitCommandManager::OnUpdatePasteNotches(CCmdUI* ui) { ui->Enable(NotchClip.m_pList && !NotchClip.m_pList->IsEmpty()); }
+
+void FitCommandManager::OnPasteNotches() {
+  FitView* view = ActiveFitView();
+  if (!view) return;
+  RunInFitView(*view, new TENotchPaste(&view->m_DC, view, view->m_pCurPattern, view->m_pCurEntity));
+  view->m_bRulerChain = true;
+}
+
+void FitCommandManager::OnReverseNotches() {
+  FitView* view = ActiveFitView();
+  if (!view) return;
+  RunInFitView(*view, new TENotchReverse(&view->m_DC, view->m_pCurEntity));
+  view->m_bRulerChain = true;
+}
+
+void FitCommandManager::OnUpdateNotchProperties(CCmdUI* ui) {
+  FitView* view = ActiveFitView();
+  ui->Enable(view && view->m_pCurEntity);
+}
+
+void FitCommandManager::OnNotchProperties() {
+  FitView* view = ActiveFitView();
+  if (!view) return;
+  RunInFitView(*view, new TENotchProps(&view->m_DC, view, view->m_pCurPattern, view->m_pCurEntity, view->m_pCurNotch));
 }

@@ -10,6 +10,7 @@
 class CMultiDocTemplate;
 class entity;
 class CProjectView;
+class CTask;
 class FitView;
 
 class FitCommandManager : public CPCommandManager {
@@ -38,8 +39,20 @@ class FitCommandManager : public CPCommandManager {
   void OnUpdateAlways(CCmdUI* ui);
   void OnCopyNotches();
   void OnUpdateCopyNotches(CCmdUI* ui);
+  void OnAddNotch();
+  void OnUpdateAddNotch(CCmdUI* ui);
+  void OnDeleteNotch();
+  void OnUpdateDeleteNotch(CCmdUI* ui);
+  void OnPasteNotches();
+  void OnUpdatePasteNotches(CCmdUI* ui);
+  void OnReverseNotches();
+  void OnNotchProperties();
+  void OnUpdateNotchProperties(CCmdUI* ui);
 
  private:
   CProjectView* ActiveView() const;
   FitView* ActiveFitView() const;
+  // Runs the task in one step in the fit view's task manager at its last mouse point,
+  // then refreshes the rulers and redraws.
+  void RunInFitView(FitView& view, CTask* task);
 };

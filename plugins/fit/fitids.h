@@ -13,6 +13,7 @@ constexpr UINT IDR_FIT_TOOLBAR = 331;      // tool bar and its picture
 constexpr UINT IDD_SAVE_VIEW = 1011;       // "Save View as a Pattern"
 constexpr UINT IDD_FIT_LABEL = 1008;       // the label dialog
 constexpr UINT IDR_TEXT_POPUP = 1010;      // the text tool's pop-ups
+constexpr UINT IDR_NOTCH_MENU = 148;       // "Notches", opened on a seam or a ruler
 constexpr UINT IDC_CORNER = 1002;          // over a corner or handle of a selected pattern
 constexpr UINT IDC_TEXT_TOOL = 2168;
 

@@ -34,6 +34,16 @@ MenuRes TextPopups() {
                   MenuPopup("pat no text", {MenuCommand("Add Text", ID_ADD_TEXT), MenuCommand("Cancel", 32785)})}};
 }
 
+MenuRes NotchMenu() {
+  return MenuRes{{MenuPopup("Notches", {MenuCommand("&Undo", ID_EDIT_UNDO), MenuCommand("&Redo", ID_EDIT_REDO),
+                                        MenuSeparator(), MenuCommand("&Add Notch", ID_ADD_NOTCH),
+                                        MenuCommand("&Delete Notch", ID_DELETE_NOTCH),
+                                        MenuCommand("&Copy Notches", ID_COPY_NOTCHES),
+                                        MenuCommand("&Paste Notches", ID_PASTE_NOTCHES),
+                                        MenuCommand("Rever&se Notches", ID_REVERSE_NOTCHES),
+                                        MenuCommand("P&roperties...", ID_NOTCH_PROPERTIES)})}};
+}
+
 // A 16 by 15 button picture: a frame with a glyph of a few strokes.
 std::vector<std::string> Glyph(std::initializer_list<const char*> rows) {
   std::vector<std::string> out(15, std::string(16, '.'));
@@ -98,7 +108,7 @@ std::vector<std::string> Picture(UINT id) {
 struct FitUi {
   CUiResourceModule module{"TvcFitDll"};
   FitUi() {
-    module.AddMenu(IDR_FIT_FRAME, FitMenu()).AddMenu(IDR_TEXT_POPUP, TextPopups());
+    module.AddMenu(IDR_FIT_FRAME, FitMenu()).AddMenu(IDR_TEXT_POPUP, TextPopups()).AddMenu(IDR_NOTCH_MENU, NotchMenu());
     const std::vector<UINT> buttons = {ID_TOOL_MOVE, ID_FILE_PRINT, ID_SAVE_AS_PATTERN, 0, ID_ZOOM_ALL,
                                        ID_TOOL_ZOOM, ID_TOOL_PAN, 0, ID_EDIT_UNDO, ID_EDIT_REDO, 0,
                                        ID_EDIT_PATTERN, ID_SHOW_SEAMS, ID_HOME_PATTERNS, ID_LENGTHEN_INC,
