@@ -64,6 +64,13 @@ entity* FitPattern::HandleHitTest(CPoint& point, tfm2d& tfm, int& code) {
   return e;
 }
 
+entity* FitPattern::ElementAt(CPoint point, tfm2d& tfm) {
+  tfm.ImposeOrigin(m_Rotation, m_Position);
+  entity* e = m_EntList.MouseDown(point, tfm);
+  tfm.DisposeOrigin();
+  return e;
+}
+
 entity* FitPattern::Select(ColorDC& dc, CPoint& point) {
   tfm2d* tfm = dc.GetTfm();
   if (!tfm) return nullptr;

@@ -27,6 +27,8 @@ class FitPattern : public EPattern {
   // is selected (alone, unless it was selected already).
   entity* Select(ColorDC& dc, CPoint& point) override;
   void SelToggle(ColorDC& dc, bool select, CView* view) override;
+  // The element under the device point, in the pattern's frame, or null.
+  entity* ElementAt(CPoint point, tfm2d& tfm);
   void Show(ColorDC& dc, bool showHandles) override;
 
   // The leading run of perimeter elements, in list order.

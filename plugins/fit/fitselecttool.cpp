@@ -7,7 +7,10 @@
 #include "entities/earc.h"
 #include "plugins/fit/fitpattern.h"
 #include "plugins/fit/fitview.h"
+#include "plugins/fit/fitlabelpattern.h"
+#include "plugins/fit/notchruler.h"
 #include "plugins/fit/tpfitmove.h"
+#include "plugins/fit/tpfitsnaprotate.h"
 
 IMPLEMENT_DYNCREATE(FitSelectTool, CPTool)
 
@@ -118,17 +121,91 @@ void FitSelectTool::OnLButtonUp(UINT flags, CPoint point, CProjectView* view) {
   CPTool::OnLButtonUp(flags, point, view);
 }
 
-void FitSelectTool::OnLButtonDblClk(UINT /*flags*/, CPoint /*point*/, CProjectView* /*view*/) {}
+void FitSelectTool::OnLButtonDblClk(UINT /*flags*/, CPoint point, CProjectView* pv) {
+  auto* view = dynamic_cast<FitView*>(pv);
+  if (!view || !view->m_pProject || view->GetHost().HasCapture() || view->m_DC.IsDCValid()) return;
+  view->PreEvents(&point);
+  for (POSITION pos = view->Patterns().GetHeadPosition(); pos;)
+    if (EPattern* p = view->Patterns().GetNextPattern(pos)) p->Deselect(view->m_DC);
+  auto* hit = dynamic_cast<FitPattern*>(view->m_pProject->MouseDown(view->m_CurPt, *view->m_pTfm));
+  entity* element = hit && !dynamic_cast<CFitLabelPattern*>(hit) ? hit->ElementAt(view->m_CurPt, *view->m_pTfm) : nullptr;
+  if (element) {
+    view->m_pCurPattern = nullptr;
+    if (CNotchRulerDlg* open = notchruler::Find(*view, element)) {
+      open->Raise();
+    } else {
+      view->m_Rulers.push_back(new CNotchRulerDlg(hit, element, point, view));
+    }
+  } else {
+    view->m_pCurPattern = hit;
+    view->m_pCurEntity = nullptr;
+  }
+  view->PostEvents();
+}
 
 bool FitSelectTool::OnMouseMove(UINT flags, CPoint point, CProjectView* pv) {
   auto* view = dynamic_cast<FitView*>(pv);
-  if (view && !(m_nState != STATE_IDLE && view->m_TaskManager.IsInTask()) && (!m_bRightHeld || m_bRotStarted))
+  if (!view) return CPTool::OnMouseMove(flags, point, pv);
+  CTaskManager& tm = view->m_TaskManager;
+  if (m_nState != STATE_IDLE && tm.IsInTask()) return CPTool::OnMouseMove(flags, point, pv);
+  if (!m_bRightHeld || m_bRotStarted) {
     FindHot(*view, point);
+  } else {
+    // A right drag on a selected pattern turns the selection freely.
+    m_bRotStarted = true;
+    view->PreEvents(&point);
+    CViewHost::ClipCursor(nullptr);
+    EPattern* under = view->m_pProject ? view->m_pProject->MouseDown(view->m_CurPt, *view->m_pTfm) : nullptr;
+    if (under && under->IsSelected()) {
+      CPoint at = view->m_CurPt;
+      tm.SetStartDelay(0);
+      tm.BeginTask(new TPRotate(&view->m_DC, &view->Patterns(), flags & (MK_SHIFT | MK_CONTROL), &view->m_Background),
+                   at);
+      tm.Confirm();
+      view->m_nTaskID = tm.GetTaskID();
+      m_nState = STATE_ROTATING;
+    } else {
+      view->PostEvents();
+    }
+  }
   return CPTool::OnMouseMove(flags, point, pv);
 }
 
-bool FitSelectTool::OnRButtonDown(UINT flags, CPoint point, CProjectView* view) {
-  if (CPTool::OnRButtonDown(flags, point, view)) return true;
+bool FitSelectTool::OnRButtonDown(UINT flags, CPoint point, CProjectView* pv) {
+  auto* view = dynamic_cast<FitView*>(pv);
+  if (!view || !view->m_pProject) return CPTool::OnRButtonDown(flags, point, pv);
+  CTaskManager& tm = view->m_TaskManager;
+  if ((m_nState == STATE_MOVING || m_nState == STATE_TOOL_TASK) && tm.IsInTask()) {
+    if (m_nState == STATE_MOVING) tm.ShiftGears(false);
+    return true;
+  }
+  if (m_bHot && m_pHotCorner) {
+    view->PreEvents(&point);
+    CPoint at = view->m_CurPt;
+    tm.SetStartDelay(0);
+    tm.BeginTask(new TPFitSnapRotate(&view->m_DC, &view->Patterns(), m_pHotPattern, m_pHotCorner,
+                                     flags & MK_CONTROL ? PATTASK_MODE_SLOW : 0, &view->m_Background),
+                 at);
+    tm.Confirm();
+    view->m_nTaskID = tm.GetTaskID();
+    m_nState = STATE_SNAP_ROTATING;
+    m_bRightHeld = true;
+    return false;
+  }
+  view->PreEvents(&point);
+  auto* hit = dynamic_cast<FitPattern*>(view->m_pProject->MouseDown(view->m_CurPt, *view->m_pTfm));
+  entity* element = hit ? hit->ElementAt(view->m_CurPt, *view->m_pTfm) : nullptr;
+  view->PostEvents();
+  if (element && element->IsSelected()) {
+    view->m_pCurPattern = hit;
+    view->m_pCurEntity = element;
+    view->m_pCurNotch = nullptr;
+    view->m_bRulerChain = false;
+    CViewHost& host = view->GetHost();
+    host.TrackPopupMenu(fitid::IDR_NOTCH_MENU, host.ClientToScreen(point), false);
+    return true;
+  }
+  if (CPTool::OnRButtonDown(flags, point, pv)) return true;
   m_bRightHeld = true;
   return false;
 }
@@ -139,6 +216,11 @@ void FitSelectTool::OnRButtonUp(UINT /*flags*/, CPoint /*point*/, CProjectView* 
     view->m_TaskManager.ShiftGears(true);
     m_bRotStarted = false;
     return;
+  }
+  if (m_nState == STATE_SNAP_ROTATING || m_nState == STATE_ROTATING) {
+    if (view->m_TaskManager.IsInTask()) view->m_TaskManager.EndTask();
+    view->PostEvents();
+    m_nState = STATE_IDLE;
   }
   m_bRotStarted = false;
 }

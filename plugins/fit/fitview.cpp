@@ -24,6 +24,7 @@
 #include "plugins/fit/fitlabelpattern.h"
 #include "plugins/fit/fitpattern.h"
 #include "plugins/fit/fitselecttool.h"
+#include "plugins/fit/notchruler.h"
 
 using namespace fitid;
 
@@ -83,6 +84,7 @@ FitView::~FitView() {
     }
   }
   list.RemoveAll();
+  notchruler::CloseAll(*this);
   m_SavedView.DestroyAll();
   CCommandManagerContainer* c = FitContainer();
   if (c && c->m_PatManagers.m_pView == this) c->UpdateAll(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -144,6 +146,8 @@ void FitView::OnActivateView(BOOL activate, CView* activated, CView* /*deactivat
 }
 
 void FitView::OnDestroy() {
+  // The rulers are children of the view's window.
+  notchruler::CloseAll(*this);
   if (m_TaskManager.IsInTask()) m_TaskManager.CancelTask();
   if (m_DC.IsDCValid()) m_DC.FinishDC(GetWnd());
 }
@@ -221,9 +225,12 @@ void FitView::ZoomClick(int in, CPoint point) {
   Redraw();
 }
 
-void FitView::RefreshRulers() {}
+void FitView::RefreshRulers() { notchruler::RefreshAll(*this); }
 
-void FitView::ReplaceRulerElement(entity* /*from*/, entity* /*to*/) {}
+void FitView::ReplaceRulerElement(entity* from, entity* to) {
+  for (CNotchRulerDlg* r : m_Rulers)
+    if (r->GetElement() == from) r->SetElement(to);
+}
 
 void FitView::ApplyShowSeams() {
   for (POSITION pos = Patterns().GetHeadPosition(); pos;)
