@@ -1,6 +1,5 @@
 #include "plugins/fit/fitcmdmanager.h"
 
-#include <cstdio>
 
 #include "entities/dynentity.h"
 #include "entities/entity.h"
@@ -9,9 +8,11 @@
 #include "model/epattern.h"
 #include "model/task.h"
 #include "model/viewbase.h"
+#include "platform/cformat.h"
 #include "platform/qt/frame.h"
 #include "platform/settings.h"
 #include "platform/winapp.h"
+#include "plugins/fit/cfittexttool.h"
 #include "plugins/fit/fitframe.h"
 #include "plugins/fit/fitids.h"
 #include "plugins/fit/fitselecttool.h"
@@ -39,6 +40,8 @@ BEGIN_MESSAGE_MAP(FitCommandManager, CPCommandManager)
   ON_COMMAND(ID_PASTE_NOTCHES, OnPasteNotches)
   ON_UPDATE_COMMAND_UI(ID_PASTE_NOTCHES, OnUpdatePasteNotches)
   ON_COMMAND(ID_REVERSE_NOTCHES, OnReverseNotches)
+  ON_COMMAND(ID_TEXT_LABEL, OnTextLabel)
+  ON_UPDATE_COMMAND_UI(ID_TEXT_LABEL, OnUpdateTextLabel)
   ON_UPDATE_COMMAND_UI(ID_REVERSE_NOTCHES, OnUpdateCopyNotches)
   ON_COMMAND(ID_NOTCH_PROPERTIES, OnNotchProperties)
   ON_UPDATE_COMMAND_UI(ID_NOTCH_PROPERTIES, OnUpdateNotchProperties)
@@ -47,8 +50,13 @@ END_MESSAGE_MAP()
 FitCommandManager::FitCommandManager() {
   m_bShowIncDlg = GetProfileInt("User", "show inc move dlg", 1);
   const CString inc = GetProfileString("User", "inc move", "1.0,1.0");
+  // "%lg, %lg" in the C locale.
+  const char* p = inc.c_str();
   double x = 1.0, y = 1.0;
-  if (std::sscanf(inc.c_str(), "%lg, %lg", &x, &y) == 2) m_Increment = point2d(x, y);
+  if (cformat::ScanFinite(p, x)) {
+    while (*p == ' ') ++p;
+    if (*p == ',' && cformat::ScanFinite(++p, y)) m_Increment = point2d(x, y);
+  }
 }
 
 CMultiDocTemplate*& FitCommandManager::Template() {
@@ -134,8 +142,7 @@ void FitCommandManager::CopyNotches(entity* e) {
 
 void FitCommandManager::RunInFitView(FitView& view, CTask* task) {
   view.PreEvents(nullptr);
-  CPoint at = view.m_CurPt;
-  view.m_TaskManager.SingleStepTask(task, at);
+  view.RunOneStep(task, view.m_CurPt);
   view.PostEvents();
 }
 
@@ -182,4 +189,20 @@ void FitCommandManager::OnNotchProperties() {
   FitView* view = ActiveFitView();
   if (!view) return;
   RunInFitView(*view, new TENotchProps(&view->m_DC, view, view->m_pCurPattern, view->m_pCurEntity, view->m_pCurNotch));
+}
+
+void FitCommandManager::OnUpdateTextLabel(CCmdUI* ui) {
+  CProjectView* view = ActiveView();
+  ui->Enable(TRUE);
+  ui->SetCheck(view && view->GetTool() && view->GetTool()->m_nID == ID_TEXT_LABEL ? 1 : 0);
+}
+
+// Not a toggle: each press makes a new text tool.
+void FitCommandManager::OnTextLabel() {
+  FitView* view = ActiveFitView();
+  if (!view) return;
+  view->SetTool(nullptr);
+  auto* tool = new CFitTextTool;
+  tool->m_nID = ID_TEXT_LABEL;
+  view->SetTool(tool);
 }

@@ -46,6 +46,8 @@ class FitCommandManager : public CPCommandManager {
   void OnPasteNotches();
   void OnUpdatePasteNotches(CCmdUI* ui);
   void OnReverseNotches();
+  void OnTextLabel();
+  void OnUpdateTextLabel(CCmdUI* ui);
   void OnNotchProperties();
   void OnUpdateNotchProperties(CCmdUI* ui);
 

@@ -123,6 +123,11 @@ struct FitUi {
     }
     module.AddToolBar(IDR_FIT_TOOLBAR, bar);
     module.AddPicture(PictureKind::bitmap, IDR_FIT_TOOLBAR, PictureRes(picture));
+    module.AddDialog(IDD_FIT_LABEL,
+                     DialogRes{"New Label",
+                               {DlgEdit(941).Style(DLG_MULTILINE).Width(280), DlgStatic("Height"),
+                                DlgEdit(943).SameRow().Width(80), DlgStatic("in", 1033).SameRow(), DlgOK(),
+                                DlgCancel()}});
     module.AddDialog(IDD_SAVE_VIEW, DialogRes{"Save View as a Pattern",
                                               {DlgStatic("Pattern Name:"), DlgEdit(941).Width(220), DlgOK(), DlgCancel()}});
   }

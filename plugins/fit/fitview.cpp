@@ -25,6 +25,11 @@
 #include "plugins/fit/fitpattern.h"
 #include "plugins/fit/fitselecttool.h"
 #include "plugins/fit/notchruler.h"
+#include "plugins/fit/tefitnewtext.h"
+#include "plugins/fit/tetextdelete.h"
+#include "plugins/fit/tplabeldelete.h"
+#include "plugins/fit/tplabeledit.h"
+#include "plugins/fit/tplabelinsert.h"
 
 using namespace fitid;
 
@@ -47,6 +52,11 @@ BEGIN_MESSAGE_MAP(FitView, CProjectView)
   ON_UPDATE_COMMAND_UI(ID_ZOOM_ALL, OnUpdateAlwaysEnabled)
   ON_COMMAND(ID_SAVE_AS_PATTERN, OnSaveAsPattern)
   ON_UPDATE_COMMAND_UI(ID_SAVE_AS_PATTERN, OnUpdateAlwaysEnabled)
+  ON_COMMAND(ID_NEW_LABEL, OnNewLabel)
+  ON_COMMAND(ID_EDIT_LABEL, OnEditLabel)
+  ON_COMMAND(ID_DELETE_LABEL, OnDeleteLabel)
+  ON_COMMAND(ID_ADD_TEXT, OnAddText)
+  ON_COMMAND(ID_DELETE_TEXT, OnDeleteText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -67,7 +77,6 @@ FitView::FitView() : CProjectView(new tfm2d), m_pOwnProject(new CProject) {
   m_bFitView = true;
   m_nConfirmCancel = GetProfileInt("User", "confirm cancel", 1);
   m_DC.SetDashedRndTrp(0);
-  m_TaskManager.SetStartDelay(FitSelectTool::START_DELAY);
 }
 
 FitView::~FitView() {
@@ -459,4 +468,39 @@ void FitView::OnCancel() {
   m_SavedView.DestroyAll();
   m_bAccepted = false;
   CloseFrame();
+}
+
+// The text tool's pop-up commands
+
+void FitView::RunOneStep(CTask* task, CPoint at) {
+  m_TaskManager.SetStartDelay(0);
+  m_TaskManager.SingleStepTask(task, at);
+}
+
+void FitView::RunAtMenuPoint(CTask* task) {
+  PreEvents(nullptr);
+  RunOneStep(task, m_MenuPoint - m_DC.GetOrigin());
+  PostEvents();
+}
+
+void FitView::OnNewLabel() { RunAtMenuPoint(new TPLabelInsert(&m_DC, this)); }
+
+void FitView::OnEditLabel() {
+  if (auto* label = dynamic_cast<CFitLabelPattern*>(m_pCurPattern)) RunAtMenuPoint(new TPLabelEdit(&m_DC, this, label));
+}
+
+void FitView::OnDeleteLabel() {
+  if (auto* label = dynamic_cast<CFitLabelPattern*>(m_pCurPattern)) RunAtMenuPoint(new TPLabelDelete(&m_DC, this, label));
+}
+
+void FitView::OnAddText() {
+  if (!m_pCurPattern) return;
+  PreEvents(nullptr);
+  RunOneStep(new TEFitNewText(&m_DC, this, m_pCurPattern), m_MenuPoint);
+  PostEvents();
+}
+
+void FitView::OnDeleteText() {
+  if (!m_pCurPattern) return;
+  RunAtMenuPoint(new TETextDelete(&m_DC, this, m_pCurPattern, m_pCurPattern->GetCurEnt(), true));
 }

@@ -15,6 +15,7 @@ class CKestromDocBase;
 class CKRStatusBar;
 class CNotchRulerDlg;
 class entity;
+class CTask;
 class ENotch;
 
 class FitView : public CProjectView {
@@ -51,6 +52,9 @@ class FitView : public CProjectView {
   void OnRButtonDown(UINT flags, CPoint point) override;
   void OnLButtonUp(UINT flags, CPoint point) override;
   void OnMouseMove(UINT flags, CPoint point) override;
+
+  // A task of one step at the point (no start delay: it is a command, not a drag).
+  void RunOneStep(CTask* task, CPoint at);
 
   // Done and Cancel; also reached by the frame's close box (Cancel).
   void OnDone();
@@ -92,9 +96,16 @@ class FitView : public CProjectView {
   void OnUpdateConfirmCancel(CCmdUI* ui);
   void OnUpdateAlwaysEnabled(CCmdUI* ui);
   void OnSaveAsPattern();
+  void OnNewLabel();
+  void OnEditLabel();
+  void OnDeleteLabel();
+  void OnAddText();
+  void OnDeleteText();
 
  private:
   void HandContextToManagers();
+  // A label or text task in one step at the text tool's menu point.
+  void RunAtMenuPoint(CTask* task);
   void StepHistory(bool redo);
   // Dialog 1011 and the new pattern made of every pattern of the view; false on Cancel.
   bool SaveViewAsPattern();

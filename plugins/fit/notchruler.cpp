@@ -13,6 +13,7 @@
 #include "entities/notch.h"
 #include "geometry/tfm2d.h"
 #include "model/epattern.h"
+#include "platform/cformat.h"
 #include "platform/qt/widgetwnd.h"
 #include "platform/vkeys.h"
 #include "plugins/fit/fitids.h"
@@ -50,10 +51,9 @@ void RulerWidget::paintEvent(QPaintEvent*) {
   p.setPen(QPen(active ? palette().highlight().color() : palette().mid().color(), 2));
   p.drawRect(1, 1, w - 2, height() - 2);
   p.setPen(palette().windowText().color());
-  char text[48];
-  std::snprintf(text, sizeof text, "%.3f%s", ruler_.Length(), ruler_.IsReversed() ? " (reversed)" : "");
+  const std::string text = cformat::Format("%.3f%s", ruler_.Length(), ruler_.IsReversed() ? " (reversed)" : "");
   p.drawText(QRect(6, 2, w - CNotchRulerDlg::CLOSE_BOX - 10, CNotchRulerDlg::STRIP_TOP - 4),
-             Qt::AlignVCenter | (ruler_.IsReversed() ? Qt::AlignRight : Qt::AlignLeft), text);
+             Qt::AlignVCenter | (ruler_.IsReversed() ? Qt::AlignRight : Qt::AlignLeft), QString::fromStdString(text));
   const QRect close(w - CNotchRulerDlg::CLOSE_BOX - 4, 5, CNotchRulerDlg::CLOSE_BOX, CNotchRulerDlg::CLOSE_BOX);
   p.drawRect(close);
   p.drawLine(close.topLeft() + QPoint(3, 3), close.bottomRight() - QPoint(3, 3));
