@@ -1,6 +1,7 @@
 #include "plugins/fit/fitcmdmanager.h"
 
 
+#include "controls/transformdlgs.h"
 #include "entities/dynentity.h"
 #include "entities/entity.h"
 #include "entities/notch.h"
@@ -23,6 +24,8 @@
 #include "plugins/fit/tenotchprops.h"
 #include "plugins/fit/tenotchreverse.h"
 #include "plugins/fit/tpeditmultiple.h"
+#include "plugins/fit/tpfithome.h"
+#include "plugins/fit/tpfitlengthen.h"
 
 using namespace fitid;
 
@@ -40,6 +43,10 @@ BEGIN_MESSAGE_MAP(FitCommandManager, CPCommandManager)
   ON_COMMAND(ID_PASTE_NOTCHES, OnPasteNotches)
   ON_UPDATE_COMMAND_UI(ID_PASTE_NOTCHES, OnUpdatePasteNotches)
   ON_COMMAND(ID_REVERSE_NOTCHES, OnReverseNotches)
+  ON_COMMAND(ID_HOME_PATTERNS, OnHomePatterns)
+  ON_COMMAND(ID_LENGTHEN_INC, OnLengthenInc)
+  ON_UPDATE_COMMAND_UI(ID_LENGTHEN_INC, OnUpdateLengthenInc)
+  ON_UPDATE_COMMAND_UI(ID_HOME_PATTERNS, OnUpdateAlways)
   ON_COMMAND(ID_TEXT_LABEL, OnTextLabel)
   ON_UPDATE_COMMAND_UI(ID_TEXT_LABEL, OnUpdateTextLabel)
   ON_UPDATE_COMMAND_UI(ID_REVERSE_NOTCHES, OnUpdateCopyNotches)
@@ -205,4 +212,50 @@ void FitCommandManager::OnTextLabel() {
   auto* tool = new CFitTextTool;
   tool->m_nID = ID_TEXT_LABEL;
   view->SetTool(tool);
+}
+
+void FitCommandManager::OnHomePatterns() {
+  if (FitView* view = ActiveFitView()) RunInFitView(*view, new TPFitHome(&view->m_DC, view));
+}
+
+BOOL FitCommandManager::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  if (id == ID_BUTTON_PRESET && code == CN_COMMAND) {
+    if (extra && *static_cast<UINT*>(extra) == ID_LENGTHEN_INC) AskIncrement(true);
+    return FALSE;
+  }
+  return CPCommandManager::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+bool FitCommandManager::AskIncrement(bool preset) {
+  FitView* view = ActiveFitView();
+  CMoveDlg dlg(view ? view->GetViewWnd() : AfxGetMainWnd());
+  dlg.m_bShowPreset = m_bShowIncDlg;
+  dlg.m_dX = m_Increment.x;
+  dlg.m_dY = m_Increment.y;
+  dlg.m_strUnitLabel = CTaskManager::Units.AbbrUnitName();
+  if (preset) {
+    dlg.m_strTitle = "Incremental Move Preset";
+    dlg.m_strOKCaption = "&Set";
+  }
+  if (dlg.DoModal() != IDOK) return false;
+  m_bShowIncDlg = dlg.m_bShowPreset;
+  WriteProfileInt("User", "show inc move dlg", m_bShowIncDlg);
+  const point2d typed(dlg.m_dX, dlg.m_dY);
+  if (typed != m_Increment) {
+    m_Increment = typed;
+    WriteProfileString("User", "inc move", cformat::Format("%.3f,%.3f", typed.x, typed.y).c_str());
+  }
+  return true;
+}
+
+void FitCommandManager::OnUpdateLengthenInc(CCmdUI* ui) {
+  CProjectView* view = ActiveView();
+  ui->Enable(view && view->m_pCurPattern && view->m_pCurPattern->GetCurEnt());
+}
+
+void FitCommandManager::OnLengthenInc() {
+  FitView* view = ActiveFitView();
+  if (!view) return;
+  if (m_bShowIncDlg == 1 && !AskIncrement(false)) return;
+  RunInFitView(*view, new TPFitLengthenInc(&view->m_DC, view, m_Increment));
 }

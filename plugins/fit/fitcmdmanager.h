@@ -20,6 +20,9 @@ class FitCommandManager : public CPCommandManager {
   FitCommandManager();
 
   const CRuntimeClass* GetDefaultToolClass() override;
+  // The tool bar's right click (33634 with the button's id) shows Lengthen
+  // Incremental's preset and always answers unhandled, so the button never runs.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
   // The template the open command makes the fit window from (the library's).
   static CMultiDocTemplate*& Template();
@@ -46,6 +49,11 @@ class FitCommandManager : public CPCommandManager {
   void OnPasteNotches();
   void OnUpdatePasteNotches(CCmdUI* ui);
   void OnReverseNotches();
+  void OnHomePatterns();
+  void OnLengthenInc();
+  void OnUpdateLengthenInc(CCmdUI* ui);
+  // The Incremental Move dialog on the flag and the increment; false on Cancel.
+  bool AskIncrement(bool preset);
   void OnTextLabel();
   void OnUpdateTextLabel(CCmdUI* ui);
   void OnNotchProperties();

@@ -1,6 +1,8 @@
 // The fit window opened on the marker's selected patterns, closed with Done or Cancel.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "plugins/fit/tests/fitwindow.h"
 
 namespace test_fitwindow {
@@ -89,6 +91,66 @@ TEST_F(FitWindowTest, NothingQualifyingOpensNoWindowAndLeavesNoStep) {
   EXPECT_FALSE(marker->m_TaskManager.IsInTask());
   EXPECT_FALSE(marker->m_TaskManager.CanUndo());
   EXPECT_EQ(doc->m_nFlags, 0);
+}
+
+TEST_F(FitWindowTest, HomePatternsRestoresTheSourcesTurnsAndRelativePlacesAndUndoTheMovedLayout) {
+  ASSERT_TRUE(Open());
+  EPattern* copyA = view->Patterns().GetPatternAt(view->Patterns().GetHeadPosition());
+  EPattern* copyB = view->Patterns().GetPatternAt(view->Patterns().FindIndex(1));
+  copyA->SetRotation(angle(1.0));
+  copyA->Move(point2d(3, 3));
+  const point2d movedA = copyA->GetPosition();
+  Command(fitid::ID_HOME_PATTERNS);
+  EXPECT_EQ(copyA->GetRotation().rads, 0.0);
+  EXPECT_TRUE(Near(copyA->GetPosition() - copyB->GetPosition(), a->GetPosition() - b->GetPosition()));
+  EXPECT_EQ(view->m_TaskManager.GetUndoDescription(), "Home Patterns");
+  Command(fitid::ID_EDIT_UNDO);
+  EXPECT_EQ(copyA->GetRotation().rads, 1.0);
+  EXPECT_TRUE(Near(copyA->GetPosition(), movedA));
+}
+
+TEST_F(FitWindowTest, LengthenIncrementalMovesTheCurrentSeamAlongTheViewsAxes) {
+  ASSERT_TRUE(Open());
+  manager->m_bShowIncDlg = 0;
+  manager->m_Increment = point2d(1.0, 0.0);
+  for (double turn : {0.0, 1.5707963267948966}) {
+    auto* copy = dynamic_cast<FitPattern*>(view->Patterns().GetPatternAt(view->Patterns().GetHeadPosition()));
+    copy->SetRotation(angle(turn));
+    copy->SetSelected(true);
+    entity* right = copy->GetEntList().GetEntityAt(copy->GetEntList().FindIndex(1));
+    right->SetSelected(true);
+    copy->SetCurEnt(right);
+    view->m_pCurPattern = copy;
+    const point2d before = PlacedPoint(*copy, copy->GetCurEnt()->GetStartPt());
+    EXPECT_EQ(Update(fitid::ID_LENGTHEN_INC).enabled, 1);
+    Command(fitid::ID_LENGTHEN_INC);
+    EXPECT_EQ(view->m_TaskManager.GetUndoDescription(), "Lengthen Pattern");
+    const point2d after = PlacedPoint(*copy, copy->GetCurEnt()->GetStartPt());
+    EXPECT_TRUE(Near(after - before, point2d(1.0, 0.0), 1e-9)) << turn << ": " << (after - before).x << ", "
+                                                               << (after - before).y;
+    // The bottom seam stretched to meet the moved one.
+    entity* bottom = copy->GetEntList().GetHeadEntity();
+    EXPECT_TRUE(Near(PlacedPoint(*copy, bottom->GetEndPt()), after, 1e-9));
+    Command(fitid::ID_EDIT_UNDO);
+    EXPECT_TRUE(Near(PlacedPoint(*copy, copy->GetCurEnt()->GetStartPt()), before, 1e-9));
+  }
+}
+
+TEST_F(FitWindowTest, ARightClickOnLengthenShowsItsPresetAndNeverLengthens) {
+  ASSERT_TRUE(Open());
+  manager->m_bShowIncDlg = 0;
+  std::string title;
+  modals.Then([&](CWidgetWnd& d) {
+    title = d.GetWindowTextString().str();
+    d.CheckDlgButton(921, 1);
+    qt::ClickButton(d, IDOK);
+  });
+  UINT button = fitid::ID_LENGTHEN_INC;
+  EXPECT_FALSE(app.OnCmdMsg(fitid::ID_BUTTON_PRESET, CN_COMMAND, &button, nullptr));
+  EXPECT_EQ(title, "Incremental Move Preset");
+  EXPECT_EQ(manager->m_bShowIncDlg, 1);
+  EXPECT_EQ(settings->GetString("User", "show inc move dlg", ""), "1");
+  EXPECT_FALSE(view->m_TaskManager.CanUndo());
 }
 
 }  // namespace test_fitwindow
