@@ -9,6 +9,7 @@
 #include "plugins/fit/fitview.h"
 #include "plugins/fit/fitlabelpattern.h"
 #include "plugins/fit/notchruler.h"
+#include "plugins/fit/tpfitadjust.h"
 #include "plugins/fit/tpfitmove.h"
 #include "plugins/fit/tpfitsnaprotate.h"
 
@@ -64,6 +65,15 @@ bool FitSelectTool::OnLButtonDown(UINT flags, CPoint point, CProjectView* pv) {
   }
   m_nState = STATE_PRESSED;
   view->PreEvents(&point);
+  if (m_bHot && m_pHotHandle && m_pHotPattern) {
+    view->RecomputeSelectedLength();
+    tm.SetStartDelay(START_DELAY);
+    m_pHotHandle->SetHitCode(m_nHotHandle);
+    CPoint at = view->m_CurPt;
+    tm.BeginTask(new TPFitAdjust(&view->m_DC, view, m_pHotPattern, m_pHotHandle), at);
+    m_nState = STATE_TOOL_TASK;
+    return false;
+  }
   CProject& project = *view->m_pProject;
   entity* corner = nullptr;
   if (!(flags & MK_SHIFT)) {

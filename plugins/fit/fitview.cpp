@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "controls/confirmdlgs.h"
 #include "controls/framebases.h"
@@ -27,6 +28,7 @@
 #include "plugins/fit/notchruler.h"
 #include "plugins/fit/tefitnewtext.h"
 #include "plugins/fit/tetextdelete.h"
+#include "plugins/fit/tpfiteditpattern.h"
 #include "plugins/fit/tplabeldelete.h"
 #include "plugins/fit/tplabeledit.h"
 #include "plugins/fit/tplabelinsert.h"
@@ -52,6 +54,9 @@ BEGIN_MESSAGE_MAP(FitView, CProjectView)
   ON_UPDATE_COMMAND_UI(ID_ZOOM_ALL, OnUpdateAlwaysEnabled)
   ON_COMMAND(ID_SAVE_AS_PATTERN, OnSaveAsPattern)
   ON_UPDATE_COMMAND_UI(ID_SAVE_AS_PATTERN, OnUpdateAlwaysEnabled)
+  ON_COMMAND(ID_EDIT_PATTERN, OnEditPat)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_PATTERN, OnUpdateAlwaysEnabled)
+  ON_MESSAGE(WM_EDITOR_CLOSED, OnEditorClosed)
   ON_COMMAND(ID_NEW_LABEL, OnNewLabel)
   ON_COMMAND(ID_EDIT_LABEL, OnEditLabel)
   ON_COMMAND(ID_DELETE_LABEL, OnDeleteLabel)
@@ -503,4 +508,71 @@ void FitView::OnAddText() {
 void FitView::OnDeleteText() {
   if (!m_pCurPattern) return;
   RunAtMenuPoint(new TETextDelete(&m_DC, this, m_pCurPattern, m_pCurPattern->GetCurEnt(), true));
+}
+
+// The pattern editor on one working copy
+
+namespace {
+
+// The program's pattern editor template: the one whose frame is the editor's.
+CDocTemplate* EditorTemplate() {
+  CWinApp* app = AfxGetApp();
+  for (POSITION pos = app ? app->GetFirstDocTemplatePosition() : nullptr; pos;) {
+    CDocTemplate* t = app->GetNextDocTemplate(pos);
+    if (t->GetFrameClass() && std::string(t->GetFrameClass()->m_lpszClassName) == "CEditorFrame") return t;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void FitView::OnEditPat() {
+  CKestromDocBase* doc = GetDocument();
+  CDocTemplate* tmpl = EditorTemplate();
+  if (!doc || !tmpl || m_TaskManager.IsInTask()) return;
+  EPattern* current = m_pCurPattern;
+  if (current && (!current->IsClosed() || dynamic_cast<CFitLabelPattern*>(current))) current = nullptr;
+  // The arrangement below hides this frame with the marker's while the editor is open.
+  m_bFitView = false;
+  CWnd* ownFrame = GetViewWnd() ? GetViewWnd()->GetParentFrame() : nullptr;
+  CWnd* frame = tmpl->CreateNewFrame(doc, ownFrame);
+  if (!frame) {
+    m_bFitView = true;
+    return;
+  }
+  if (auto* editor = dynamic_cast<KRChildFrame*>(frame)) editor->m_nMode = current ? 2 : 0;
+  if (current) {
+    PreEvents(nullptr);
+    current->Deselect(m_DC);
+    PostEvents();
+    current->SetShowSeam(true);
+  }
+  CPoint at = m_CurPt;
+  m_TaskManager.SetStartDelay(0);
+  m_TaskManager.BeginTask(new TPFitEditPattern(this, doc, current, m_bShowSeams), at);
+  tmpl->InitialUpdateFrame(frame, doc, TRUE);
+  doc->ApplyToAllAttachedViews(current ? 1561 : 1560);
+  if (auto* main = dynamic_cast<CMainFrameBase*>(AfxGetMainWnd())) {
+    if (CMenu* menu = main->GetMenu())
+      if (CKestromAppBase* app = CKestromAppBase::Get()) app->m_DllFuncs.GetEditMenus(menu);
+    main->DeActivateSharedTools();
+    main->DrawMenuBar();
+  }
+}
+
+LRESULT FitView::OnEditorClosed(WPARAM wParam, LPARAM /*lParam*/) {
+  if (m_TaskManager.IsInTask()) {
+    if (wParam) {
+      m_TaskManager.EndTask();
+      m_pCurPattern = nullptr;
+      for (POSITION pos = Patterns().GetHeadPosition(); pos && !m_pCurPattern;)
+        if (EPattern* p = Patterns().GetNextPattern(pos); p && p->IsSelected()) m_pCurPattern = p;
+    } else {
+      m_TaskManager.CancelTask();
+    }
+  }
+  ApplyShowSeams();
+  if (CKestromDocBase* doc = GetDocument()) doc->m_nFlags = 1;
+  Redraw();
+  return 0;
 }

@@ -52,6 +52,8 @@ class FitView : public CProjectView {
   void OnRButtonDown(UINT flags, CPoint point) override;
   void OnLButtonUp(UINT flags, CPoint point) override;
   void OnMouseMove(UINT flags, CPoint point) override;
+  // Opens the pattern editor on the current working copy (or on a new pattern).
+  void OnEditPat() override;
 
   // A task of one step at the point (no start delay: it is a command, not a drag).
   void RunOneStep(CTask* task, CPoint at);
@@ -96,6 +98,7 @@ class FitView : public CProjectView {
   void OnUpdateConfirmCancel(CCmdUI* ui);
   void OnUpdateAlwaysEnabled(CCmdUI* ui);
   void OnSaveAsPattern();
+  LRESULT OnEditorClosed(WPARAM wParam, LPARAM lParam);
   void OnNewLabel();
   void OnEditLabel();
   void OnDeleteLabel();

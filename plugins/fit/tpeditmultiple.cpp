@@ -65,9 +65,9 @@ void TPEditMultiple::Begin(CPoint& /*point*/) {
 }
 
 bool TPEditMultiple::Cancel() {
-  for (EPattern* p : m_Made)
-    if (POSITION at = m_pWorking->Find(p)) m_pWorking->RemoveAt(at);
-  for (EPattern* p : m_Made) delete p;
+  // Every working copy goes, also those an Edit Pattern of the fit view put in place of
+  // ours (the copies they replaced belong to those tasks).
+  m_pWorking->DestroyAll();
   m_Made.clear();
   if (m_pDoc && m_pDoc->m_pEditRecords == &m_Records) m_pDoc->m_pEditRecords = nullptr;
   return true;

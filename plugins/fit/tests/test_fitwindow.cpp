@@ -3,6 +3,10 @@
 
 #include <string>
 
+#include "editor/editorframe.h"
+#include "editor/editorids.h"
+#include "editor/editorview.h"
+#include "entities/eline.h"
 #include "plugins/fit/tests/fitwindow.h"
 
 namespace test_fitwindow {
@@ -151,6 +155,73 @@ TEST_F(FitWindowTest, ARightClickOnLengthenShowsItsPresetAndNeverLengthens) {
   EXPECT_EQ(manager->m_bShowIncDlg, 1);
   EXPECT_EQ(settings->GetString("User", "show inc move dlg", ""), "1");
   EXPECT_FALSE(view->m_TaskManager.CanUndo());
+}
+
+}  // namespace test_fitwindow
+
+namespace test_fitwindow {
+
+// Edit Pattern hands a working copy to the pattern editor and takes the edit back.
+class FitEditPatternTest : public FitWindowTest {
+ protected:
+  void SetUp() override {
+    FitWindowTest::SetUp();
+    app.AddDocTemplate(new CMultiDocTemplate(editorid::IDR_EDITOR_FRAME, RUNTIME_CLASS(MarkerDoc),
+                                             RUNTIME_CLASS(CEditorFrame), RUNTIME_CLASS(CEditorView)));
+  }
+  CEditorFrame* EditorFrame() {
+    for (POSITION pos = doc->GetFirstViewPosition(); pos;)
+      if (auto* v = dynamic_cast<CEditorView*>(doc->GetNextView(pos)))
+        return dynamic_cast<CEditorFrame*>(v->GetViewWnd()->GetParentFrame());
+    return nullptr;
+  }
+  void CloseEditor(bool accepted) {
+    view->GetViewWnd()->SendMessage(fitid::WM_EDITOR_CLOSED, accepted ? 1 : 0, 0);
+    if (CEditorFrame* f = EditorFrame()) {
+      settings->WriteInt("User", "confirm cancel", 0);
+      f->DestroyWindow();
+    }
+    qttest::Settle();
+  }
+};
+
+TEST_F(FitEditPatternTest, TheEditedPatternBecomesTheWorkingCopyAndUndoGivesTheOldOneBack) {
+  ASSERT_TRUE(Open());
+  EPattern* old = view->Patterns().GetPatternAt(view->Patterns().GetHeadPosition());
+  view->m_pCurPattern = old;
+  Command(fitid::ID_EDIT_PATTERN);
+  ASSERT_NE(EditorFrame(), nullptr);
+  EXPECT_EQ(EditorFrame()->m_nMode, 2);
+  EXPECT_EQ(doc->arranged.back(), 1561u);
+  EXPECT_FALSE(view->m_bFitView);
+  ASSERT_NE(doc->m_pPatternToReplace, nullptr);
+  EXPECT_NE(doc->m_pPatternToReplace, old);
+  // The editor's Done writes the edit into the pattern it was given.
+  doc->m_pPatternToReplace->GetEntList().AddTail(new ELine(point2d(1, 1), point2d(2, 2)));
+  CloseEditor(true);
+  EPattern* edited = view->Patterns().GetPatternAt(view->Patterns().GetHeadPosition());
+  ASSERT_NE(edited, old);
+  EXPECT_NE(dynamic_cast<FitPattern*>(edited), nullptr);
+  EXPECT_EQ(edited->GetEntList().GetCount(), 5);
+  EXPECT_EQ(doc->m_PatternList2.GetPatternAt(doc->m_PatternList2.GetHeadPosition()), edited);
+  EXPECT_EQ(doc->m_nFlags, 1);
+  EXPECT_EQ(view->m_TaskManager.GetUndoDescription(), "Edit Pattern");
+  Command(fitid::ID_EDIT_UNDO);
+  EXPECT_EQ(view->Patterns().GetPatternAt(view->Patterns().GetHeadPosition()), old);
+  Command(fitid::ID_EDIT_REDO);
+  EXPECT_EQ(view->Patterns().GetPatternAt(view->Patterns().GetHeadPosition()), edited);
+}
+
+TEST_F(FitEditPatternTest, TheEditorCancelledLeavesTheWorkingCopyAndNoStep) {
+  ASSERT_TRUE(Open());
+  EPattern* old = view->Patterns().GetPatternAt(view->Patterns().GetHeadPosition());
+  view->m_pCurPattern = old;
+  Command(fitid::ID_EDIT_PATTERN);
+  ASSERT_NE(EditorFrame(), nullptr);
+  CloseEditor(false);
+  EXPECT_EQ(view->Patterns().GetPatternAt(view->Patterns().GetHeadPosition()), old);
+  EXPECT_FALSE(view->m_TaskManager.CanUndo());
+  EXPECT_EQ(doc->m_pPatternToReplace, nullptr);
 }
 
 }  // namespace test_fitwindow

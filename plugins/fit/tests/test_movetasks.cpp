@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "model/task.h"
+#include "platform/vkeys.h"
 #include "plugins/fit/tests/fitsupport.h"
+#include "plugins/fit/tpfitadjust.h"
 #include "plugins/fit/tpfitmove.h"
 #include "plugins/fit/tpfitsnaprotate.h"
 
@@ -148,6 +150,24 @@ TEST_F(SnapRotate, AnEdgeJustBelowAFullTurnSnapsToANeighboursEdgeJustAboveZero) 
   EXPECT_TRUE(task->IsSnapped());
   ASSERT_TRUE(tm.EndTask());
   EXPECT_NEAR(moving->GetRotation().rads, 0.1 * kDeg, 1e-9);
+}
+
+TEST_F(MoveTasks, AHandleDraggedMovesThatEndOfTheElementInThePatternsFrame) {
+  moving->SetPosition(point2d(1, 0));
+  entity* right = Corner(moving, 1);  // (2, 0) to (2, 1) of the pattern
+  right->SetHitCode(1);
+  auto* task = new TPFitAdjust(dc.get(), nullptr, moving, right);
+  CPoint press = Dev(point2d(3, 1));
+  tm.BeginTask(task, press);
+  ASSERT_TRUE(tm.Confirm());
+  CPoint to = Dev(point2d(3.5, 1.25));
+  tm.ContinueTask(MK_LBUTTON, to);
+  ASSERT_TRUE(tm.EndTask());
+  EXPECT_TRUE(Near(right->GetEndPt(), point2d(2.5, 1.25)));
+  EXPECT_TRUE(Near(right->GetStartPt(), point2d(2, 0)));
+  EXPECT_EQ(tm.GetUndoDescription(), "Adjust Pattern");
+  tm.Undo(nullptr);
+  EXPECT_TRUE(Near(right->GetEndPt(), point2d(2, 1)));
 }
 
 TEST(SnapAngles, NormalisingKeepsTheRangeAndSeparationGoesTheShortWay) {
