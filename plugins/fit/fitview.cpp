@@ -15,6 +15,7 @@
 #include "model/docbase.h"
 #include "model/epattern.h"
 #include "model/project.h"
+#include "platform/cformat.h"
 #include "platform/msgbox.h"
 #include "platform/qt/dialog.h"
 #include "platform/qt/viewwnd.h"
@@ -54,6 +55,8 @@ BEGIN_MESSAGE_MAP(FitView, CProjectView)
   ON_UPDATE_COMMAND_UI(ID_ZOOM_ALL, OnUpdateAlwaysEnabled)
   ON_COMMAND(ID_SAVE_AS_PATTERN, OnSaveAsPattern)
   ON_UPDATE_COMMAND_UI(ID_SAVE_AS_PATTERN, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(1263, OnUpdatePanePattern)
+  ON_UPDATE_COMMAND_UI(1251, OnUpdatePaneLength)
   ON_COMMAND(ID_EDIT_PATTERN, OnEditPat)
   ON_UPDATE_COMMAND_UI(ID_EDIT_PATTERN, OnUpdateAlwaysEnabled)
   ON_MESSAGE(WM_EDITOR_CLOSED, OnEditorClosed)
@@ -333,6 +336,16 @@ BOOL FitView::OnMouseWheel(UINT flags, short delta, CPoint /*screenPoint*/) {
 // Commands
 
 void FitView::OnUpdateAlwaysEnabled(CCmdUI* ui) { ui->Enable(TRUE); }
+
+void FitView::OnUpdatePanePattern(CCmdUI* ui) {
+  ui->Enable(TRUE);
+  ui->SetText(m_pCurPattern ? m_pCurPattern->GetName() : CString("No Selection"));
+}
+
+void FitView::OnUpdatePaneLength(CCmdUI* ui) {
+  ui->Enable(TRUE);
+  ui->SetText(cformat::Format("%.3f", CTaskManager::Units.InchesTo(m_dSelectedLength)).c_str());
+}
 
 void FitView::StepHistory(bool redo) {
   if (m_TaskManager.IsInTask() || !(redo ? m_TaskManager.CanRedo() : m_TaskManager.CanUndo())) return;

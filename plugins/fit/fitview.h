@@ -97,6 +97,9 @@ class FitView : public CProjectView {
   void OnConfirmCancel();
   void OnUpdateConfirmCancel(CCmdUI* ui);
   void OnUpdateAlwaysEnabled(CCmdUI* ui);
+  // The status bar's pattern pane: the current pattern, and the selected seams' length.
+  void OnUpdatePanePattern(CCmdUI* ui);
+  void OnUpdatePaneLength(CCmdUI* ui);
   void OnSaveAsPattern();
   LRESULT OnEditorClosed(WPARAM wParam, LPARAM lParam);
   void OnNewLabel();

@@ -42,6 +42,18 @@ TEST_F(FitWindowTest, OpeningShowsTheWorkingCopiesAndAsksTheMarkerViewsToStandAs
   EXPECT_TRUE(Near(lo.Center(hi), point2d(0, 0), 1e-9));
 }
 
+TEST_F(FitWindowTest, TheStatusBarNamesTheCurrentPatternAndTheSelectedSeamsLength) {
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Update(1263).text, "No Selection");
+  EPattern* copy = view->Patterns().GetPatternAt(view->Patterns().GetHeadPosition());
+  copy->SetSelected(true);
+  copy->GetEntList().GetHeadEntity()->SetSelected(true);  // the 4-inch bottom seam
+  view->m_pCurPattern = copy;
+  view->RecomputeSelectedLength();
+  EXPECT_EQ(Update(1263).text, "A");
+  EXPECT_EQ(Update(1251).text, "4.000");
+}
+
 TEST_F(FitWindowTest, DoneEndsTheMarkersTaskAsOneStep) {
   ASSERT_TRUE(Open());
   boxes.Answer(IDNO);  // no saving of the view as a pattern
