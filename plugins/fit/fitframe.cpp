@@ -16,14 +16,7 @@ BOOL FitFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 int FitFrame::OnCreate(LPCREATESTRUCT cs) {
   if (KRChildFrame::OnCreate(cs) == -1) return -1;
-  // Shown maximised in the main window, whatever size the frame was made at.
-  WINDOWPLACEMENT wp;
-  wp.flags = 1;
-  wp.showCmd = SW_SHOWMAXIMIZED;
-  wp.ptMinPosition = POINT{-1, -1};
-  wp.ptMaxPosition = POINT{-4, -4};
-  wp.rcNormalPosition = CRect(-4, -4, 600, 440);
-  SetWindowPlacement(&wp);
+  PlaceMaximised();
   const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
   if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, style, CRect(), fitid::ID_VIEW_TOOLBAR) ||
       !m_wndToolBar.LoadToolBar(fitid::IDR_FIT_TOOLBAR))

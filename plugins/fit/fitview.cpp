@@ -1,7 +1,5 @@
 #include "plugins/fit/fitview.h"
 
-#include <QTimer>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -214,6 +212,11 @@ void FitView::OnZoomAll() {
   const double zoom = std::min(width / w, height / h) * kFitZoomShare;
   m_pTfm->SetRTS(0.0, 0.0, 0.0, zoom, -zoom);
   m_pTfm->InvTfm();
+  Rescale();
+}
+
+// The picking margins keep their size on the screen at the new zoom.
+void FitView::Rescale() {
   for (POSITION pos = Patterns().GetHeadPosition(); pos;)
     if (auto* fp = dynamic_cast<FitPattern*>(Patterns().GetNextPattern(pos))) {
       fp->SetScale(m_pTfm->GetCurZoom());
@@ -233,13 +236,7 @@ void FitView::ZoomClick(int in, CPoint point) {
   const CPoint origin = m_DC.GetOrigin();
   m_DC.SetOrigin(static_cast<int>(client.Width() / 2 - (point.x - origin.x) / ratio),
                  static_cast<int>(client.Height() / 2 - (point.y - origin.y) / ratio));
-  for (POSITION pos = Patterns().GetHeadPosition(); pos;)
-    if (auto* fp = dynamic_cast<FitPattern*>(Patterns().GetNextPattern(pos))) {
-      fp->SetScale(m_pTfm->GetCurZoom());
-      fp->MakePerim();
-    }
-  RefreshRulers();
-  Redraw();
+  Rescale();
 }
 
 void FitView::RefreshRulers() { notchruler::RefreshAll(*this); }
@@ -435,13 +432,7 @@ void FitView::CloseFrame() {
   if (m_bClosing) return;
   m_bClosing = true;
   CWnd* wnd = GetViewWnd();
-  CWnd* frame = wnd ? wnd->GetParentFrame() : nullptr;
-  if (!frame) return;
-  // The frame goes (and this view with it) once the command that closed it returned.
-  const HWND handle = frame->GetSafeHwnd();
-  QTimer::singleShot(0, [handle] {
-    if (CWnd* w = CWnd::FromHandle(handle)) w->DestroyWindow();
-  });
+  if (auto* frame = dynamic_cast<KRChildFrame*>(wnd ? wnd->GetParentFrame() : nullptr)) frame->DestroyLater();
 }
 
 void FitView::OnDone() {

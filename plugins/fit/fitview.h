@@ -113,6 +113,7 @@ class FitView : public CProjectView {
   // A label or text task in one step at the text tool's menu point.
   void RunAtMenuPoint(CTask* task);
   void StepHistory(bool redo);
+  void Rescale();
   // Dialog 1011 and the new pattern made of every pattern of the view; false on Cancel.
   bool SaveViewAsPattern();
   void CloseFrame();

@@ -214,20 +214,26 @@ int CNotchRulerDlg::Snap(int x, const std::vector<int>& positions) {
   return best;
 }
 
-void CNotchRulerDlg::Press(CPoint at) {
-  if (!m_pElement || !m_pView) return;
+ENotch* CNotchRulerDlg::NotchAtPixel(int x) const {
+  if (!m_pElement) return nullptr;
   const double len = Length();
   ENotch* nearest = nullptr;
   int best = PICK_PIXELS;
   CDynamicEntityList& list = m_pElement->GetDynEntList();
   for (POSITION pos = list.GetHeadPosition(); pos;)
     if (auto* n = dynamic_cast<ENotch*>(static_cast<CDynamicEntity*>(list.GetNext(pos)))) {
-      const int d = std::abs(DistanceToPixel(NotchPlace(*n, len)) - at.x);
+      const int d = std::abs(DistanceToPixel(NotchPlace(*n, len)) - x);
       if (d < best) {
         best = d;
         nearest = n;
       }
     }
+  return nearest;
+}
+
+void CNotchRulerDlg::Press(CPoint at) {
+  if (!m_pElement || !m_pView) return;
+  ENotch* nearest = NotchAtPixel(at.x);
   if (!nearest) return;
   m_pHeld = nearest;
   auto* task = new TENotchMove(&m_pView->m_DC, nearest, m_pView);
@@ -262,17 +268,7 @@ void CNotchRulerDlg::RightRelease(CPoint at) {
   if (!m_pView || !m_pElement) return;
   m_pHeld = nullptr;
   const double len = Length();
-  ENotch* nearest = nullptr;
-  int best = PICK_PIXELS;
-  CDynamicEntityList& list = m_pElement->GetDynEntList();
-  for (POSITION pos = list.GetHeadPosition(); pos;)
-    if (auto* n = dynamic_cast<ENotch*>(static_cast<CDynamicEntity*>(list.GetNext(pos)))) {
-      const int d = std::abs(DistanceToPixel(NotchPlace(*n, len)) - at.x);
-      if (d < best) {
-        best = d;
-        nearest = n;
-      }
-    }
+  ENotch* nearest = NotchAtPixel(at.x);
   m_pView->m_pCurNotch = nearest;
   if (!nearest) m_pView->m_dNotchPosition = std::clamp(PixelToDistance(at.x), 0.0, len);
   m_pView->m_pCurEntity = m_pElement;

@@ -55,6 +55,8 @@ class CNotchRulerDlg {
   static double NotchPlace(const ENotch& n, double length);
   // The pixels of the element's notches, in list order.
   std::vector<int> NotchPixels() const;
+  // The notch whose marker is nearest the pixel, nearer than PICK_PIXELS, or null.
+  ENotch* NotchAtPixel(int x) const;
   // The places a notch dragged on this ruler snaps to: the partner's notches and ends.
   std::vector<int> SnapPositions() const;
   // x moved onto the nearest position less than SNAP_PIXELS away, or x.
