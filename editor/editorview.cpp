@@ -1,6 +1,5 @@
 #include "editor/editorview.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
