@@ -72,6 +72,37 @@ TEST_F(FitWindowTest, DoneEndsTheMarkersTaskAsOneStep) {
   view = nullptr;
 }
 
+// The fit view's history goes after the marker has taken the edited patterns: its
+// steps must not reach into the working copies that went with it.
+TEST_F(FitWindowTest, DoneAndCancelAfterFitStepsLeaveNothingBehind) {
+  for (bool accept : {true, false}) {
+    ASSERT_TRUE(Open());
+    auto* copy = dynamic_cast<FitPattern*>(view->Patterns().GetPatternAt(view->Patterns().GetHeadPosition()));
+    copy->SetSelected(true);
+    entity* right = copy->GetEntList().GetEntityAt(copy->GetEntList().FindIndex(1));
+    right->SetSelected(true);
+    copy->SetCurEnt(right);
+    view->m_pCurPattern = copy;
+    view->m_pCurEntity = right;
+    manager->m_bShowIncDlg = 0;
+    Command(fitid::ID_LENGTHEN_INC);
+    Command(fitid::ID_HOME_PATTERNS);
+    Command(fitid::ID_EDIT_UNDO);
+    ASSERT_TRUE(view->m_TaskManager.CanUndo());
+    if (accept) {
+      boxes.Answer(IDNO);
+      Command(fitid::ID_FIT_DONE);
+    } else {
+      view->m_nConfirmCancel = 0;
+      Command(fitid::ID_FIT_CANCEL);
+    }
+    EXPECT_FALSE(FitOpen());
+    EXPECT_EQ(doc->sent.back().wParam, accept ? 1u : 0u);
+    view = nullptr;
+  }
+  EXPECT_EQ(marker->m_TaskManager.GetUndoDescription(), "Edit Multiple Patterns");
+}
+
 TEST_F(FitWindowTest, CancelWithoutConfirmationLeavesNoStep) {
   ASSERT_TRUE(Open());
   view->m_nConfirmCancel = 0;
