@@ -40,6 +40,7 @@ class RulerWidget : public QWidget {
   CPoint At(QMouseEvent* e) const { return CPoint(e->pos().x(), e->pos().y()); }
   CNotchRulerDlg& ruler_;
   bool moving_ = false;
+  bool bar_ = false;
   QPoint grab_;
 };
 
@@ -51,13 +52,25 @@ void RulerWidget::paintEvent(QPaintEvent*) {
   p.setPen(QPen(active ? palette().highlight().color() : palette().mid().color(), 2));
   p.drawRect(1, 1, w - 2, height() - 2);
   p.setPen(palette().windowText().color());
-  const std::string text = cformat::Format("%.3f%s", ruler_.Length(), ruler_.IsReversed() ? " (reversed)" : "");
-  p.drawText(QRect(6, 2, w - CNotchRulerDlg::CLOSE_BOX - 10, CNotchRulerDlg::STRIP_TOP - 4),
+  const std::string text = ruler_.LengthText().str() + (ruler_.IsReversed() ? " (reversed)" : "");
+  p.drawText(QRect(6, 1, w - CNotchRulerDlg::CLOSE_BOX - 10, CNotchRulerDlg::BAR_TOP - 2),
              Qt::AlignVCenter | (ruler_.IsReversed() ? Qt::AlignRight : Qt::AlignLeft), QString::fromStdString(text));
-  const QRect close(w - CNotchRulerDlg::CLOSE_BOX - 4, 5, CNotchRulerDlg::CLOSE_BOX, CNotchRulerDlg::CLOSE_BOX);
+  const QRect close(w - CNotchRulerDlg::CLOSE_BOX - 4, 2, CNotchRulerDlg::CLOSE_BOX, CNotchRulerDlg::CLOSE_BOX);
   p.drawRect(close);
   p.drawLine(close.topLeft() + QPoint(3, 3), close.bottomRight() - QPoint(3, 3));
   p.drawLine(close.topRight() + QPoint(-3, 3), close.bottomLeft() + QPoint(3, -3));
+  // The range bar: the ease region in the shadow colour, a handle at each end.
+  const int barTop = CNotchRulerDlg::BAR_TOP, barBottom = CNotchRulerDlg::STRIP_TOP - 1;
+  p.fillRect(QRect(3, barTop, w - 6, barBottom - barTop), palette().light());
+  if (ruler_.GetEase() > 0.0) {
+    const double s = ruler_.PixelsPerInch();
+    const int lo = static_cast<int>(s * ruler_.GetEaseLow());
+    const int hi = static_cast<int>(s * (ruler_.GetEaseHigh() - ruler_.GetEase()));
+    p.fillRect(QRect(lo, barTop, std::max(hi - lo, 1), barBottom - barTop), palette().dark());
+    p.setPen(palette().windowText().color());
+    p.drawLine(lo, barTop, lo, barBottom);
+    p.drawLine(hi, barTop, hi, barBottom);
+  }
   const int top = CNotchRulerDlg::STRIP_TOP, bottom = height() - 3;
   p.fillRect(QRect(3, top, w - 6, bottom - top), palette().base());
   p.setPen(palette().dark().color());
@@ -78,7 +91,12 @@ void RulerWidget::mousePressEvent(QMouseEvent* e) {
   ruler_.Raise();
   if (e->button() != Qt::LeftButton) return;
   const CPoint at = At(e);
-  if (at.y < CNotchRulerDlg::STRIP_TOP) {
+  if (at.y >= CNotchRulerDlg::BAR_TOP && at.y < CNotchRulerDlg::STRIP_TOP) {
+    ruler_.BarPress(at.x);
+    bar_ = true;
+    return;
+  }
+  if (at.y < CNotchRulerDlg::BAR_TOP) {
     if (at.x >= width() - CNotchRulerDlg::CLOSE_BOX - 4) {
       ruler_.Close();  // deletes the ruler and this widget
       return;
@@ -91,6 +109,10 @@ void RulerWidget::mousePressEvent(QMouseEvent* e) {
 }
 
 void RulerWidget::mouseMoveEvent(QMouseEvent* e) {
+  if (bar_) {
+    ruler_.BarDrag(e->pos().x());
+    return;
+  }
   if (moving_) {
     const QPoint to = pos() + e->pos() - grab_;
     ruler_.MoveTo(CPoint(to.x(), to.y()));
@@ -100,6 +122,11 @@ void RulerWidget::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void RulerWidget::mouseReleaseEvent(QMouseEvent* e) {
+  if (bar_) {
+    bar_ = false;
+    ruler_.BarRelease();
+    return;
+  }
   if (moving_) {
     moving_ = false;
     ruler_.Dropped();
@@ -123,7 +150,7 @@ CNotchRulerDlg::CNotchRulerDlg(EPattern* pattern, entity* element, CPoint at, Fi
     m_pWidget->move(at.x, at.y);
     m_pWidget->show();
   }
-  Layout();
+  ResetRangeBar();
 }
 
 CNotchRulerDlg::~CNotchRulerDlg() {
@@ -144,12 +171,19 @@ void CNotchRulerDlg::SetElement(entity* e) {
 
 double CNotchRulerDlg::Length() const { return m_pElement ? m_pElement->GetLength() : 0.0; }
 
-int CNotchRulerDlg::Width() const {
+double CNotchRulerDlg::PixelsPerInch() const {
   const tfm2d* tfm = m_pView ? m_pView->m_pTfm : nullptr;
-  if (!tfm) return static_cast<int>(Length() * 100.0);
-  const CPoint a = tfm->P2P(point2d(0.0, 0.0));
-  const CPoint b = tfm->P2P(point2d(Length(), 0.0));
-  return std::abs(b.x - a.x);
+  if (!tfm) return 100.0;
+  // An inch in device units, unrounded: a device unit back in inches, inverted.
+  const double inch = tfm->D2D(1);
+  return inch > 0.0 ? 1.0 / inch : 100.0;
+}
+
+int CNotchRulerDlg::Width() const { return static_cast<int>(PixelsPerInch() * (Length() - m_dEase)); }
+
+CString CNotchRulerDlg::LengthText() const {
+  return m_dEase != 0.0 ? CString(cformat::Format("%.3f (-%.2f)", Length(), m_dEase).c_str())
+                        : CString(cformat::Format("%.3f", Length()).c_str());
 }
 
 void CNotchRulerDlg::Layout() {
@@ -162,20 +196,99 @@ void CNotchRulerDlg::Repaint() {
   if (m_pWidget) m_pWidget->update();
 }
 
+void CNotchRulerDlg::SetEase(double ease, double low, double high) {
+  m_dEase = std::max(ease, 0.0);
+  m_dLow = low;
+  m_dHigh = std::max(high, low + m_dEase);
+  Layout();
+}
+
+void CNotchRulerDlg::ResetRangeBar() {
+  const double half = Length() / 2.0;
+  m_BarHold = BarHold::none;
+  SetEase(0.0, half, half);
+}
+
+// The design compressed the region by (b - a + e) / (b - a) and switched at different
+// bounds each way, leaving a step at the region's end; [a, b] goes linearly onto
+// [a, b - e] here, and back.
 int CNotchRulerDlg::DistanceToPixel(double d) const {
-  const double len = Length();
-  if (len <= 0.0) return 0;
-  if (m_bReversed) d = len - d;
-  return static_cast<int>(d * Width() / len);
+  if (Length() <= 0.0) return 0;
+  if (m_bReversed) d = Length() - d;
+  const double a = m_dLow, b = m_dHigh, e = m_dEase;
+  if (e > 0.0 && d > a) {
+    if (d < b) d = a + (d - a) * (b - a - e) / (b - a);
+    else d -= e;
+  }
+  return static_cast<int>(PixelsPerInch() * d);
 }
 
 double CNotchRulerDlg::PixelToDistance(int x) const {
-  const int w = Width();
-  const double len = Length();
-  if (w <= 0) return 0.0;
-  double d = static_cast<double>(x) * len / w;
-  if (m_bReversed) d = len - d;
+  const double s = PixelsPerInch();
+  if (s <= 0.0) return 0.0;
+  double d = x / s;
+  const double a = m_dLow, b = m_dHigh, e = m_dEase;
+  if (e > 0.0 && d > a) {
+    if (d < b - e) d = a + (d - a) * (b - a) / (b - a - e);
+    else d += e;
+  }
+  if (m_bReversed) d = Length() - d;
   return d;
+}
+
+void CNotchRulerDlg::BarPress(int x) {
+  if (!m_pPartner) return;
+  const double s = PixelsPerInch();
+  const double len = Length();
+  if (m_dEase > 0.0) {
+    if (std::abs(x - static_cast<int>(s * (m_dHigh - m_dEase))) <= HANDLE_PIXELS) {
+      m_BarHold = BarHold::upper;
+    } else if (std::abs(x - static_cast<int>(s * m_dLow)) <= HANDLE_PIXELS) {
+      m_BarHold = BarHold::lower;
+    } else if (x / s > m_dLow && x / s < m_dHigh) {
+      m_BarHold = BarHold::region;
+      m_dBarLast = x / s;
+    }
+    if (m_BarHold != BarHold::none && m_pWidget) m_pWidget->grabMouse();
+    return;
+  }
+  const double own = len - m_dEase;
+  const double other = m_pPartner->Length() - m_pPartner->m_dEase;
+  if (own > other && own - other < MAX_EASE_SHARE * len) {
+    const double ease = own - other;
+    SetEase(ease, len / 2.0 - ease / 2.0, len / 2.0 + ease / 2.0);
+    m_pPartner->Repaint();
+    if (m_pView) m_pView->Redraw();
+  } else {
+    ResetRangeBar();
+  }
+}
+
+void CNotchRulerDlg::BarDrag(int x) {
+  if (m_BarHold == BarHold::none) return;
+  const double s = PixelsPerInch(), len = Length(), e = m_dEase;
+  const double p = x / s;
+  double a = m_dLow, b = m_dHigh;
+  switch (m_BarHold) {
+    case BarHold::upper: b = std::max(std::min(p + e, len), a + e); break;
+    case BarHold::lower: a = std::max(std::min(p, b - e), 0.0); break;
+    case BarHold::region: {
+      const double shift = std::clamp(p - m_dBarLast, -a, len - b);
+      a += shift;
+      b += shift;
+      m_dBarLast = p;
+      break;
+    }
+    case BarHold::none: break;
+  }
+  SetEase(e, a, b);
+}
+
+void CNotchRulerDlg::BarRelease() {
+  if (m_pWidget) m_pWidget->releaseMouse();
+  m_BarHold = BarHold::none;
+  if (m_pView) m_pView->Redraw();
+  if (m_pPartner) m_pPartner->Repaint();
 }
 
 double CNotchRulerDlg::NotchPlace(const ENotch& n, double length) {
@@ -329,8 +442,8 @@ void CNotchRulerDlg::Unpair() {
   m_pPartner = nullptr;
   other->m_pPartner = nullptr;
   m_bReversed = other->m_bReversed = false;
-  Repaint();
-  other->Repaint();
+  ResetRangeBar();
+  other->ResetRangeBar();
 }
 
 void CNotchRulerDlg::Raise() {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/cstring.h"
 #include "platform/types.h"
 
 class ENotch;
@@ -22,7 +23,11 @@ class point2d;
 class CNotchRulerDlg {
  public:
   static constexpr int HEIGHT = 44;
-  static constexpr int STRIP_TOP = 26;       // the ruler strip's band, below the title band
+  static constexpr int BAR_TOP = 17;         // the range bar's band, below the title band
+  static constexpr int STRIP_TOP = 26;       // the ruler strip's band, below the range bar
+  static constexpr int HANDLE_PIXELS = 3;    // a range-bar handle is grabbed this near
+  // An ease is offered only for an excess below this share of the element's length.
+  static constexpr double MAX_EASE_SHARE = 0.3;
   static constexpr int PICK_PIXELS = 3;      // a notch is grabbed this near its marker
   static constexpr int SNAP_PIXELS = 10;     // a dragged notch snaps to a place nearer than this
   static constexpr int LINK_PIXELS = 20;     // rulers dropped this near pair up
@@ -43,10 +48,29 @@ class CNotchRulerDlg {
   bool IsReversed() const { return m_bReversed; }
   QWidget* GetWidget() const { return m_pWidget; }
 
-  // The element's length and the strip's width at the view's zoom.
+  // The element's length, the strip's width at the view's zoom (the length less the
+  // ease) and the zoom in pixels an inch.
   double Length() const;
   int Width() const;
+  double PixelsPerInch() const;
   void Layout();
+  // "%.3f" of the length, with " (-%.2f)" of the ease when there is one.
+  CString LengthText() const;
+
+  // The ease: the excess of this seam over the facing one, gathered into the region
+  // [low, high] along the element and drawn compressed onto [low, high - ease], so that
+  // the places after it line up with the facing seam's. low + ease <= high.
+  void SetEase(double ease, double low, double high);
+  void ResetRangeBar();
+  double GetEase() const { return m_dEase; }
+  double GetEaseLow() const { return m_dLow; }
+  double GetEaseHigh() const { return m_dHigh; }
+  // Mouse on the range bar, in the ruler's own pixels: a handle or the region is held,
+  // or, on a paired ruler whose seam is the longer by less than MAX_EASE_SHARE, the
+  // ease is set from the difference.
+  void BarPress(int x);
+  void BarDrag(int x);
+  void BarRelease();
   // Along the element (inches from its start) to a pixel of the strip and back; a
   // reversed ruler shows the element from its end.
   int DistanceToPixel(double d) const;
@@ -80,8 +104,15 @@ class CNotchRulerDlg {
   void Repaint();
 
  private:
+  enum class BarHold { none, lower, upper, region };
+
   EPattern* m_pPattern;
   entity* m_pElement;
+  double m_dEase = 0.0;
+  double m_dLow = 0.0;
+  double m_dHigh = 0.0;
+  BarHold m_BarHold = BarHold::none;
+  double m_dBarLast = 0.0;
   FitView* m_pView;
   CNotchRulerDlg* m_pPartner = nullptr;
   bool m_bReversed = false;

@@ -94,6 +94,49 @@ TEST_F(NotchRulers, ClosingOneRulerOfAPairClosesBoth) {
   EXPECT_EQ(view->m_pActiveRuler, nullptr);
 }
 
+TEST_F(NotchRulers, TheEaseRegionIsDrawnCompressedAndThePlacesAfterItLineUp) {
+  auto* ruler = new CNotchRulerDlg(Working(0), Bottom(Working(0)), CPoint(10, 10), view);
+  view->m_Rulers = {ruler};
+  ruler->SetEase(0.5, 1.0, 2.0);  // 4 inches drawn in 3.5
+  EXPECT_EQ(ruler->Width(), 350);
+  EXPECT_EQ(ruler->LengthText(), "4.000 (-0.50)");
+  struct Case {
+    double along;
+    int pixel;
+  };
+  for (const Case& c : {Case{0.5, 50}, Case{1.0, 100}, Case{1.5, 125}, Case{2.0, 150}, Case{3.0, 250}, Case{4.0, 350}}) {
+    EXPECT_EQ(ruler->DistanceToPixel(c.along), c.pixel) << c.along;
+    EXPECT_NEAR(ruler->PixelToDistance(c.pixel), c.along, 1e-9) << c.pixel;
+  }
+  ruler->ResetRangeBar();
+  EXPECT_EQ(ruler->Width(), 400);
+  EXPECT_EQ(ruler->LengthText(), "4.000");
+}
+
+TEST_F(NotchRulers, PressingTheRangeBarOfTheLongerSeamOfAPairSetsTheEase) {
+  struct Case {
+    double longer;
+    double ease;
+  };
+  // 0.5 inch longer: eased; 2 inches longer, 30 % of the 6-inch seam or more: not.
+  for (const Case& c : {Case{4.5, 0.5}, Case{6.0, 0.0}}) {
+    entity* mine = Bottom(Working(0));
+    mine->SetEndPt(point2d(c.longer, 0));
+    auto* upper = new CNotchRulerDlg(Working(0), mine, CPoint(10, 10), view);
+    auto* lower = new CNotchRulerDlg(Working(1), Bottom(Working(1)), CPoint(10, 60), view);
+    view->m_Rulers = {upper, lower};
+    upper->Pair(lower);
+    upper->BarPress(200);
+    EXPECT_NEAR(upper->GetEase(), c.ease, 1e-9) << c.longer;
+    if (c.ease > 0.0) {
+      EXPECT_EQ(upper->LengthText(), "4.500 (-0.50)");
+      EXPECT_EQ(upper->Width(), lower->Width());
+    }
+    upper->Close();
+    EXPECT_TRUE(view->m_Rulers.empty());
+  }
+}
+
 TEST(RulerSnap, OnlyPlacesNearerThanTenPixelsAttract) {
   const std::vector<int> places = {50, 200};
   EXPECT_EQ(CNotchRulerDlg::Snap(59, places), 50);
