@@ -8,6 +8,7 @@
 #include "plugins/fit/fitlabelpattern.h"
 #include "plugins/fit/fitview.h"
 #include "plugins/fit/tefitnewtext.h"
+#include "plugins/fit/tpfitadjust.h"
 #include "plugins/fit/tplabeledit.h"
 #include "plugins/fit/tplabelinsert.h"
 
@@ -29,7 +30,19 @@ bool CFitTextTool::OnLButtonDown(UINT flags, CPoint point, CProjectView* pv) {
   EPattern* current = view->m_pCurPattern;
   auto* label = dynamic_cast<CFitLabelPattern*>(current);
   if (current && !label) {
-    if (dynamic_cast<EText*>(current->GetCurEnt())) return false;
+    if (auto* text = dynamic_cast<EText*>(current->GetCurEnt())) {
+      // A press on a text drags the whole text.
+      view->GetHost().SetCapture();
+      view->PreEvents(&point);
+      CTaskManager& tm = view->m_TaskManager;
+      tm.SetStartDelay(START_DELAY);
+      text->SetHitCode(m_nHotHandle);
+      CPoint at = view->m_CurPt;
+      tm.BeginTask(new TPFitAdjust(&view->m_DC, view, current, text), at);
+      m_nState = STATE_TOOL_TASK;
+      m_bTextDrag = true;
+      return false;
+    }
     view->PreEvents(&point);
     view->RunOneStep(new TEFitNewText(&view->m_DC, view, current), point);
     view->PostEvents();
@@ -50,7 +63,11 @@ bool CFitTextTool::OnLButtonDown(UINT flags, CPoint point, CProjectView* pv) {
   return true;
 }
 
-void CFitTextTool::OnLButtonUp(UINT /*flags*/, CPoint /*point*/, CProjectView* /*view*/) {
+void CFitTextTool::OnLButtonUp(UINT flags, CPoint point, CProjectView* view) {
+  if (m_bTextDrag) {
+    FitSelectTool::OnLButtonUp(flags, point, view);
+    m_bTextDrag = false;
+  }
   m_bLeftHeld = false;
   m_bLabelTask = false;
 }

@@ -17,4 +17,5 @@ class CFitTextTool : public FitSelectTool {
   bool SetCursor(CView* view, CPoint& point, int hitCode, ColorDC* dc) override;
 
   bool m_bLabelTask = false;
+  bool m_bTextDrag = false;
 };

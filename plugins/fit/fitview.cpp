@@ -8,6 +8,7 @@
 #include "controls/framebases.h"
 #include "controls/krstatusbar.h"
 #include "entities/entity.h"
+#include "entities/etext.h"
 #include "model/appbase.h"
 #include "model/cmdmanager.h"
 #include "model/docbase.h"
@@ -27,6 +28,7 @@
 #include "plugins/fit/notchruler.h"
 #include "plugins/fit/tefitnewtext.h"
 #include "plugins/fit/tetextdelete.h"
+#include "plugins/fit/tetextedit.h"
 #include "plugins/fit/tpfiteditpattern.h"
 #include "plugins/fit/tplabeldelete.h"
 #include "plugins/fit/tplabeledit.h"
@@ -63,6 +65,7 @@ BEGIN_MESSAGE_MAP(FitView, CProjectView)
   ON_COMMAND(ID_DELETE_LABEL, OnDeleteLabel)
   ON_COMMAND(ID_ADD_TEXT, OnAddText)
   ON_COMMAND(ID_DELETE_TEXT, OnDeleteText)
+  ON_COMMAND(ID_EDIT_TEXT, OnEditText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -579,4 +582,9 @@ LRESULT FitView::OnEditorClosed(WPARAM wParam, LPARAM /*lParam*/) {
   if (CKestromDocBase* doc = GetDocument()) doc->m_nFlags = 1;
   Redraw();
   return 0;
+}
+
+void FitView::OnEditText() {
+  auto* text = m_pCurPattern ? dynamic_cast<EText*>(m_pCurPattern->GetCurEnt()) : nullptr;
+  if (text) RunAtMenuPoint(new TETextEdit(&m_DC, this, m_pCurPattern, text));
 }

@@ -107,6 +107,7 @@ class FitView : public CProjectView {
   void OnDeleteLabel();
   void OnAddText();
   void OnDeleteText();
+  void OnEditText();
 
  private:
   void HandContextToManagers();

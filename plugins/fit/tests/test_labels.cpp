@@ -187,4 +187,42 @@ TEST_F(TextTool, WithTwoPatternsSelectedAClickOnEmptySpaceDoesNothing) {
   EXPECT_FALSE(view->m_TaskManager.CanUndo());
 }
 
+std::vector<EText*> Texts(EPattern* p) {
+  std::vector<EText*> out;
+  for (POSITION pos = p->GetEntList().GetHeadPosition(); pos;)
+    if (auto* t = dynamic_cast<EText*>(p->GetEntList().GetNextEntity(pos))) out.push_back(t);
+  return out;
+}
+
+TEST_F(TextTool, AClickOnAPatternAddsATextThatEditAndDeleteThenReplaceAndRemove) {
+  EPattern* copy = view->Patterns().GetPatternAt(view->Patterns().GetHeadPosition());
+  modals.Then([](CWidgetWnd& d) { qt::ClickButton(d, IDOK); });
+  const point2d inside = PlacedPoint(*copy, point2d(2, 1.5));
+  LDown(inside);
+  LUp(inside);
+  ASSERT_EQ(Texts(copy).size(), 1u);
+  EText* first = Texts(copy)[0];
+  EXPECT_EQ(view->m_TaskManager.GetUndoDescription(), "New Text");
+
+  view->m_pCurPattern = copy;
+  copy->SetCurEnt(first);
+  view->m_MenuPoint = Dev(inside);
+  modals.Then([](CWidgetWnd& d) { qt::ClickButton(d, IDOK); });
+  Command(fitid::ID_EDIT_TEXT);
+  ASSERT_EQ(Texts(copy).size(), 1u);
+  EXPECT_NE(Texts(copy)[0], first);
+  EXPECT_EQ(Texts(copy)[0]->GetText(), first->GetText());
+  EXPECT_EQ(view->m_TaskManager.GetUndoDescription(), "Edit Pattern Text");
+  Command(fitid::ID_EDIT_UNDO);
+  ASSERT_EQ(Texts(copy).size(), 1u);
+  EXPECT_EQ(Texts(copy)[0], first);
+
+  copy->SetCurEnt(first);
+  Command(fitid::ID_DELETE_TEXT);
+  EXPECT_TRUE(Texts(copy).empty());
+  EXPECT_EQ(view->m_TaskManager.GetUndoDescription(), "Delete Text from the Pattern");
+  Command(fitid::ID_EDIT_UNDO);
+  EXPECT_EQ(Texts(copy), std::vector<EText*>{first});
+}
+
 }  // namespace test_labels
