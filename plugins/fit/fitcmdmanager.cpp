@@ -18,6 +18,7 @@
 #include "plugins/fit/fitids.h"
 #include "plugins/fit/fitselecttool.h"
 #include "plugins/fit/fitview.h"
+#include "plugins/fit/notchruler.h"
 #include "plugins/fit/tenotchcreate.h"
 #include "plugins/fit/tenotchdelete.h"
 #include "plugins/fit/tenotchpaste.h"
@@ -132,7 +133,30 @@ void FitCommandManager::OnUpdateCopyNotches(CCmdUI* ui) {
 
 void FitCommandManager::OnCopyNotches() {
   FitView* view = ActiveFitView();
-  CopyNotches(view ? view->m_pCurEntity : nullptr);
+  if (!view) return;
+  if (view->m_bRulerChain && view->m_pActiveRuler) CopyRulerNotches(*view->m_pActiveRuler);
+  else CopyNotches(view->m_pCurEntity);
+}
+
+void FitCommandManager::CopyRulerNotches(const CNotchRulerDlg& ruler) {
+  NotchClip.m_dOffset = 0.0;
+  entity* e = ruler.GetElement();
+  if (!e) return;
+  const double len = e->GetLength();
+  delete NotchClip.m_pList;
+  NotchClip.m_pList = new CDynamicEntityList;
+  CDynamicEntityList& attached = e->GetDynEntList();
+  for (POSITION pos = attached.GetHeadPosition(); pos;)
+    if (auto* notch = dynamic_cast<ENotch*>(static_cast<CDynamicEntity*>(attached.GetNext(pos)))) {
+      auto* copy = static_cast<ENotch*>(notch->Clone(e));
+      // The design measured from the end when the notch counts from it or the ruler
+      // is reversed; both at once bring the place back to the start.
+      const double place = notch->IsFromEnd() != ruler.IsReversed() ? len - notch->GetDistance() : notch->GetDistance();
+      copy->SetFromEnd(false);
+      copy->SetDistance(place);
+      NotchClip.m_pList->AddTail(copy);
+    }
+  NotchClip.m_dLength = len;
 }
 
 void FitCommandManager::CopyNotches(entity* e) {
@@ -176,7 +200,10 @@ void FitCommandManager::OnUpdatePasteNotches(CCmdUI* ui) { ui->Enable(NotchClip.
 void FitCommandManager::OnPasteNotches() {
   FitView* view = ActiveFitView();
   if (!view) return;
-  RunInFitView(*view, new TENotchPaste(&view->m_DC, view, view->m_pCurPattern, view->m_pCurEntity));
+  if (CNotchRulerDlg* ruler = view->m_bRulerChain ? view->m_pActiveRuler : nullptr)
+    RunInFitView(*view, new TENotchPaste(&view->m_DC, view, ruler->GetPattern(), ruler->GetElement(), ruler->IsReversed()));
+  else
+    RunInFitView(*view, new TENotchPaste(&view->m_DC, view, view->m_pCurPattern, view->m_pCurEntity));
   view->m_bRulerChain = true;
 }
 

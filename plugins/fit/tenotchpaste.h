@@ -11,6 +11,9 @@ class TENotchPaste : public FitElementReplace {
   static constexpr int ID = 40009;
 
   TENotchPaste(ColorDC* dc, FitView* view, EPattern* pattern, entity* element);
+  // Onto the seam of a notch ruler (the ruler-chain form): the clipboard's places are
+  // along the rulers as they show their seams; the clipboard is used up.
+  TENotchPaste(ColorDC* dc, FitView* view, EPattern* pattern, entity* element, bool rulerReversed);
 
   bool Confirm() override;
   bool End() override;
@@ -21,5 +24,10 @@ class TENotchPaste : public FitElementReplace {
   int GetPasted() const { return m_nPasted; }
 
  private:
+  bool PasteOntoElement(double a);
+  bool PasteOntoRuler(double a);
+
   int m_nPasted = 0;
+  bool m_bRuler = false;
+  bool m_bRulerReversed = false;
 };

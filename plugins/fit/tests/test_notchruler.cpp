@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "entities/notch.h"
+#include "plugins/fit/fitids.h"
 #include "plugins/fit/notchruler.h"
 #include "plugins/fit/tests/fitwindow.h"
 
@@ -135,6 +136,33 @@ TEST_F(NotchRulers, PressingTheRangeBarOfTheLongerSeamOfAPairSetsTheEase) {
     upper->Close();
     EXPECT_TRUE(view->m_Rulers.empty());
   }
+}
+
+TEST_F(NotchRulers, NotchesCopiedFromARulerPasteOntoTheFacingRulerFacingThem) {
+  entity* mine = Bottom(Working(0));
+  entity* theirs = Bottom(Working(1));
+  NotchAt(mine, 1.0);
+  auto* upper = new CNotchRulerDlg(Working(0), mine, CPoint(10, 10), view);
+  auto* lower = new CNotchRulerDlg(Working(1), theirs, CPoint(10, 60), view);
+  view->m_Rulers = {upper, lower};
+  upper->Pair(lower);
+  NotchClip.Clear();
+  view->m_bRulerChain = true;
+  view->m_pActiveRuler = upper;
+  view->m_pCurEntity = mine;
+  Command(fitid::ID_COPY_NOTCHES);
+  ASSERT_NE(NotchClip.m_pList, nullptr);
+  view->m_pActiveRuler = lower;
+  view->m_pCurEntity = theirs;
+  Command(fitid::ID_PASTE_NOTCHES);
+  entity* pasted = Bottom(Working(1));
+  ASSERT_NE(pasted, theirs);
+  EXPECT_EQ(lower->GetElement(), pasted);
+  // The copied notch stands at pixel 300 of the reversed ruler; the pasted one faces it.
+  EXPECT_EQ(upper->NotchPixels(), std::vector<int>{300});
+  EXPECT_EQ(lower->NotchPixels(), std::vector<int>{300});
+  EXPECT_EQ(NotchClip.m_pList, nullptr);
+  EXPECT_EQ(Update(fitid::ID_PASTE_NOTCHES).enabled, 0);
 }
 
 TEST(RulerSnap, OnlyPlacesNearerThanTenPixelsAttract) {
