@@ -132,8 +132,8 @@ void CKestromDoc::ReplacePatternWithPatterns(EPattern* pattern, PatternList* lis
 
 void CKestromDoc::ApplyToAllAttachedViews(unsigned code) {
   const bool hide = code == 1560 || code == 1561 || code == 1569 || code == 1570 || code == 1572 || code == 1574;
-  const bool fitReturn = code == WM_EDITOR_CLOSED && m_bFitWindowOpen;
-  const bool restore = (code == WM_EDITOR_CLOSED && !m_bFitWindowOpen) || code == 1571 || code == 1573 || code == 1575;
+  const bool fitReturn = code == WM_EDITOR_CLOSED && m_nFlags != 0;
+  const bool restore = (code == WM_EDITOR_CLOSED && m_nFlags == 0) || code == 1571 || code == 1573 || code == 1575;
   if (!hide && !fitReturn && !restore) return;
   CWnd* stripFrame = nullptr;
   for (POSITION pos = GetFirstViewPosition(); pos;) {

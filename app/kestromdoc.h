@@ -79,9 +79,6 @@ class CKestromDoc : public CKestromDocBase {
   // Whether Auto Nest Selection may start (see OnUpdateAutoNest).
   bool CanAutoNest();
 
-  // The fit plug-in sets it while its window is open on this document.
-  bool m_bFitWindowOpen = false;
-
  protected:
   void OnImport();
   void OnExport();

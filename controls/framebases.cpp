@@ -1,5 +1,7 @@
 #include "controls/framebases.h"
 
+#include <QTimer>
+
 #include "platform/document.h"
 #include "platform/qt/controlbar.h"
 
@@ -61,6 +63,23 @@ void KRChildFrame::OnActivateApp(BOOL active, DWORD) { m_bAppActive = active; }
 LRESULT KRChildFrame::OnActivateAppMessage(WPARAM wParam, LPARAM lParam) {
   OnActivateApp(wParam ? TRUE : FALSE, static_cast<DWORD>(lParam));
   return 0;
+}
+
+void KRChildFrame::PlaceMaximised() {
+  WINDOWPLACEMENT wp;
+  wp.flags = 1;
+  wp.showCmd = SW_SHOWMAXIMIZED;
+  wp.ptMinPosition = POINT{-1, -1};
+  wp.ptMaxPosition = POINT{-4, -4};
+  wp.rcNormalPosition = CRect(-4, -4, 600, 440);
+  SetWindowPlacement(&wp);
+}
+
+void KRChildFrame::DestroyLater() {
+  const HWND handle = GetSafeHwnd();
+  QTimer::singleShot(0, [handle] {
+    if (CWnd* w = CWnd::FromHandle(handle)) w->DestroyWindow();
+  });
 }
 
 void KRChildFrame::DockControlBarLeftOf(CToolBar* bar, CToolBar* leftBar) {

@@ -55,6 +55,11 @@ class KRChildFrame : public CMDIChildWnd {
   int MouseActivateAnswer() const { return m_bAppActive ? MA_ACTIVATE : MA_ACTIVATEANDEAT; }
   // Docks bar just to the right of leftBar, on leftBar's dock bar.
   void DockControlBarLeftOf(CToolBar* bar, CToolBar* leftBar);
+  // Shown maximised in the main window, whatever size the frame was made at.
+  void PlaceMaximised();
+  // The frame goes (and its view with it) once the command being handled has returned
+  // through the frames that routed it.
+  void DestroyLater();
 
   int m_bAppActive = TRUE;
   // Set by whoever opens the frame: 0 a new pattern, 2 an existing pattern, 1 the

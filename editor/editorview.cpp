@@ -1,7 +1,5 @@
 #include "editor/editorview.h"
 
-#include <QTimer>
-
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
@@ -505,14 +503,7 @@ void CEditorView::CloseEditor(bool accepted) {
   m_bAccepted = accepted ? 1 : 0;
   WriteProfileInt(kUser, kIsInEditor, 0);
   CWnd* wnd = GetViewWnd();
-  CWnd* frame = wnd ? wnd->GetParentFrame() : nullptr;
-  if (!frame) return;
-  // The frame goes (and this view with it) once the command that closed it has
-  // returned through the frames that routed it.
-  const HWND handle = frame->GetSafeHwnd();
-  QTimer::singleShot(0, [handle] {
-    if (CWnd* w = CWnd::FromHandle(handle)) w->DestroyWindow();
-  });
+  if (auto* frame = dynamic_cast<KRChildFrame*>(wnd ? wnd->GetParentFrame() : nullptr)) frame->DestroyLater();
 }
 
 // Zoom

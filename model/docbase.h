@@ -3,6 +3,7 @@
 // its imports read nothing; the program's document supplies them all.
 #pragma once
 
+#include "model/fiteditrecord.h"
 #include "model/patternlist.h"
 #include "model/project.h"
 #include "platform/cstring.h"
@@ -51,7 +52,11 @@ class CKestromDocBase : public CDocument {
   PatternList m_PatternList2;
   CProject m_Project;
   tfm2d* m_pTfm = nullptr;  // shared by the marker views; not owned
+  // The editing flag: set while the fit editor works on this document's patterns, so
+  // that the marker views leave the editor-closed notices to the fit view.
   int m_nFlags = 0;
+  // The records of the open fit editing, owned by its task; null when none is open.
+  FitEditRecordArray* m_pEditRecords = nullptr;
   // The pattern editor accepts only a closed perimeter by elements (the plug-ins ask).
   bool m_bNeedClosedPerim = false;
 };

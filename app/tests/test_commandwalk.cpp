@@ -912,4 +912,113 @@ TEST_F(CommandWalk, ARightClickOnAPatternOffersItsPopupWhosePropertiesKeepAQuota
   EXPECT_TRUE(platform::TakeLoggedErrors().empty());
 }
 
+// The fit plug-in: without it in the settings the marker has no fit window; with it,
+// the pattern editor's command on several selected patterns opens the fit window,
+// whose Done hands the edited patterns back as one marker step.
+class FitCommandWalk : public CommandWalk {
+ protected:
+  void SetUp() override {
+    CommandWalk::SetUp();
+    app.reset();
+    qttest::Settle();
+    settings->WriteString("PlugIns", "Files", "TvcFitDll.dll");
+    settings->WriteInt("User", "confirm cancel", 0);
+    ASSERT_TRUE(Start({}));
+    platform::TakeLoggedErrors();
+  }
+  bool HasFitTemplate() const {
+    for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
+      const CRuntimeClass* frame = app->GetNextDocTemplate(pos)->GetFrameClass();
+      if (frame && std::string(frame->m_lpszClassName) == "FitFrame") return true;
+    }
+    return false;
+  }
+  CView* FitViewOf(CKestromDoc* d) const {
+    for (POSITION pos = d->GetFirstViewPosition(); pos;) {
+      CView* v = d->GetNextView(pos);
+      if (std::string(v->GetRuntimeClass()->m_lpszClassName) == "FitView") return v;
+    }
+    return nullptr;
+  }
+  std::vector<std::string> TopLevelItems() {
+    std::vector<std::string> items;
+    CMenu* bar = Main()->GetMenu();
+    for (int i = 0; bar && i < bar->GetMenuItemCount(); ++i) {
+      CString text;
+      bar->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+      items.push_back(text.str());
+    }
+    return items;
+  }
+  void SelectTwo() {
+    SelectOnly("Front");
+    PatternNamed("Back")->SetSelected(true);
+    doc->m_Project.CountSel();
+  }
+};
+
+TEST_F(CommandWalk, WithoutTheFitPlugInTheMarkerHasNoFitWindowAndNoError) {
+  Reopen();
+  Activate(Pane::strip);
+  for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
+    const CRuntimeClass* frame = app->GetNextDocTemplate(pos)->GetFrameClass();
+    EXPECT_FALSE(frame && std::string(frame->m_lpszClassName) == "FitFrame");
+  }
+  EXPECT_TRUE(platform::TakeLoggedErrors().empty());
+}
+
+TEST_F(FitCommandWalk, TheEditorCommandOnTwoPatternsOpensTheFitWindowAndDoneIsOneMarkerStep) {
+  ASSERT_TRUE(HasFitTemplate());
+  Reopen();
+  Activate(Pane::strip);
+  SelectTwo();
+  Command(ID_EDITOR);
+  qttest::Settle();
+  CView* fit = FitViewOf(doc);
+  ASSERT_NE(fit, nullptr);
+  CWnd* fitFrame = fit->GetViewWnd()->GetParentFrame();
+  EXPECT_TRUE(fitFrame->IsWindowVisible());
+  EXPECT_FALSE(Frame()->IsWindowVisible());
+  const std::vector<std::string> items = TopLevelItems();
+  EXPECT_NE(std::find(items.begin(), items.end(), "&Done"), items.end());
+  EXPECT_NE(std::find(items.begin(), items.end(), "&Cancel"), items.end());
+  // The fit window's own commands answer while it is active.
+  EXPECT_EQ(Update(32772).check, 1);
+  Command(32772);
+  EXPECT_EQ(Update(32772).check, 0);
+  Command(32917);
+  EXPECT_EQ(Update(33160).enabled, 1);
+  EXPECT_EQ(Update(ID_EDIT_UNDO).enabled, 0);
+
+  platform::ScriptedMessageBoxes boxes;
+  boxes.Answer(IDNO);
+  Command(33160);
+  qttest::Settle();
+  EXPECT_EQ(FitViewOf(doc), nullptr);
+  EXPECT_EQ(boxes.LastText(), "Do you want to save current view as a pattern?");
+  EXPECT_TRUE(Frame()->IsWindowVisible());
+  Activate(Pane::strip);
+  EXPECT_EQ(Update(ID_EDIT_UNDO).text, "&Undo Edit Multiple Patterns\tCtrl-Z");
+  EXPECT_EQ(doc->m_nFlags, 0);
+  EXPECT_EQ(boxes.unexpected, 0);
+  EXPECT_TRUE(platform::TakeLoggedErrors().empty());
+}
+
+TEST_F(FitCommandWalk, CancelOfTheFitWindowLeavesTheMarkerAsItWas) {
+  Reopen();
+  Activate(Pane::strip);
+  SelectTwo();
+  EPattern* front = PatternNamed("Front");
+  Command(ID_EDITOR);
+  qttest::Settle();
+  ASSERT_NE(FitViewOf(doc), nullptr);
+  Command(33632);
+  qttest::Settle();
+  EXPECT_EQ(FitViewOf(doc), nullptr);
+  EXPECT_EQ(PatternNamed("Front"), front);
+  Activate(Pane::strip);
+  EXPECT_EQ(Update(ID_EDIT_UNDO).enabled, 0);
+  EXPECT_TRUE(platform::TakeLoggedErrors().empty());
+}
+
 }  // namespace test_commandwalk

@@ -751,10 +751,13 @@ void CKestromView::NoteMaximised() {
   SetDoMax(maximised != 0);
 }
 
-void CKestromView::PreEditPat(UINT /*code*/) {
+void CKestromView::PreEditPat(UINT code) {
   NoteMaximised();
   PreEvents(nullptr);
   PostEvents();
+  // The fit window, once open, asks the marker views to stand aside.
+  if (code == WM_FIT_OPENED)
+    if (CKestromDoc* doc = GetDocument()) doc->ApplyToAllAttachedViews(code);
 }
 
 void CKestromView::OnEditPat() {

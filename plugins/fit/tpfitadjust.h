@@ -1,0 +1,46 @@
+// Drags one handle of a selected element of a fit pattern (or a whole text), in the
+// pattern's own frame; the view is drawn again at each step.
+#pragma once
+
+#include "geometry/point2d.h"
+#include "model/task.h"
+
+class entity;
+class EPattern;
+class FitView;
+
+class TPFitAdjust : public CTask {
+ public:
+  static constexpr int ID = 32801;
+  static constexpr int CURSOR_MOVE = 155;
+
+  // The element's hit code says which handle is dragged.
+  TPFitAdjust(ColorDC* dc, FitView* view, EPattern* pattern, entity* element);
+
+  // point: device units relative to the drawing's scroll origin.
+  void Begin(CPoint& point) override;
+  bool Cancel() override;
+  bool Confirm() override { return m_pPattern && m_pElement; }
+  // point: device units in the window.
+  bool Continue(UINT flags, CPoint& point) override;
+  // False when nothing moved.
+  bool End() override;
+  CString GetDescription() override { return "Adjust Pattern"; }
+  int GetTaskID() override { return ID; }
+  void InitTask() override {}
+  void Undo(CDocument* doc) override;
+  void Redo(CDocument* doc) override;
+
+ private:
+  // The device point relative to the scroll origin, in the pattern's coordinates.
+  point2d Own(CPoint relative) const;
+  void MoveElement(point2d by, unsigned flags);
+
+  FitView* m_pView;
+  EPattern* m_pPattern;
+  entity* m_pElement;
+  int m_nHitCode = -1;
+  point2d m_Total{0.0, 0.0};
+  point2d m_Prev, m_Cur;
+  unsigned m_nFlags = 0;
+};
