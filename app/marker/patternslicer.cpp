@@ -69,7 +69,7 @@ int CPatternSlicer::Slice(EPattern* work, const point2d& position, PatternList& 
   std::vector<double> x = m_X;
   for (double& v : x) v += shift.x;
   m_X = x;
-  work->SetPosition(position);
+  work->SetPosition(position - shift);
   work->SetRotation(angle(0.0));
   work->SetName(work->GetName() + "-");
   const bool byElements = work->IsClosed();

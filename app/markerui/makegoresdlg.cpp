@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/paramdlg.h"
+#include "model/units.h"
 #include "platform/cformat.h"
 #include "platform/qt/ddx.h"
 #include "platform/settings.h"

@@ -18,7 +18,7 @@ using S = CSlicerSetupDlg;
 
 MenuRes SlicerMenu() {
   return MenuRes{{MenuPopup("&Edit", {MenuCommand("Undo\tCtrl-Z", kEditUndo),
-                                      MenuCommand("Rotate Increment...\tCtrl+R", V::ID_INC_ROTATE)}),
+                                      MenuCommand("Rotate Increment...", V::ID_INC_ROTATE)}),
                   MenuPopup("&Slicer", {MenuCommand("Set&up", V::ID_SLICER_SETUP), MenuSeparator(),
                                         MenuCommand("Lock", V::ID_LOCK_LINE), MenuCommand("Unlock", V::ID_UNLOCK_LINE),
                                         MenuSeparator(), MenuCommand("Default Spacing", V::ID_DEFAULT_SPACING),
@@ -32,8 +32,7 @@ std::vector<AccelRes> SlicerKeys() {
   return {{FVIRTKEY | FCONTROL, VK_BACK, kEditUndo},
           {FVIRTKEY | FCONTROL, 'Z', kEditUndo},
           {FVIRTKEY, VK_ESCAPE, V::ID_CANCEL_SLICE},
-          {FVIRTKEY | FCONTROL, VK_RETURN, V::ID_SLICE},
-          {FVIRTKEY | FCONTROL, 'R', V::ID_INC_ROTATE}};
+          {FVIRTKEY | FCONTROL, VK_RETURN, V::ID_SLICE}};
 }
 
 // The bar's faces: set-up, locks, spacing, turning, slicing and cancelling.
@@ -94,11 +93,9 @@ std::vector<DlgControlRes> Side(const char* name, int seamEdit, int seamUnit, in
       DlgRadio(plot, "Plot").Group(),
       DlgRadio(plot + 1, "Cut").SameRow(),
       DlgRadio(plot + 2, "Ref").SameRow(),
-      DlgEndGroup(),
       DlgRadio(top, "Top").Group(),
       DlgRadio(top + 1, "Center").SameRow(),
       DlgRadio(top + 2, "Bottom").SameRow(),
-      DlgEndGroup(),
       DlgEndGroup(),
   };
 }

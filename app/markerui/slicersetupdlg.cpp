@@ -1,5 +1,8 @@
 #include "app/markerui/slicersetupdlg.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "app/marker/slicelineset.h"
 #include "controls/paramdlg.h"
 #include "model/task.h"

@@ -120,7 +120,7 @@ void SlicerView::OnInitialUpdate() {
     m_pWork->GetEntList().XForm(turn, 1, 0);
     m_pWork->GetPerim().Rotate(m_pWork->GetRotation().rads);
     m_pWork->SetRotation(angle(0.0));
-    m_pWork->CenterPat();
+    m_Moved = m_pWork->CenterPat();
     m_pWork->SetSelected(true);
     m_Lines.Bind(m_pWork);
     m_Lines.ResetSpacing();
@@ -132,6 +132,11 @@ void SlicerView::OnInitialUpdate() {
 }
 
 void SlicerView::OnUpdate(CView*, std::intptr_t, CObject*) { Repaint(); }
+
+void SlicerView::OnActivateView(BOOL activate, CView* activated, CView*) {
+  if (activate && activated == this)
+    if (CKRStatusBar* bar = StatusBar()) bar->ActivateSlicerIndicators();
+}
 
 // Drawing
 
@@ -203,7 +208,9 @@ void SlicerView::FinishInteraction(bool redraw) {
   if (!ran && !redraw) return;
   if (!m_pWork) return;
   if (m_pWork->GetRotation().rads == 0.0) {
-    if (!m_pWork->CenterPat().IsNull() || redraw) Repaint();
+    const point2d moved = m_pWork->CenterPat();
+    m_Moved += moved;
+    if (!moved.IsNull() || redraw) Repaint();
     return;
   }
   BakeAngle();
@@ -216,7 +223,7 @@ void SlicerView::BakeAngle() {
   m_pWork->GetPerim().Rotate(rads);
   m_pWork->SetRotation(angle(0.0));
   m_pWork->SetPosition(point2d(0, 0));
-  m_pWork->CenterPat();
+  m_Moved += m_pWork->CenterPat();
   m_Lines.ResetSpacing();
   Fit();
 }
@@ -411,7 +418,9 @@ void SlicerView::OnSlice() {
   if (!doc) return;
   CTask::WaitCursor wait;
   EPattern* source = doc->m_pPatternToReplace;
-  const point2d at = source ? source->GetPosition() : point2d(0, 0);
+  // The strips go where their parts of the pattern were: the working copy was moved by
+  // every centring since it was made.
+  const point2d at = (source ? source->GetPosition() : point2d(0, 0)) - m_Moved;
   EPattern* work = m_pWork;
   m_pWork = nullptr;
   m_RotateList.RemoveAll();

@@ -42,6 +42,7 @@ class SlicerView : public CPatternView {
 
   void OnInitialUpdate() override;
   void OnUpdate(CView* sender, std::intptr_t hint, CObject* hintObject) override;
+  void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
   void OnDraw(CDC* dc) override;
   BOOL OnEraseBkgnd(CDC* dc) override;
   void OnSize(UINT type, int cx, int cy) override;
@@ -111,4 +112,5 @@ class SlicerView : public CPatternView {
   int m_bAccepted = 0;
   bool m_bClosing = false;
   double m_dMinLabelHeight = 0.2;
+  point2d m_Moved{0.0, 0.0};  // how far the centrings moved the working copy's elements
 };

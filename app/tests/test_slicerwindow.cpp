@@ -4,6 +4,8 @@
 // Revolver adds a gore that one marker undo takes away again.
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -146,8 +148,11 @@ TEST_F(SlicerWindow, SliceReplacesThePatternByItsStripsInOneMarkerStep) {
   CProject& project = doc->m_Project;
   EPattern* a = Named(project, "A");
   ASSERT_NE(a, nullptr);
+  const int width = Main()->GetMainWindow()->width();
   SlicerView* view = Open("A");
   ASSERT_NE(view, nullptr);
+  // The slicer's status panes fit where the marker's did.
+  EXPECT_EQ(Main()->GetMainWindow()->width(), width);
   // The working copy is centred; the lines at the default spacing of 60.
   EXPECT_EQ(view->Lines().Positions(), (std::vector<double>{-50, 10, 50}));
   EXPECT_EQ(Named(project, "A"), a);
@@ -238,8 +243,9 @@ TEST_F(SlicerWindow, EveryCommandOfTheSlicerIsInItsMenuWithItsKeyAndWorks) {
       {SlicerView::ID_DEFAULT_SPACING, "Default Spacing", nullptr},
       {SlicerView::ID_SPACING_LEFT, "Default Spacing Left", nullptr},
       {SlicerView::ID_SPACING_RIGHT, "Default Spacing Right", nullptr},
-      {SlicerView::ID_INC_ROTATE, "Rotate Increment...\tCtrl+R", "Ctrl+R"},
+      {SlicerView::ID_INC_ROTATE, "Rotate Increment...", nullptr},
       {57643, "Undo\tCtrl-Z", "Ctrl+Z"},
+      {57643, "Undo\tCtrl-Z", "Ctrl+Backspace"},
       {SlicerView::ID_SLICE, "&Slice!\tCtrl+Enter", "Ctrl+Enter"},
       {SlicerView::ID_CANCEL_SLICE, "&Cancel!\tEsc", "Esc"},
   };
