@@ -28,6 +28,9 @@ class CMainFrameBase : public CMDIFrameWnd {
   // Closes an open print preview by posting it the close command; false when none is
   // open (the platform has no print preview, so nothing is posted).
   bool ClosePrintPreviewIfOpen();
+  // The program's status bar, for the views that switch its panes; null before the
+  // main window has one.
+  static CKRStatusBar* StatusBar();
 
   CToolBarList m_ToolBars;
   CKRStatusBar m_wndStatusBar;
@@ -55,6 +58,8 @@ class KRChildFrame : public CMDIChildWnd {
   int MouseActivateAnswer() const { return m_bAppActive ? MA_ACTIVATE : MA_ACTIVATEANDEAT; }
   // Docks bar just to the right of leftBar, on leftBar's dock bar.
   void DockControlBarLeftOf(CToolBar* bar, CToolBar* leftBar);
+  // Shown maximised, with the normal place of the editor-like windows to go back to.
+  void PlaceMaximised();
 
   int m_bAppActive = TRUE;
   // Set by whoever opens the frame: 0 a new pattern, 2 an existing pattern, 1 the

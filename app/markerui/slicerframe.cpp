@@ -14,13 +14,7 @@ BOOL SlicerFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 int SlicerFrame::OnCreate(LPCREATESTRUCT cs) {
   if (KRChildFrame::OnCreate(cs) == -1) return -1;
-  WINDOWPLACEMENT wp;
-  wp.flags = 1;
-  wp.showCmd = SW_SHOWMAXIMIZED;
-  wp.ptMinPosition = POINT{-1, -1};
-  wp.ptMaxPosition = POINT{-4, -4};
-  wp.rcNormalPosition = CRect(-4, -4, 600, 440);
-  SetWindowPlacement(&wp);
+  PlaceMaximised();
   const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
   if (m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, style, CRect(), IDR_SLICER_BAR) &&
       m_wndToolBar.LoadToolBar(IDR_SLICER_BAR)) {

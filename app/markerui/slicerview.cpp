@@ -84,7 +84,7 @@ SlicerView::~SlicerView() {
   m_RotateList.RemoveAll();
   delete m_pWork;
   m_Pieces.DestroyAll();
-  if (CKRStatusBar* bar = StatusBar()) bar->ActivateMainIndicators();
+  if (CKRStatusBar* bar = CMainFrameBase::StatusBar()) bar->ActivateMainIndicators();
   // The marker's views end or cancel the slice task that waited for this window.
   if (CKestromDocBase* doc = GetDocument()) {
     doc->SendToAllAttachedViews(1568, static_cast<unsigned>(m_bAccepted), 0);
@@ -95,11 +95,6 @@ SlicerView::~SlicerView() {
 CKestromDocBase* SlicerView::GetDocument() const { return dynamic_cast<CKestromDocBase*>(m_pDocument); }
 
 CRect SlicerView::Client() const { return GetHost().GetClientRect(); }
-
-CKRStatusBar* SlicerView::StatusBar() const {
-  auto* main = dynamic_cast<CMainFrameBase*>(AfxGetMainWnd());
-  return main && main->m_wndStatusBar.GetWidget() ? &main->m_wndStatusBar : nullptr;
-}
 
 void SlicerView::Repaint() { GetHost().Invalidate(); }
 
@@ -126,7 +121,7 @@ void SlicerView::OnInitialUpdate() {
     m_Lines.ResetSpacing();
     m_RotateList.AddTail(m_pWork);
   }
-  if (CKRStatusBar* bar = StatusBar()) bar->ActivateSlicerIndicators();
+  if (CKRStatusBar* bar = CMainFrameBase::StatusBar()) bar->ActivateSlicerIndicators();
   m_DC.SetUsrOrigin(point2d(0, 0));
   Fit();
 }
@@ -135,7 +130,7 @@ void SlicerView::OnUpdate(CView*, std::intptr_t, CObject*) { Repaint(); }
 
 void SlicerView::OnActivateView(BOOL activate, CView* activated, CView*) {
   if (activate && activated == this)
-    if (CKRStatusBar* bar = StatusBar()) bar->ActivateSlicerIndicators();
+    if (CKRStatusBar* bar = CMainFrameBase::StatusBar()) bar->ActivateSlicerIndicators();
 }
 
 // Drawing

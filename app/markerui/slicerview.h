@@ -89,7 +89,6 @@ class SlicerView : public CPatternView {
 
  private:
   CRect Client() const;
-  CKRStatusBar* StatusBar() const;
   void Repaint();
   // The interaction: the drawing context on the window, the press point kept.
   void StartInteraction(const CPoint* press);
