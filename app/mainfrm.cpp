@@ -12,6 +12,7 @@
 #include "app/kestromdoc.h"
 #include "app/marker/nestsettings.h"
 #include "app/quillomar.h"
+#include "app/views/kestromview.h"
 #include "app/views/materialview.h"
 #include "exchange/spoolraster.h"
 #include "links/nwccomx.h"
@@ -67,6 +68,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMainFrameBase)
   ON_UPDATE_COMMAND_UI(ID_TABLET, OnUpdateTablet)
   ON_COMMAND(ID_CUTTING_TABLE, OnCuttingTable)
   ON_UPDATE_COMMAND_UI(ID_EDITOR, OnUpdateEditor)
+  ON_COMMAND(ID_REVOLVER, OnRevolver)
   ON_UPDATE_COMMAND_UI(ID_REVOLVER, OnUpdateNeedsChild)
   ON_UPDATE_COMMAND_UI_RANGE(392, 406, OnUpdateNeedsChild)
   ON_UPDATE_COMMAND_UI(384, OnUpdateNeedsChild)
@@ -621,6 +623,12 @@ void CMainFrame::OnTablet() {
       wnd->SendMessage(WM_DIGITIZE_ZOOM, 0, 0);
     }
   app->m_bMDIMaximized = maximised != 0;
+}
+
+// The revolver works on the strip's current pattern: only while the strip is active.
+void CMainFrame::OnRevolver() {
+  CMDIChildWnd* child = MDIGetActive();
+  if (auto* strip = child ? dynamic_cast<CKestromView*>(child->GetActiveView()) : nullptr) strip->Revolve();
 }
 
 void CMainFrame::OnUpdateTablet(CCmdUI* ui) {

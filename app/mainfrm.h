@@ -86,6 +86,7 @@ class CMainFrame : public CMainFrameBase {
   void OnUpdateFlipTable(CCmdUI* ui);
   void OnTablet();
   void OnUpdateTablet(CCmdUI* ui);
+  void OnRevolver();
   void OnCuttingTable() {}
   void OnUpdateEditor(CCmdUI* ui);
   void OnUpdateNeedsChild(CCmdUI* ui);

@@ -32,6 +32,21 @@ bool CMainFrameBase::ClosePrintPreviewIfOpen() { return false; }
 
 KRChildFrame::KRChildFrame() = default;
 
+CKRStatusBar* CMainFrameBase::StatusBar() {
+  auto* main = dynamic_cast<CMainFrameBase*>(AfxGetMainWnd());
+  return main && main->m_wndStatusBar.GetWidget() ? &main->m_wndStatusBar : nullptr;
+}
+
+void KRChildFrame::PlaceMaximised() {
+  WINDOWPLACEMENT wp;
+  wp.flags = 1;
+  wp.showCmd = SW_SHOWMAXIMIZED;
+  wp.ptMinPosition = POINT{-1, -1};
+  wp.ptMaxPosition = POINT{-4, -4};
+  wp.rcNormalPosition = CRect(-4, -4, 600, 440);
+  SetWindowPlacement(&wp);
+}
+
 void KRChildFrame::OnUpdateFrameMenu(BOOL activate, CWnd*, HMENU alternative) {
   if (!activate) return;
   HMENU menu = alternative;
@@ -63,16 +78,6 @@ void KRChildFrame::OnActivateApp(BOOL active, DWORD) { m_bAppActive = active; }
 LRESULT KRChildFrame::OnActivateAppMessage(WPARAM wParam, LPARAM lParam) {
   OnActivateApp(wParam ? TRUE : FALSE, static_cast<DWORD>(lParam));
   return 0;
-}
-
-void KRChildFrame::PlaceMaximised() {
-  WINDOWPLACEMENT wp;
-  wp.flags = 1;
-  wp.showCmd = SW_SHOWMAXIMIZED;
-  wp.ptMinPosition = POINT{-1, -1};
-  wp.ptMaxPosition = POINT{-4, -4};
-  wp.rcNormalPosition = CRect(-4, -4, 600, 440);
-  SetWindowPlacement(&wp);
 }
 
 void KRChildFrame::DestroyLater() {

@@ -28,6 +28,9 @@ class CMainFrameBase : public CMDIFrameWnd {
   // Closes an open print preview by posting it the close command; false when none is
   // open (the platform has no print preview, so nothing is posted).
   bool ClosePrintPreviewIfOpen();
+  // The program's status bar, for the views that switch its panes; null before the
+  // main window has one.
+  static CKRStatusBar* StatusBar();
 
   CToolBarList m_ToolBars;
   CKRStatusBar m_wndStatusBar;

@@ -118,10 +118,7 @@ EditTaskArgs CEditorView::TaskArgs(UINT mode) {
 
 CRect CEditorView::Client() const { return GetHost().GetClientRect(); }
 
-CKRStatusBar* CEditorView::StatusBar() const {
-  auto* main = dynamic_cast<CMainFrameBase*>(AfxGetMainWnd());
-  return main && main->m_wndStatusBar.GetWidget() ? &main->m_wndStatusBar : nullptr;
-}
+CKRStatusBar* CEditorView::StatusBar() const { return CMainFrameBase::StatusBar(); }
 
 void CEditorView::Repaint() { GetHost().Invalidate(); }
 

@@ -206,8 +206,10 @@ const std::vector<Row>& Rows() {
       {ID_BOX_PATTERN_BARCODE, "Create Box Pattern from &Barcode...\tF2", "F2", 0, nullptr, false, S, U::none,
        E::dialog, "Create Box Pattern"},
       {ID_EDITOR, "&Editor...\tCtrl+E", "Ctrl+E", 0, nullptr, true, T, U::copy, E::windows},
-      {ID_SLICER, "&Slicer...\tCtrl+L", "Ctrl+L", 0, nullptr, true, S, U::pattern, E::greyed},
-      {ID_REVOLVER, "&Revolver...\tCtrl+R", "Ctrl+R", 0, nullptr, true, S, U::pattern, E::greyed},
+      // The slicer opens on a pattern without copies; the revolver needs one of a single line.
+      {ID_SLICER, "&Slicer...\tCtrl+L", "Ctrl+L", 0, nullptr, true, S, U::newPatterns, E::windows},
+      {ID_REVOLVER, "&Revolver...\tCtrl+R", "Ctrl+R", 0, nullptr, true, S, U::pattern, E::message,
+       "Pattern must contain 1 line"},
       // The editor opens on a new pattern; without a tablet (none offscreen) it says so.
       {ID_TABLET, "Tablet\tCtrl+Alt+D", "Ctrl+Alt+D", 0, nullptr, true, T, U::none, E::windows,
        "Could not find digitizer tablet"},

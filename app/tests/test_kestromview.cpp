@@ -12,6 +12,7 @@
 #include "app/marker/dragobjects.h"
 #include "app/marker/tests/markerfixture.h"
 #include "app/marker/viewtasks.h"
+#include "app/markerui/slicerview.h"
 #include "app/tests/programfixture.h"
 #include "app/views/boxpattern.h"
 #include "app/views/kestromview.h"
@@ -165,15 +166,25 @@ TEST_F(Strip, ZoomAllFitsThePatternsAndCentringThemIsAChange) {
   EXPECT_FALSE(doc->IsModified());
 }
 
-TEST_F(Strip, TheEditorIsBuiltInAndTheSlicerWaitsForItsWindow) {
+TEST_F(Strip, TheEditorTheSlicerAndTheRevolverAreBuiltIn) {
   Add(4, 4, {0, 0}, true);
   EXPECT_EQ(Update(ID_EDITOR).enabled, 1);
-  EXPECT_EQ(Update(ID_SLICER).enabled, 0);
-  EXPECT_EQ(Update(ID_REVOLVER).enabled, 0);
-  // Nothing opens and nothing begins.
+  EXPECT_EQ(Update(ID_SLICER).enabled, 1);
+  EXPECT_EQ(Update(ID_REVOLVER).enabled, 1);
+  // The slicer opens on the pattern, its task waiting for the window; Cancel! ends both.
   Command(ID_SLICER);
+  qttest::Settle();
+  EXPECT_TRUE(strip->m_TaskManager.IsInTask());
+  SlicerView* slicer = nullptr;
+  for (POSITION pos = doc->GetFirstViewPosition(); pos && !slicer;)
+    slicer = dynamic_cast<SlicerView*>(doc->GetNextView(pos));
+  ASSERT_NE(slicer, nullptr);
+  slicer->OnCmdMsg(SlicerView::ID_CANCEL_SLICE, CN_COMMAND, nullptr, nullptr);
+  qttest::Settle();
   EXPECT_FALSE(strip->m_TaskManager.IsInTask());
-  EXPECT_EQ(Main()->GetMDIChildren().size(), 2u);
+  EXPECT_FALSE(strip->m_TaskManager.CanUndo());
+  // The strip's window is back.
+  EXPECT_TRUE(strip->GetViewWnd()->GetParentFrame()->IsWindowVisible());
 }
 
 TEST_F(Strip, SlicingAPatternWithCopiesIsRefused) {

@@ -10,8 +10,10 @@
 #include "app/kestromdoc.h"
 #include "app/mainfrm.h"
 #include "app/marker/clippayload.h"
+#include "app/marker/revolvetask.h"
 #include "app/marker/tcautonest.h"
 #include "app/marker/viewtasks.h"
+#include "app/markerui/makegoresdlg.h"
 #include "app/quillomar.h"
 #include "app/views/boxpattern.h"
 #include "app/views/materialbar.h"
@@ -737,8 +739,28 @@ void CKestromView::OnUpdateEditor(CCmdUI* ui) { ui->Enable(EditorAvailable()); }
 
 void CKestromView::OnUpdateSlice(CCmdUI* ui) { ui->Enable(SlicerAvailable() && m_pProject && m_pProject->CountSel() > 0); }
 
-// The revolver is not built into the program: nothing to run.
-void CKestromView::OnUpdateRevolver(CCmdUI* ui) { ui->Enable(FALSE); }
+void CKestromView::OnUpdateRevolver(CCmdUI* ui) { ui->Enable(m_pProject && m_pProject->CountSel() == 1); }
+
+void CKestromView::Revolve() {
+  EPattern* pattern = CurrentPattern();
+  CKestromDoc* doc = GetDocument();
+  if (!pattern || !m_pProject || !doc) return;
+  CWnd* owner = GetViewWnd() ? GetViewWnd()->GetParentFrame() : nullptr;
+  auto ask = [owner](int& gores) { return CMakeGoresDlg::Ask(owner, gores); };
+  const int before = m_pProject->m_Patterns.GetCount();
+  {
+    SharedHistory shared(m_TaskManager);
+    CPoint at = m_CurPt;
+    // A single step confirms at once; the delay for presses would cancel it.
+    m_TaskManager.SetStartDelay(0);
+    m_TaskManager.SingleStepTask(new CRevolveTask(&m_DC, 0, &m_pProject->m_Patterns, pattern, ask), at);
+    m_TaskManager.SetStartDelay(kStartDelay);
+  }
+  m_nTaskID = CRevolveTask::kTaskId;
+  if (m_pProject->m_Patterns.GetCount() != before) doc->SetModifiedFlag(TRUE);
+  doc->UpdateAllViews(nullptr);
+  Redraw();
+}
 
 void CKestromView::SetDoMax(bool on) {
   if (CQuillomarApp* app = CQuillomarApp::Get()) app->m_bMDIMaximized = on;

@@ -113,6 +113,13 @@ class CKestromView : public CProjectView {
   void OnSlice();
   void OnUpdateSlice(CCmdUI* ui);
   void OnUpdateRevolver(CCmdUI* ui);
+
+ public:
+  // The revolver on the current pattern, one step in the shared history (the main
+  // frame runs it while this view is active).
+  void Revolve();
+
+ protected:
   void OnBoxPattern();
   void OnBoxPatternBarcode();
   void OnUpdateHasDocument(CCmdUI* ui);

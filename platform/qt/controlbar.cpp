@@ -457,7 +457,7 @@ void CStatusBar::ApplyPane(int index) {
     // The width is the text's room; the frame comes on top of it.
     const int w = std::max(p.width, 0);
     l->setFixedWidth(w > 0 ? w + 2 * l->frameWidth() + 4 : 0);
-    l->setVisible(w > 0 || !p.text.IsEmpty());
+    l->setVisible((w > 0 && (p.id != 0 || p.sized)) || !p.text.IsEmpty());
   }
 }
 
@@ -493,6 +493,7 @@ void CStatusBar::SetPaneInfo(int index, UINT id, UINT style, int width) {
   p.id = id;
   p.style = style;
   p.width = width;
+  p.sized = true;
   if (p.label) p.label->setObjectName(QString::number(id));
   ApplyPane(index);
 }

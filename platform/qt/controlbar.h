@@ -175,6 +175,9 @@ class CStatusBar : public CControlBar {
     int width = 0;
     CString text;
     QLabel* label = nullptr;
+    // A separator pane shows its default width only once it is sized or given text:
+    // shown at once, the set's separators would widen the main window for good.
+    bool sized = false;
   };
   void ApplyPane(int index);
 
