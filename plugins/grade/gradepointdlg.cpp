@@ -156,6 +156,14 @@ void GradePointDlg::ReadRows() {
   for (int c = 0; c < columns; ++c) {
     std::vector<double> rows = Rows(c);
     m_Shown[static_cast<std::size_t>(c)] = rows;
+    // Rows that show the values as they are leave them so: summing them again would
+    // not give them back to the last bit.
+    std::vector<double> current;
+    if (m_bLength)
+      current = m_dL;
+    else
+      for (const point2d& d : m_Offsets) current.push_back(c == 0 ? d.x : d.y);
+    if (rows == (m_bRelative ? gradept::ToRelative(current, Base()) : current)) continue;
     const int n = static_cast<int>(rows.size());
     double baseValue = 0;
     if (Base() >= 0 && Base() < n) {

@@ -47,6 +47,7 @@ bool GraderView::AtEndHandle(const GRInfoEnd* point) {
 bool GraderView::RunTask(CTask* task) {
   const int before = m_TaskManager.GetAppliedCount();
   CPoint at = m_CurPt;
+  m_TaskManager.SetStartDelay(0);
   m_TaskManager.SingleStepTask(task, at);
   Redraw();
   return m_TaskManager.GetAppliedCount() > before;

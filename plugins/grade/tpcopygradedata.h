@@ -21,6 +21,8 @@ class TPCopyGradeData : public PatTask {
   ~TPCopyGradeData() override;
 
   void Begin(CPoint&) override {}
+  // The task works on points, not on a list of patterns: always ready.
+  bool Confirm() override { return true; }
   bool Cancel() override;
   bool Continue(UINT flags, CPoint& point) override;
   bool End() override { return true; }

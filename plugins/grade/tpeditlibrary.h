@@ -23,6 +23,8 @@ class TPEditLibrary : public PatTask {
   ~TPEditLibrary() override;
 
   void Begin(CPoint&) override {}
+  // The task works on points, not on a list of patterns: always ready.
+  bool Confirm() override { return true; }
   bool Cancel() override;
   bool Continue(UINT flags, CPoint& point) override;
   bool End() override { return true; }

@@ -140,9 +140,14 @@ class GraderWindow : public ::testing::Test {
     doc->AddView(marker);
     marker->m_pProject = &doc->m_Project;
     doc->markerTasks = &marker->m_TaskManager;
+    ActivateMarker();
+    qttest::Settle();
+  }
+
+  // The marker view active again, as after the grader's window has gone.
+  void ActivateMarker() {
     app.m_CmdManagers.m_nMode = CCommandManagerContainer::MODE_PROJECT;
     app.m_CmdManagers.UpdateAll(&marker->m_TaskManager, &marker->m_DC, &state, &press, &press, marker);
-    qttest::Settle();
   }
 
   void TearDown() override {
@@ -198,7 +203,7 @@ class GraderWindow : public ::testing::Test {
   }
   void GraderCommand(UINT id) {
     if (!view) return;
-    view->GetViewWnd()->SendMessage(WM_COMMAND, id, 0);
+    main->SendMessage(WM_COMMAND, id, 0);
     qttest::Settle();
     Find();
   }
@@ -208,6 +213,13 @@ class GraderWindow : public ::testing::Test {
     view->Cancel();
     qttest::Settle();
     Find();
+    ActivateMarker();
+  }
+
+  CRecordCmdUI Update(UINT id) {
+    CRecordCmdUI ui(id);
+    ui.DoUpdate(main, TRUE);
+    return ui;
   }
 
   std::vector<EPattern*> MarkerPatterns() const {
