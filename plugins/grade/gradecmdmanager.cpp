@@ -1,6 +1,8 @@
 #include "plugins/grade/gradecmdmanager.h"
 
+#include "controls/dynpropsheet.h"
 #include "controls/framebases.h"
+#include "controls/notchdlgs.h"
 #include "model/docbase.h"
 #include "model/epattern.h"
 #include "model/project.h"
@@ -9,7 +11,9 @@
 #include "platform/qt/frame.h"
 #include "platform/winapp.h"
 #include "plugins/grade/gradeids.h"
+#include "plugins/grade/gradenotchproppage.h"
 #include "plugins/grade/graderview.h"
+#include "plugins/grade/patpropgrading.h"
 #include "plugins/grade/grselecttool.h"
 #include "plugins/grade/tpgradepatterns.h"
 
@@ -63,6 +67,26 @@ const CRuntimeClass* GradeCommandManager::GetDefaultToolClass() {
   if (m_pContext && m_pContext->m_pContainer && m_pContext->m_pContainer->m_nMode == CCommandManagerContainer::MODE_GRADER)
     return RUNTIME_CLASS(GRSelectTool);
   return nullptr;
+}
+
+void GradeCommandManager::AddPropertyPage(CDynamicPropertySheet* sheet, PatternList* patterns, void*,
+                                          CString& sheetName) {
+  if (!sheet || !patterns || patterns->IsEmpty() || sheetName != "PatternProperties") return;
+  CProjectView* view = m_pContext ? m_pContext->m_pView : nullptr;
+  const EPattern* first = patterns->GetPatternAt(patterns->GetHeadPosition());
+  if (first->IsGraded() && patterns->GetCount() == 1) {
+    sheet->AddPage(new PatPropGrading(patterns, view, true));
+    return;
+  }
+  if (!patterns->AreAnyGraded(false)) return;
+  const bool agree = view && view->m_pProject ? SelectedSizesAgree(*view->m_pProject) : false;
+  sheet->AddPage(new PatPropGrading(patterns, view, agree));
+}
+
+void GradeCommandManager::AddPropertyPage(CDynamicPropertySheet* sheet, CEntityList*, void* context,
+                                          CString& sheetName) {
+  if (!sheet || sheetName != "NotchProperties") return;
+  sheet->AddPage(new CGradeNotchPropPage(static_cast<CNotchList*>(context)));
 }
 
 GraderView* GradeCommandManager::ActiveGrader() const {

@@ -28,6 +28,12 @@ class GradeCommandManager : public CPCommandManager {
   static bool SelectedSizesAgree(const CProject& project);
 
   const CRuntimeClass* GetDefaultToolClass() override;
+  // "PatternProperties": the grading page when a pattern of the list is graded;
+  // "NotchProperties" (its context the notch list): the notch grading page.
+  void AddPropertyPage(CDynamicPropertySheet* sheet, PatternList* patterns, void* context,
+                       CString& sheetName) override;
+  void AddPropertyPage(CDynamicPropertySheet* sheet, CEntityList* selection, void* context,
+                       CString& sheetName) override;
 
   // The active grader view of the list's context, or null.
   GraderView* ActiveGrader() const;
