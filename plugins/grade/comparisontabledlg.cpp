@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QTreeWidget>
+
 #include "entities/entity.h"
 #include "model/viewbase.h"
 #include "platform/cformat.h"
@@ -23,6 +25,7 @@ BOOL CComparisonTableDlg::Create(CWnd* parent) {
   if (!CDialog::Create(IDD_COMPARISON_TABLE, parent)) return FALSE;
   if (m_List.CreateOver(this, IDC_LIST)) {
     m_List.InitUpdate();
+    if (QTreeWidget* l = m_List.GetList()) l->setMinimumHeight(200);
     m_List.onHeader = [this](int column) { ComputeColumn(column); };
   }
   ShowWindow(SW_HIDE);

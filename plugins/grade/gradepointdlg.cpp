@@ -1,5 +1,7 @@
 #include "plugins/grade/gradepointdlg.h"
 
+#include <QTreeWidget>
+
 #include "model/epattern.h"
 #include "model/grinfo.h"
 #include "model/task.h"
@@ -66,7 +68,10 @@ BOOL GradePointDlg::OnInitDialog() {
   CPosEDlg::OnInitDialog();
   m_bRelative = GetProfileInt(kSection, kRelativeKey, 1) != 0;
   SetDlgItemText(IDC_PATTERN_LABEL, m_strLabel);
-  if (m_List.CreateOver(this, IDC_VALUE_LIST)) m_List.InitUpdate();
+  if (m_List.CreateOver(this, IDC_VALUE_LIST)) {
+    m_List.InitUpdate();
+    if (QTreeWidget* l = m_List.GetList()) l->setMinimumHeight(180);
+  }
   if (m_Points.empty()) return TRUE;
   ChooseMode();
   CheckRadioButton(IDC_RELATIVE, IDC_ABSOLUTE, m_bRelative ? IDC_RELATIVE : IDC_ABSOLUTE);

@@ -1,8 +1,18 @@
 #include "plugins/grade/graderframe.h"
 
+#include <QTreeWidget>
+
 #include "plugins/grade/gradeids.h"
 
 using namespace gradeid;
+
+namespace {
+
+// Tall enough for a library's patterns and a size run without scrolling.
+constexpr int kTreeHeight = 260;
+constexpr int kListHeight = 140;
+
+}  // namespace
 
 IMPLEMENT_DYNAMIC(GRLDlgBar, CInitDialogBar)
 IMPLEMENT_DYNAMIC(GRLibDlgBar, CInitDialogBar)
@@ -11,7 +21,9 @@ IMPLEMENT_DYNCREATE(GraderFrame, KRChildFrame)
 
 BOOL GRLDlgBar::OnInitDialogBar() {
   if (!CInitDialogBar::OnInitDialogBar()) return FALSE;
-  return m_Tree.CreateOver(this, IDC_TREE);
+  if (!m_Tree.CreateOver(this, IDC_TREE)) return FALSE;
+  if (QTreeWidget* tree = m_Tree.GetTree()) tree->setMinimumHeight(kTreeHeight);
+  return TRUE;
 }
 
 GRSizesDlgBar::GRSizesDlgBar() : m_SizesList(true, false) {}
@@ -20,6 +32,7 @@ BOOL GRSizesDlgBar::OnInitDialogBar() {
   if (!CInitDialogBar::OnInitDialogBar()) return FALSE;
   if (!m_SizesList.CreateOver(this, IDC_LIST)) return FALSE;
   m_SizesList.InitUpdate();
+  if (QTreeWidget* list = m_SizesList.GetList()) list->setMinimumHeight(kListHeight);
   return TRUE;
 }
 
@@ -39,6 +52,14 @@ BOOL GraderFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 int GraderFrame::OnCreate(LPCREATESTRUCT cs) {
   if (KRChildFrame::OnCreate(cs) == -1) return -1;
+  // Shown maximised in the main window, as the style asks.
+  WINDOWPLACEMENT wp;
+  wp.flags = 1;
+  wp.showCmd = SW_SHOWMAXIMIZED;
+  wp.ptMinPosition = POINT{-1, -1};
+  wp.ptMaxPosition = POINT{-4, -4};
+  wp.rcNormalPosition = CRect(-4, -4, 600, 440);
+  SetWindowPlacement(&wp);
   // A missing main bar is only missing; a missing dialog bar fails the window.
   if (m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, 0x50002800, CRect(), 0xE800) && m_wndToolBar.LoadToolBar(IDR_GRADER_BAR)) {
     m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <QTimer>
+
 #include "controls/confirmdlgs.h"
 #include "controls/framebases.h"
 #include "model/cmdmanager.h"
@@ -179,6 +181,35 @@ void GraderView::OnInitialUpdate() {
   m_pTable = std::make_unique<CComparisonTableDlg>(this);
   if (m_pTable->Create(GetViewWnd())) m_pTableList = std::make_unique<GradeSizeList>(m_pTable->m_List);
   BuildWorkingSet();
+  ResetControls();
+  OnZoomAll();
+  const HWND handle = GetViewWnd() ? GetViewWnd()->GetSafeHwnd() : nullptr;
+  QTimer::singleShot(0, [handle] {
+    if (auto* wnd = dynamic_cast<CViewWnd*>(CWnd::FromHandle(handle)))
+      if (auto* view = dynamic_cast<GraderView*>(wnd->GetView())) view->ChooseLibrary();
+  });
+}
+
+void GraderView::ChooseLibrary() {
+  if (m_strOpeningName == kUntitled) {
+    NewLibrary();
+  } else {
+    CGradeLibOptionsDlg options(nullptr, m_LibraryNames);
+    options.DoModal();
+    switch (options.m_nResult) {
+      case CGradeLibOptionsDlg::OPEN_LIBRARY:
+        BuildLibraryFromSources();
+        if (!OpenLibrary(false))
+          AfxMessageBox("This library is not compatable with this pattern set", MB_OK | MB_ICONWARNING);
+        break;
+      case CGradeLibOptionsDlg::NEW_LIBRARY:
+        NewLibrary();
+        break;
+      default:
+        BuildLibraryFromSources();
+        break;
+    }
+  }
   if (m_Library.GetSizes().GetSize() > 0) GradeWorkingPatterns(m_Library.GetSizes());
   ResetControls();
   OnZoomAll();
@@ -190,7 +221,6 @@ void GraderView::BuildWorkingSet() {
   PatternList& list = doc->m_Project.m_Patterns;
   if (doc->m_Project.CountSel() == 0) {
     m_strOpeningName = kUntitled;
-    NewLibrary();
     m_bBuilt = true;
     return;
   }
@@ -212,20 +242,6 @@ void GraderView::BuildWorkingSet() {
     if (!p->GetGradeName().IsEmpty()) m_LibraryNames.push_back(p->GetGradeName());
   }
   m_bBuilt = true;
-  CGradeLibOptionsDlg options(nullptr, m_LibraryNames);
-  options.DoModal();
-  switch (options.m_nResult) {
-    case CGradeLibOptionsDlg::OPEN_LIBRARY:
-      BuildLibraryFromSources();
-      if (!OpenLibrary(false)) AfxMessageBox("This library is not compatable with this pattern set", MB_OK | MB_ICONWARNING);
-      break;
-    case CGradeLibOptionsDlg::NEW_LIBRARY:
-      NewLibrary();
-      break;
-    default:
-      BuildLibraryFromSources();
-      break;
-  }
 }
 
 void GraderView::BuildLibraryFromSources() {

@@ -139,6 +139,9 @@ class GraderView : public CProjectView {
  private:
   void HandContextToManagers();
   void BuildWorkingSet();
+  // The library the working set is graded with: asked once the command that opened
+  // the grader has returned, so no menu of the old frame is under the dialogs.
+  void ChooseLibrary();
   void CloseWorkingSet();
   void BuildLibraryFromSources();
   // Every working pattern, graded or not, takes grading data for the sizes.

@@ -2,6 +2,8 @@
 // and the grader opened from the marker's selection, or refused for it.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "platform/qt/menu.h"
 #include "plugins/grade/gradeplugin.h"
 #include "plugins/grade/tests/graderwindow.h"
@@ -14,6 +16,7 @@ IMPLEMENT_DYNCREATE(MarkerDoc, CKestromDocBase)
 namespace test_graderplugin {
 
 using namespace graderwin;
+using gradeid::IDC_BUTTON1;
 
 // The texts of a pop-up's items in order.
 std::vector<std::string> Items(CMenu* popup) {
@@ -113,6 +116,8 @@ TEST_F(GraderOpening, AGradedAndAnUngradedPatternOpenTheGraderAtTheGradedSizes) 
   for (POSITION pos = view->GetPatternList()->GetHeadPosition(); pos;)
     EXPECT_EQ(view->GetPatternList()->GetNextPattern(pos)->GetSizes().GetSize(), 5);
   EXPECT_TRUE(GRInfoEnd::bShow);
+  // The grader's status panes leave the program's window as wide as it was.
+  EXPECT_EQ(main->GetWidget()->width(), 1200);
 }
 
 TEST_F(GraderOpening, DoneHandsTheGradedCopiesToTheMarkerAndUndoBringsBackTheOriginals) {
@@ -153,6 +158,20 @@ TEST_F(GraderOpening, CancelLeavesTheMarkersOwnPatternsInTheirPlaces) {
   EXPECT_FALSE(marker->m_TaskManager.CanUndo());
   EXPECT_EQ(MarkerPatterns(), (std::vector<EPattern*>{a, b, c}));
   EXPECT_FALSE(GRInfoEnd::bShow);
+}
+
+TEST_F(GraderOpening, ANewLibraryOfFiveSizesGradesTheSelectedPatternAtFiveSizes) {
+  Add(Box("Front", 0, 0, 6, 8));
+  AnswerOptions(IDC_BUTTON1);
+  modals.Then([](CWidgetWnd& d) {
+    for (int i = 0; i < 5; ++i) qt::ClickButton(d, IDC_BUTTON1);
+    qt::ClickButton(d, IDOK);
+  });
+  ASSERT_TRUE(Command(gradeid::ID_GRADER));
+  EXPECT_EQ(view->GetGRLib()->GetSizes().GetSize(), 5);
+  EXPECT_TRUE(view->GetGRLib()->IsModified());
+  EPattern* work = view->GetPatternList()->GetPatternAt(view->GetPatternList()->GetHeadPosition());
+  EXPECT_EQ(work->GetSizes().GetSize(), 5);
 }
 
 TEST_F(GraderOpening, TheCommandNeedsASelectedPatternOfTheMarker) {
