@@ -3,12 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <QTreeWidget>
-
 #include "entities/entity.h"
 #include "model/viewbase.h"
 #include "platform/cformat.h"
 #include "plugins/grade/gradeids.h"
+#include "plugins/grade/gradelists.h"
 
 using namespace gradeid;
 
@@ -25,7 +24,7 @@ BOOL CComparisonTableDlg::Create(CWnd* parent) {
   if (!CDialog::Create(IDD_COMPARISON_TABLE, parent)) return FALSE;
   if (m_List.CreateOver(this, IDC_LIST)) {
     m_List.InitUpdate();
-    if (QTreeWidget* l = m_List.GetList()) l->setMinimumHeight(200);
+    ShowRows(m_List.GetList(), 200);
     m_List.onHeader = [this](int column) { ComputeColumn(column); };
   }
   ShowWindow(SW_HIDE);

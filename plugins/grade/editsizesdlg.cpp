@@ -7,6 +7,7 @@
 #include "model/patternlist.h"
 #include "platform/qt/qtconv.h"
 #include "plugins/grade/gradeids.h"
+#include "plugins/grade/gradelists.h"
 #include "plugins/grade/gradesizeops.h"
 
 using namespace gradeid;
@@ -34,7 +35,7 @@ BOOL CEditSizesDlg::OnInitDialog() {
   SetDlgItemText(IDC_STYLE_EDIT, m_strStyleName);
   if (m_List.CreateOver(this, IDC_LIST)) {
     m_List.InitUpdate();
-    if (QTreeWidget* l = m_List.GetList()) l->setMinimumHeight(160);
+    ShowRows(m_List.GetList(), 160);
     if (QTreeWidget* l = m_List.GetList())
       QObject::connect(l, &QTreeWidget::itemChanged, l, [this, l](QTreeWidgetItem* item, int column) {
         if (column == 0) RenameRow(l->indexOfTopLevelItem(item), ToCp1252(item->text(0)));

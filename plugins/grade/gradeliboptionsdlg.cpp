@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <QDialog>
+
 #include "platform/qt/dlgctrls.h"
 #include "plugins/grade/gradeids.h"
 
@@ -34,6 +36,8 @@ BOOL CGradeLibOptionsDlg::OnInitDialog() {
     SetDlgItemText(IDC_TEXT2, "You may: ");
     for (int id : {2, IDC_LIST})
       if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
+    // Shorter by what the list took.
+    if (QDialog* d = GetDialog()) d->adjustSize();
   }
   return TRUE;
 }

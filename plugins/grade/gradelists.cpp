@@ -1,5 +1,16 @@
 #include "plugins/grade/gradelists.h"
 
+#include <QDialog>
+#include <QWidget>
+
+void ShowRows(QWidget* list, int height) {
+  if (!list) return;
+  list->setMinimumHeight(height);
+  if (QWidget* area = list->parentWidget()) area->setMinimumHeight(height);
+  // A dialog grows around it; a bar's frame lays itself out.
+  if (auto* dialog = qobject_cast<QDialog*>(list->window())) dialog->adjustSize();
+}
+
 void GradeSizeList::DeleteAllItems() {
   list_.DeleteAllItems();
   list_.m_nCheckedItem = -1;

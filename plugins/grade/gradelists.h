@@ -6,6 +6,12 @@
 #include "model/grinfo.h"
 #include "model/grsizes.h"
 
+class QWidget;
+
+// Gives a list taken over from a dialog's area the height to show its rows, the area
+// and a dialog holding it growing with it.
+void ShowRows(QWidget* list, int height);
+
 // A size list: one row per size, the base size checked.
 class GradeSizeList : public GRSizeListCtrl {
  public:

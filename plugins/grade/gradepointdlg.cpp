@@ -1,13 +1,12 @@
 #include "plugins/grade/gradepointdlg.h"
 
-#include <QTreeWidget>
-
 #include "model/epattern.h"
 #include "model/grinfo.h"
 #include "model/task.h"
 #include "platform/cformat.h"
 #include "platform/settings.h"
 #include "plugins/grade/gradeids.h"
+#include "plugins/grade/gradelists.h"
 #include "plugins/grade/gradepointmath.h"
 
 using namespace gradeid;
@@ -70,7 +69,7 @@ BOOL GradePointDlg::OnInitDialog() {
   SetDlgItemText(IDC_PATTERN_LABEL, m_strLabel);
   if (m_List.CreateOver(this, IDC_VALUE_LIST)) {
     m_List.InitUpdate();
-    if (QTreeWidget* l = m_List.GetList()) l->setMinimumHeight(180);
+    ShowRows(m_List.GetList(), 180);
   }
   if (m_Points.empty()) return TRUE;
   ChooseMode();

@@ -3,6 +3,7 @@
 #include <QTreeWidget>
 
 #include "plugins/grade/gradeids.h"
+#include "plugins/grade/gradelists.h"
 
 using namespace gradeid;
 
@@ -22,7 +23,7 @@ IMPLEMENT_DYNCREATE(GraderFrame, KRChildFrame)
 BOOL GRLDlgBar::OnInitDialogBar() {
   if (!CInitDialogBar::OnInitDialogBar()) return FALSE;
   if (!m_Tree.CreateOver(this, IDC_TREE)) return FALSE;
-  if (QTreeWidget* tree = m_Tree.GetTree()) tree->setMinimumHeight(kTreeHeight);
+  ShowRows(m_Tree.GetTree(), kTreeHeight);
   return TRUE;
 }
 
@@ -32,7 +33,7 @@ BOOL GRSizesDlgBar::OnInitDialogBar() {
   if (!CInitDialogBar::OnInitDialogBar()) return FALSE;
   if (!m_SizesList.CreateOver(this, IDC_LIST)) return FALSE;
   m_SizesList.InitUpdate();
-  if (QTreeWidget* list = m_SizesList.GetList()) list->setMinimumHeight(kListHeight);
+  ShowRows(m_SizesList.GetList(), kListHeight);
   return TRUE;
 }
 
