@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include <QTreeWidget>
+
 #include "model/epattern.h"
 #include "model/grinfo.h"
 #include "plugins/grade/gradeids.h"
@@ -156,6 +158,23 @@ TEST_F(GradePointDialog, ZeroAndFlipYLeaveLengthChangesAlone) {
   EXPECT_EQ(point.GetLengthChanges()[2], 0.375);
   EXPECT_EQ(point.GetLengthName(), "Side seam");
   EXPECT_EQ(point.GetName(), "Neck");
+}
+
+TEST_F(GradePointDialog, AMouseClickOnARowOfValuesIsTakenAsTheListsClick) {
+  std::vector<GRInfoEnd*> points{&point};
+  bool clicked = false;
+  modals.Then([&](CWidgetWnd& w) {
+    auto& d = dynamic_cast<GradePointDlg&>(w);
+    QTreeWidget* list = d.m_List.GetList();
+    ASSERT_NE(list, nullptr);
+    // As a press and release on the row deliver it (this once crashed the program).
+    emit list->itemClicked(list->topLevelItem(2), 1);
+    clicked = d.m_List.m_nClickedItem == 2;
+    qt::ClickButton(d, IDCANCEL);
+  });
+  GradePointDlg dlg(nullptr, points, &pattern);
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(clicked);
 }
 
 }  // namespace test_gradepointdlg
