@@ -34,6 +34,7 @@ BEGIN_MESSAGE_MAP(GradePointDlg, CPosEDlg)
   ON_BN_CLICKED(IDC_ABSOLUTE, OnAbsolute)
   ON_BN_CLICKED(IDC_TYPE_GRADE, OnGradePointType)
   ON_BN_CLICKED(IDC_TYPE_ADJUST, OnAdjustmentPointType)
+  ON_CONTROL(NM_DBLCLK, IDC_VALUE_LIST, OnValueDoubleClicked)
 END_MESSAGE_MAP()
 
 GradePointDlg::GradePointDlg(CWnd* owner, std::vector<GRInfoEnd*>& points, EPattern* pattern)
@@ -93,6 +94,10 @@ void GradePointDlg::BuildList() {
     m_List.SetItemState(row, INDEXTOSTATEIMAGEMASK(1), LVIS_STATEIMAGEMASK);
   }
   if (m_Sizes.GetSize() > 0) m_List.CheckItem(Base());
+  // The size names and every value column in view at the dialog's width.
+  const int values = m_bLength ? 1 : 2;
+  m_List.SetColumnWidth(0, 140);
+  for (int c = 1; c <= values; ++c) m_List.SetColumnWidth(c, 300 / values);
 }
 
 void GradePointDlg::Load() {
@@ -193,6 +198,7 @@ void GradePointDlg::SelectRow(int row) {
 }
 
 void GradePointDlg::Equal(int column) {
+  if (m_List.GetEditColumn() >= 0) m_List.EndEdit(m_List.GetEditText());
   const int selected = m_List.GetNextSelectedItem();
   std::vector<double> rows = Rows(column);
   if (m_bRelative)
@@ -238,7 +244,14 @@ void GradePointDlg::OnAdjustmentPointType() {
   Load();
 }
 
+void GradePointDlg::OnValueDoubleClicked() {
+  const TreeNotify& n = m_List.GetLastNotify();
+  m_List.BeginEdit(n.row, n.column);
+}
+
 void GradePointDlg::OnOK() {
+  // Enter ends a value being typed as well as the dialog.
+  if (m_List.GetEditColumn() >= 0) m_List.EndEdit(m_List.GetEditText());
   GetDlgItemText(IDC_NAME_EDIT, m_strName);
   if (!m_Points.empty()) ReadRows();
   for (GRInfoEnd*& p : m_Points) {

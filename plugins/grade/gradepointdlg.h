@@ -50,6 +50,8 @@ class GradePointDlg : public CPosEDlg {
   void OnAbsolute();
   void OnGradePointType();
   void OnAdjustmentPointType();
+  // A double click on a value edits it in place.
+  void OnValueDoubleClicked();
 
  private:
   template <class Fn>
