@@ -10,7 +10,7 @@ namespace gradeid {
 constexpr UINT IDR_GRADER = 546;         // the grader window's template: menu and keys
 constexpr UINT IDR_GRADER_POPUP = 547;   // the right-click menu of the grader view
 constexpr UINT IDR_TOOLS_MENU = 308;     // merged into the host's "&Tools"
-constexpr UINT IDR_PATTERN_POPUP = 1001; // merged into the host's pattern pop-up
+constexpr UINT IDR_GRADE_PATTERN_MENU = 1001; // merged into the host's pattern pop-up
 constexpr UINT IDR_GRADER_BAR = 292;     // the grader's main tool bar
 constexpr UINT IDB_GRADER_BUTTON = 1000; // the host tool bar's grader button
 

@@ -66,7 +66,7 @@ namespace grade {
 
 void MergePatMenu(CMenu* hostMenu) { MergeOnce(hostMenu, IDR_TOOLS_MENU, ID_GRADER); }
 
-void MergePopupMenu(CMenu* hostPopup) { MergeOnce(hostPopup, IDR_PATTERN_POPUP, ID_REMOVE_GRADE_INFO); }
+void MergePopupMenu(CMenu* hostPopup) { MergeOnce(hostPopup, IDR_GRADE_PATTERN_MENU, ID_REMOVE_GRADE_INFO); }
 
 bool AddToolsButton(CToolBarList* bars) {
   if (!bars) return false;

@@ -77,7 +77,7 @@ struct Registration {
     CUiResourceModule& m = Module();
     m.AddMenu(IDR_TOOLS_MENU, MenuRes{{MenuPopup("&Tools", {MenuCommand("&Digitize with...", ID_DIGITIZE_ANCHOR),
                                                             MenuCommand("&Grader...\tCtrl+G", ID_GRADER)})}});
-    m.AddMenu(IDR_PATTERN_POPUP,
+    m.AddMenu(IDR_GRADE_PATTERN_MENU,
               MenuRes{{MenuPopup("&Pattern", {MenuCommand("Re&move Grade Info", ID_REMOVE_GRADE_INFO)})}});
     m.AddMenu(IDR_GRADER,
               MenuRes{{MenuPopup("&File", {MenuCommand("&Print...\tCtrl+P", ID_FILE_PRINT),
