@@ -30,6 +30,16 @@ bool CMainFrameBase::ClosePrintPreviewIfOpen() { return false; }
 
 KRChildFrame::KRChildFrame() = default;
 
+void KRChildFrame::PlaceMaximised() {
+  WINDOWPLACEMENT wp;
+  wp.flags = 1;
+  wp.showCmd = SW_SHOWMAXIMIZED;
+  wp.ptMinPosition = POINT{-1, -1};
+  wp.ptMaxPosition = POINT{-4, -4};
+  wp.rcNormalPosition = CRect(-4, -4, 600, 440);
+  SetWindowPlacement(&wp);
+}
+
 void KRChildFrame::OnUpdateFrameMenu(BOOL activate, CWnd*, HMENU alternative) {
   if (!activate) return;
   HMENU menu = alternative;

@@ -53,6 +53,8 @@ class KRChildFrame : public CMDIChildWnd {
   // How a view of this frame answers a mouse activation: while the application is
   // inactive the activating click is eaten, so it is not taken as a command.
   int MouseActivateAnswer() const { return m_bAppActive ? MA_ACTIVATE : MA_ACTIVATEANDEAT; }
+  // Shown maximised in the main window, with a normal place to come back to.
+  void PlaceMaximised();
   // Docks bar just to the right of leftBar, on leftBar's dock bar.
   void DockControlBarLeftOf(CToolBar* bar, CToolBar* leftBar);
 

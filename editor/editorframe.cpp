@@ -255,13 +255,7 @@ BOOL CEditorFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CEditorFrame::OnCreate(LPCREATESTRUCT cs) {
   if (KRChildFrame::OnCreate(cs) == -1) return -1;
-  WINDOWPLACEMENT wp;
-  wp.flags = 1;
-  wp.showCmd = SW_SHOWMAXIMIZED;
-  wp.ptMinPosition = POINT{-1, -1};
-  wp.ptMaxPosition = POINT{-4, -4};
-  wp.rcNormalPosition = CRect(-4, -4, 600, 440);
-  SetWindowPlacement(&wp);
+  PlaceMaximised();
 
   CreateStatusTool();
   if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) GetEditMenus(main->GetMenu());

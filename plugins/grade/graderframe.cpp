@@ -54,13 +54,7 @@ BOOL GraderFrame::PreCreateWindow(CREATESTRUCT& cs) {
 int GraderFrame::OnCreate(LPCREATESTRUCT cs) {
   if (KRChildFrame::OnCreate(cs) == -1) return -1;
   // Shown maximised in the main window, as the style asks.
-  WINDOWPLACEMENT wp;
-  wp.flags = 1;
-  wp.showCmd = SW_SHOWMAXIMIZED;
-  wp.ptMinPosition = POINT{-1, -1};
-  wp.ptMaxPosition = POINT{-4, -4};
-  wp.rcNormalPosition = CRect(-4, -4, 600, 440);
-  SetWindowPlacement(&wp);
+  PlaceMaximised();
   // A missing main bar is only missing; a missing dialog bar fails the window.
   if (m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, 0x50002800, CRect(), 0xE800) && m_wndToolBar.LoadToolBar(IDR_GRADER_BAR)) {
     m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);

@@ -502,27 +502,9 @@ void GraderView::OnZoomAll() {
   Redraw();
 }
 
-void GraderView::ZoomClick(int in, CPoint point) {
-  if (!m_pTfm) return;
-  point2d min(0, 0), max(0, 0);
-  m_Project.MinMaxPts(min, max);
-  const double z = m_pTfm->Zoom(in, std::max(max.x - min.x, max.y - min.y));
-  const CRect client = ClientRect();
-  const CPoint origin = m_DC.GetOrigin();
-  m_DC.SetOrigin(static_cast<int>(client.Width() / 2 - (point.x - origin.x) / z),
-                 static_cast<int>(client.Height() / 2 - (point.y - origin.y) / z));
-  Redraw();
-}
+void GraderView::ZoomClick(int in, CPoint point) { ZoomAboutClick(in, point); }
 
-void GraderView::PreEvents(CPoint* point) {
-  const CRect client = ClientRect();
-  m_DC.PrepDC(GetWnd(), &client, nullptr, false);
-  m_nTaskID = 0;
-  if (point) {
-    m_CurPt = *point - m_DC.GetOrigin();
-    m_PressPt = m_CurPt;
-  }
-}
+void GraderView::PreEvents(CPoint* point) { PrepareClientEvents(point); }
 
 void GraderView::PostEvents() {
   CViewHost::ClipCursor(nullptr);
