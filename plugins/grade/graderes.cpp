@@ -38,32 +38,68 @@ const CStringModule gradeStrings(
         {ID_GRADER_CANCEL, "Discard the grading and close the Grader\nCancel"},
     });
 
-// A 16 by 15 face of letters on a light square.
-ButtonFace Letters(const char* text, char pen = 'n') {
-  FaceShape frame;
-  frame.kind = FaceShape::rect;
-  frame.values = {0.5f, 0.5f, 15.0f, 14.0f};
-  frame.pen = 'D';
-  frame.fill = 'L';
-  FaceShape label;
-  label.kind = FaceShape::label;
-  label.values = {2.0f, 5.0f};
-  label.pen = pen;
-  label.text = text;
-  return {frame, label};
+// Button faces on the 16 by 15 grid, drawn from shapes.
+FaceShape Shape(FaceShape::Kind kind, std::vector<float> values, char pen = 'k', char fill = 0, float width = 1.0f) {
+  FaceShape f;
+  f.kind = kind;
+  f.values = std::move(values);
+  f.pen = pen;
+  f.fill = fill;
+  f.width = width;
+  return f;
+}
+
+ButtonFace FaceOf(UINT id) {
+  using F = FaceShape;
+  switch (id) {
+    case ID_TOOL_MOVE:  // a four-way arrow
+      return {Shape(F::line, {8, 1.5, 8, 13.5}), Shape(F::line, {1.5, 7.5, 14.5, 7.5}),
+              Shape(F::polygon, {8, 0.5, 5.5, 3.5, 10.5, 3.5}, 'k', 'k'),
+              Shape(F::polygon, {8, 14.5, 5.5, 11.5, 10.5, 11.5}, 'k', 'k')};
+    case ID_TOOL_MEASURE:  // a ruler
+      return {Shape(F::rect, {0.5, 4.5, 15, 6}, 'k', 'y'), Shape(F::line, {3.5, 4.5, 3.5, 7.5}),
+              Shape(F::line, {6.5, 4.5, 6.5, 8.5}), Shape(F::line, {9.5, 4.5, 9.5, 7.5}),
+              Shape(F::line, {12.5, 4.5, 12.5, 8.5})};
+    case ID_COMPARISON_TABLE:  // a table of rows
+      return {Shape(F::rect, {0.5, 1.5, 15, 12}, 'k', 'w'), Shape(F::line, {0.5, 4.5, 15.5, 4.5}),
+              Shape(F::line, {0.5, 7.5, 15.5, 7.5}), Shape(F::line, {0.5, 10.5, 15.5, 10.5}),
+              Shape(F::line, {5.5, 1.5, 5.5, 13.5})};
+    case ID_ZOOM_ALL:  // a frame round a piece
+      return {Shape(F::rect, {0.5, 0.5, 15, 14}, 'n'), Shape(F::rect, {4.5, 3.5, 7, 8}, 'g', 'L')};
+    case ID_TOOL_ZOOM:  // a magnifier
+      return {Shape(F::ellipse, {6, 6, 4.5, 4.5}, 'k', 'w', 1.5f), Shape(F::line, {9.5, 9.5, 14.5, 14}, 'k', 0, 2.5f)};
+    case ID_TOOL_PAN:  // a hand's palm and fingers
+      return {Shape(F::rect, {4.5, 7.5, 8, 6}, 'k', 'o'), Shape(F::line, {5.5, 7.5, 5.5, 3}),
+              Shape(F::line, {8, 7.5, 8, 1.5}), Shape(F::line, {10.5, 7.5, 10.5, 2.5}),
+              Shape(F::line, {12.5, 9.5, 14.5, 6.5})};
+    case ID_COPY_GRADE:  // two points, one over the other
+      return {Shape(F::rect, {1.5, 1.5, 8, 8}, 'k', 'w'), Shape(F::rect, {6.5, 5.5, 8, 8}, 'k', 'c')};
+    case ID_PASTE_GRADE:  // a clipboard with a point
+      return {Shape(F::rect, {2.5, 2.5, 11, 12}, 'k', 'o'), Shape(F::rect, {5.5, 0.5, 5, 3}, 'k', 'G'),
+              Shape(F::rect, {6, 7, 4, 4}, 'k', 'w')};
+    case ID_EDIT_UNDO:  // an arrow turning back
+      return {Shape(F::arc, {8, 9, 5, 0, 180}, 'n', 0, 1.5f), Shape(F::polygon, {0.5, 9, 6, 9, 3, 13}, 'n', 'n')};
+    case ID_EDIT_REDO:
+      return {Shape(F::arc, {8, 9, 5, 0, 180}, 'n', 0, 1.5f), Shape(F::polygon, {15.5, 9, 10, 9, 13, 13}, 'n', 'n')};
+    case ID_ZERO_GRADE: {  // a point marked 0
+      FaceShape zero;
+      zero.kind = FaceShape::label;
+      zero.values = {9, 5};
+      zero.pen = 'r';
+      zero.text = "0";
+      return {Shape(F::rect, {1.5, 4.5, 5, 5}, 'k', 'w'), zero};
+    }
+    default:
+      return {Shape(F::rect, {0.5, 0.5, 15, 14}, 'D', 'L')};
+  }
 }
 
 ToolBarRes GraderBar() {
   ToolBarRes bar;
-  const std::pair<UINT, const char*> buttons[] = {
-      {ID_TOOL_MOVE, "MV"}, {ID_TOOL_MEASURE, "ME"}, {ID_COMPARISON_TABLE, "CT"}, {0, nullptr},
-      {ID_ZOOM_ALL, "ZA"}, {ID_TOOL_ZOOM, "Z+"}, {ID_TOOL_PAN, "PN"}, {0, nullptr},
-      {ID_COPY_GRADE, "CP"}, {ID_PASTE_GRADE, "PS"}, {0, nullptr},
-      {ID_EDIT_UNDO, "UN"}, {ID_EDIT_REDO, "RE"}, {ID_ZERO_GRADE, "0"}};
-  for (const auto& [id, face] : buttons) {
-    bar.buttons.push_back(id);
-    if (id) bar.faces.push_back(Letters(face));
-  }
+  bar.buttons = {ID_TOOL_MOVE, ID_TOOL_MEASURE, ID_COMPARISON_TABLE, 0, ID_ZOOM_ALL, ID_TOOL_ZOOM, ID_TOOL_PAN, 0,
+                 ID_COPY_GRADE, ID_PASTE_GRADE, 0, ID_EDIT_UNDO, ID_EDIT_REDO, ID_ZERO_GRADE};
+  for (UINT id : bar.buttons)
+    if (id) bar.faces.push_back(FaceOf(id));
   return bar;
 }
 
