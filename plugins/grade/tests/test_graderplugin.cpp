@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/qt/menu.h"
+#include "plugins/grade/gradeliboptionsdlg.h"
 #include "plugins/grade/gradeplugin.h"
 #include "plugins/grade/tests/graderwindow.h"
 #include "plugins/grade/tpgradepatterns.h"
@@ -172,6 +173,24 @@ TEST_F(GraderOpening, ANewLibraryOfFiveSizesGradesTheSelectedPatternAtFiveSizes)
   EXPECT_TRUE(view->GetGRLib()->IsModified());
   EPattern* work = view->GetPatternList()->GetPatternAt(view->GetPatternList()->GetHeadPosition());
   EXPECT_EQ(work->GetSizes().GetSize(), 5);
+}
+
+TEST_F(GraderOpening, TheLibraryQuestionListsEachEarlierLibraryOnce) {
+  for (const char* name : {"Front", "Back"}) {
+    EPattern* p = Add(Graded(name, 3, name[0] == 'B' ? 10 : 0));
+    p->SetGradeName("shirts.grl");
+  }
+  std::vector<CString> listed;
+  std::string heading;
+  modals.Then([&](CWidgetWnd& d) {
+    auto& options = dynamic_cast<CGradeLibOptionsDlg&>(d);
+    listed = options.Listed();
+    heading = d.GetDlgItem(gradeid::IDC_TEXT1)->GetWindowTextString().str();
+    qt::ClickButton(d, IDCANCEL);
+  });
+  ASSERT_TRUE(Command(gradeid::ID_GRADER));
+  EXPECT_EQ(listed, std::vector<CString>{"shirts.grl"});
+  EXPECT_EQ(heading, "Selected patterns have been previously graded using:");
 }
 
 TEST_F(GraderOpening, TheCommandNeedsASelectedPatternOfTheMarker) {

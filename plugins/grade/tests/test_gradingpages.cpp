@@ -117,6 +117,25 @@ TEST_F(GradingPages, TheGradingPageIsOfferedWhenAPatternOfTheListIsGraded) {
   EXPECT_EQ(pages, 1);
 }
 
+TEST_F(GradingPages, PatternsOfDifferentSizeCountsGetThePageWithoutCreate) {
+  Add(Box("Pocket", 0, 0, 3, 3));
+  Add(Graded("Front", 3, 10));
+  Add(Graded("Back", 5, 20));
+  std::string text;
+  bool create = true;
+  RunSheet([&](CWidgetWnd& d) {
+    text = d.FindChildById(IDC_TEXT1) ? dynamic_cast<CWidgetWnd*>(CWidgetWnd::FromWidget(d.FindChildById(IDC_TEXT1)))
+                                             ->GetWindowTextString()
+                                             .str()
+                                       : "";
+    create = CWidgetWnd::FromWidget(d.FindChildById(IDC_BUTTON1))->IsWindowEnabled() != FALSE;
+    qt::ClickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(pages, 1);
+  EXPECT_EQ(text, "Incompatable Selection");
+  EXPECT_FALSE(create);
+}
+
 TEST_F(GradingPages, TheNotchPageShowsDistanceForUngradedNotchesAndMakesMoveByTheDefault) {
   ENotch notch;
   notch.SetStyle(ENotch::VEE);
