@@ -913,7 +913,6 @@ TEST_F(CommandWalk, ARightClickOnAPatternOffersItsPopupWhosePropertiesKeepAQuota
   EXPECT_TRUE(platform::TakeLoggedErrors().empty());
 }
 
-
 // The grader plug-in, loaded as the program loads it from its plug-in folder:
 // "&Grader..." lands after "&Digitize with..." in the Tools menu, and its window opens
 // from there on the selected pattern and closes with Cancel, the marker as it was.
@@ -924,7 +923,7 @@ TEST_F(CommandWalk, TheGraderOpensFromTheToolsMenuOnceItsPlugInIsLoaded) {
   ASSERT_TRUE(app->m_DllFuncs.AddDll("TvcGradeDll.dll", &app->m_CmdManagers)) << app->m_DllFuncs.GetLastError().c_str();
   app->m_DllFuncs.AddDocTemplates(app.get(), RUNTIME_CLASS(CKestromDoc));
   settings->WriteInt("User", "confirm cancel", 0);
-  Reopen();
+  // A table window made now merges the plug-in's items into the menu.
   Reopen();
   CMenu* tools = nullptr;
   for (int i = 0; i < Main()->GetMenu()->GetMenuItemCount(); ++i) {

@@ -42,6 +42,35 @@ TEST_F(GraderAtWork, APressOnAGradePointPicksItAndMakesItsPatternCurrent) {
   EXPECT_TRUE(view->SelectedGradePoints().empty());
 }
 
+TEST_F(GraderAtWork, AGradePointDraggedOntoAnotherGivesItsOffsetsAndOneFarAwayGivesNothing) {
+  Add(Graded("Front", 3));
+  ASSERT_TRUE(Open());
+  EPattern* work = Work();
+  POSITION pos = work->GetEntList().GetHeadPosition();
+  entity* first = work->GetEntList().GetNextEntity(pos);
+  entity* second = work->GetEntList().GetNextEntity(pos);
+  auto* from = dynamic_cast<GRInfoEnd*>(first->GetDynEntList().GetHead());
+  auto* to = dynamic_cast<GRInfoEnd*>(second->GetDynEntList().GetHead());
+  ASSERT_TRUE(from && to);
+  from->GetOffsets()[2] = point2d(0.375, -0.125);
+  const point2d a = first->GetStartPt() + work->GetPosition();
+  const point2d b = second->GetStartPt() + work->GetPosition();
+  // Let go far from every point: nothing is copied.
+  view->OnLButtonDown(MK_LBUTTON, Dev(a));
+  view->OnMouseMove(MK_LBUTTON, Dev(a) + CPoint(20, 20));
+  view->OnMouseMove(MK_LBUTTON, Dev(a) + CPoint(200, 200));
+  view->OnLButtonUp(0, Dev(a) + CPoint(200, 200));
+  EXPECT_FALSE(view->m_TaskManager.CanUndo());
+  // Let go on the next corner's point: its offsets become the dragged point's.
+  view->OnLButtonDown(MK_LBUTTON, Dev(a));
+  view->OnMouseMove(MK_LBUTTON, Dev(a) + CPoint(10, 10));
+  view->OnMouseMove(MK_LBUTTON, Dev(b));
+  view->OnLButtonUp(0, Dev(b));
+  EXPECT_EQ(to->GetOffsets()[2].x, 0.375);
+  EXPECT_EQ(to->GetOffsets()[2].y, -0.125);
+  EXPECT_EQ(view->m_TaskManager.GetUndoDescription(), "Copy dXYs");
+}
+
 TEST_F(GraderAtWork, EditSizesIsOneUndoStepThatGivesTheOldSizesBack) {
   Add(Graded("Front", 3));
   ASSERT_TRUE(Open());
