@@ -4,12 +4,6 @@
 
 namespace {
 
-bool ZeroOffsets(const GRInfoEnd& p) {
-  for (int i = 0; i < p.GetOffsets().GetSize(); ++i)
-    if (p.GetOffsets()[i].x != 0 || p.GetOffsets()[i].y != 0) return false;
-  return true;
-}
-
 void CopyOffsets(GRInfoEnd& to, const GRInfoEnd& from) { to.GetOffsets().Copy(from.GetOffsets()); }
 
 }  // namespace
@@ -62,9 +56,10 @@ bool TPCopyGradeData::Continue(UINT, CPoint&) {
   while (s < m_Sources.size()) {
     GRInfoEnd* source = m_Sources[s];
     // A library keeps an adjustment point as its offsets followed by a length entry
-    // without offsets: that entry goes to the point that took the offsets.
+    // without offsets: that entry goes to the point that took the offsets. An entry
+    // whose offsets are there, if zero, is a point of its own.
     const bool pairs = many && last && lastGotOffsets && dynamic_cast<GRInfo*>(last) && dynamic_cast<GRInfo*>(source) &&
-                       ZeroOffsets(*source);
+                       source->GetOffsets().IsEmpty();
     if (!pairs && t >= m_Targets.size()) break;
     GRInfoEnd* target = pairs ? last : m_Targets[t++];
     if (many) ++s;
@@ -76,6 +71,12 @@ bool TPCopyGradeData::Continue(UINT, CPoint&) {
     if (toAdjust && fromAdjust && (m_nCopyMode & MODE_LENGTHS)) {
       if (!m_bValuesOnly) toAdjust->SetLengthName(fromAdjust->GetLengthName());
       toAdjust->SetdL(*fromAdjust);
+      // A library built from patterns keeps an adjustment point whole, offsets and
+      // length changes in one entry: both go over, or its offsets would be lost.
+      if ((m_nCopyMode & MODE_OFFSETS) && !fromAdjust->GetOffsets().IsEmpty()) {
+        CopyOffsets(*target, *source);
+        lastGotOffsets = true;
+      }
       changed = true;
     } else if (m_nCopyMode & MODE_OFFSETS) {
       if (m_bValuesOnly)

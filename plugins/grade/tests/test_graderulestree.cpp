@@ -90,4 +90,62 @@ TEST_F(RulesTree, NewPatternAndNewPointJoinTheLibraryUnderTheRightItems) {
   EXPECT_EQ(g->GetNumSizes(), 3);
 }
 
+TEST_F(RulesTree, CopyToLibraryAtTheRootAddsAPatternWithALengthEntryOnlyWhereThereAreLengths) {
+  CGradeRuleTreeCtrl& tree = OpenTree();
+  EPattern* work = view->GetPatternList()->GetPatternAt(view->GetPatternList()->GetHeadPosition());
+  std::vector<GRInfoEnd*> points;
+  for (POSITION pos = work->GetEntList().GetHeadPosition(); pos;)
+    if (entity* e = work->GetEntList().GetNextEntity(pos))
+      if (auto* g = dynamic_cast<GRInfoEnd*>(e->GetDynEntList().GetHead())) points.push_back(g);
+  ASSERT_GE(points.size(), 2u);
+  auto* quiet = dynamic_cast<GRInfo*>(points[1]);
+  ASSERT_NE(quiet, nullptr);
+  quiet->GetLengthChanges().Copy(CArray<double>());
+  quiet->SetSize(3);
+  for (int i = 0; i < 3; ++i) quiet->GetLengthChanges()[i] = 0;
+  view->m_pCurPattern = work;
+  view->m_DynList.RemoveAll();
+  view->m_DynList.AddTail(points[0]);
+  view->m_DynList.AddTail(quiet);
+  tree.SelectItem(tree.GetRootItem());
+  const int before = view->GetGRLib()->GetPatterns().GetCount();
+  GraderCommand(ID_COPY_TO_LIBRARY);
+  ASSERT_EQ(view->GetGRLib()->GetPatterns().GetCount(), before + 1);
+  POSITION last = view->GetGRLib()->GetPatterns().GetTailPosition();
+  auto* added = static_cast<GRPattern*>(view->GetGRLib()->GetPatterns().GetAt(last));
+  EXPECT_EQ(added->GetName(), "Front");
+  // The first point has length changes: its offsets and a length entry; the second
+  // has none: its offsets alone.
+  EXPECT_EQ(added->GetPoints().GetCount(), 3);
+  EXPECT_TRUE(view->GetGRLib()->IsModified());
+}
+
+TEST_F(RulesTree, CopyToPatternFromALibraryPatternPutsItsGradingOnTheSelectedPoints) {
+  CGradeRuleTreeCtrl& tree = OpenTree();
+  HTREEITEM front = Named(tree, tree.GetRootItem(), "Front");
+  ASSERT_NE(front, nullptr);
+  auto* rules = reinterpret_cast<GRPattern*>(tree.GetItemData(front));
+  auto* rule = dynamic_cast<GRInfoEnd*>(rules->GetPoints().GetHead());
+  ASSERT_NE(rule, nullptr);
+  rule->GetOffsets()[0] = point2d(-0.5, 0.25);
+  EPattern* work = view->GetPatternList()->GetPatternAt(view->GetPatternList()->GetHeadPosition());
+  POSITION pos = work->GetEntList().GetHeadPosition();
+  auto* target = dynamic_cast<GRInfoEnd*>(work->GetEntList().GetNextEntity(pos)->GetDynEntList().GetHead());
+  view->m_DynList.RemoveAll();
+  view->m_DynList.AddTail(target);
+  tree.ClearSelection(false);
+  tree.SelectItemEx(front, false);
+  auto* adjust = dynamic_cast<GRInfo*>(target);
+  ASSERT_NE(adjust, nullptr);
+  adjust->GetLengthChanges()[1] = 0;
+  GraderCommand(ID_COPY_TO_PATTERN);
+  // A library built from the patterns keeps an adjustment point whole: its offsets
+  // and its length changes both come over.
+  EXPECT_EQ(target->GetOffsets()[0].x, -0.5);
+  EXPECT_EQ(adjust->GetLengthChanges()[1], 0.5);
+  EXPECT_EQ(view->m_TaskManager.GetUndoDescription(), "Copy Grade Rules");
+  GraderCommand(ID_EDIT_UNDO);
+  EXPECT_EQ(target->GetOffsets()[0].x, 0.0);
+}
+
 }  // namespace test_graderulestree
