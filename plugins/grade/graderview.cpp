@@ -15,6 +15,7 @@
 #include "platform/msgbox.h"
 #include "platform/qt/frame.h"
 #include "platform/qt/menu.h"
+#include "platform/qt/printing.h"
 #include "platform/qt/viewwnd.h"
 #include "platform/settings.h"
 #include "platform/vkeys.h"
@@ -66,6 +67,8 @@ BEGIN_MESSAGE_MAP(GraderView, CProjectView)
   ON_COMMAND(ID_NEW_LIB_POINT, OnNewLibPoint)
   ON_UPDATE_COMMAND_UI(ID_NEW_LIB_PATTERN, OnUpdateAlways)
   ON_UPDATE_COMMAND_UI(ID_NEW_LIB_POINT, OnUpdateAlways)
+  ON_COMMAND(gradeid::ID_FILE_PRINT, OnFilePrint)
+  ON_UPDATE_COMMAND_UI(gradeid::ID_FILE_PRINT, OnUpdateAlways)
   ON_COMMAND(ID_IGNORED_1, OnIgnored)
   ON_COMMAND(ID_IGNORED_2, OnIgnored)
 END_MESSAGE_MAP()
@@ -565,6 +568,55 @@ BOOL GraderView::OnMouseWheel(UINT flags, short delta, CPoint) {
   m_DC.SetOrigin(origin.x, origin.y + step);
   if (!(flags & MK_CONTROL)) host.UpdateWindow();
   return TRUE;
+}
+
+// Printing
+
+void GraderView::OnFilePrint() { qt::PrintView(this); }
+
+BOOL GraderView::OnPreparePrinting(CPrintInfo* info) {
+  if (info) info->SetMaxPage(1);
+  return TRUE;
+}
+
+void GraderView::OnPrint(CDC* dc, CPrintInfo* info) {
+  if (!dc || !info || !m_pTfm) return;
+  const CRect page = info->m_rectDraw;
+  CString title;
+  title.Format("Name: %s", GetDocument() ? GetDocument()->GetTitle().c_str() : "");
+  const int text = dc->GetTextExtent(title).cy;
+  dc->TextOut(25, 25, title, title.GetLength());
+  dc->MoveTo(25, 55 + text);
+  dc->LineTo(page.right, 55 + text);
+  if (m_WorkPatterns.IsEmpty()) return;
+  point2d min(1000, 1000), max(-1000, -1000);
+  m_WorkPatterns.MinMaxPts(min, max, 0);
+  const point2d centre((min.x + max.x) / 2, (min.y + max.y) / 2);
+  m_Project.Move(point2d() - centre, 1, 0);
+  // Below the heading, the patterns as large as the page allows, never below 1:1.
+  const int header = text + 155;
+  const int x0 = page.Width() / 2;
+  const int y0 = header + (page.Height() - header) / 2;
+  const tfm2d saved = *m_pTfm;
+  const CPoint corner = m_pTfm->P2P(max - centre);
+  const double gx = std::max(1.0, x0 / std::max(1.0, static_cast<double>(std::abs(corner.x))));
+  const double gy = y0 / std::max(1.0, static_cast<double>(std::abs(corner.y)));
+  const double grow = 0.9 * std::min(gx, gy);
+  m_pTfm->Scale(grow < 1 ? 1.0 : grow, grow < 1 ? 1.0 : grow);
+  m_pTfm->InvTfm();
+  const CPoint origin = m_DC.GetOrigin();
+  m_DC.PrepDC(nullptr, nullptr, dc, false);
+  m_DC.SetOrigin(x0, y0);
+  GRInfoEnd::bShow = false;
+  m_DC.ReAllocPens(2);
+  m_WorkPatterns.GradeShow(m_DC);
+  m_DC.ReAllocPens(1);
+  GRInfoEnd::bShow = true;
+  m_DC.FinishDC(nullptr);
+  m_DC.SetOrigin(origin.x, origin.y);
+  *m_pTfm = saved;
+  m_Project.Move(centre, 1, 0);
+  OnZoomAll();
 }
 
 // Undo and redo of the grader's own tasks.

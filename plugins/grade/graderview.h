@@ -52,6 +52,9 @@ class GraderView : public CProjectView {
   BOOL OnSetCursor(CPoint point) override;
   void OnDestroy() override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // One page: the document's name over the working patterns at all their sizes.
+  BOOL OnPreparePrinting(CPrintInfo* info) override;
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
 
   // CProjectView.
   GRLibrary* GetGRLib() override { return &m_Library; }
@@ -135,6 +138,7 @@ class GraderView : public CProjectView {
   void OnNewLibPattern();
   void OnNewLibPoint();
   void OnIgnored() {}
+  void OnFilePrint();
 
  private:
   void HandContextToManagers();

@@ -4,6 +4,7 @@
 
 #include "entities/entity.h"
 #include "platform/qt/controlbar.h"
+#include "platform/qt/printing.h"
 #include "platform/vkeys.h"
 #include "plugins/grade/comparisontabledlg.h"
 #include "plugins/grade/gradeplugin.h"
@@ -108,6 +109,19 @@ TEST_F(GraderAtWork, TheSameSelectionInBothColumnsOfTheComparisonTableDiffersByN
   view->m_EntList.RemoveAll();
   table->OnCancel();
   EXPECT_FALSE(table->IsShown());
+}
+
+TEST_F(GraderAtWork, PrintingPutsThePatternsBackWhereTheyWere) {
+  Add(Graded("Front", 3));
+  ASSERT_TRUE(Open());
+  const point2d before = Work()->GetPosition();
+  const std::string pdf = (folder / "grader.pdf").string();
+  ASSERT_TRUE(qt::PrintViewToPdf(view, pdf.c_str()));
+  if (const char* keep = std::getenv("QM_KEEP_PLOT")) std::filesystem::copy_file(pdf, std::string(keep) + "/grader.pdf", std::filesystem::copy_options::overwrite_existing);
+  EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+  EXPECT_EQ(Work()->GetPosition().x, before.x);
+  EXPECT_EQ(Work()->GetPosition().y, before.y);
+  EXPECT_TRUE(GRInfoEnd::bShow);
 }
 
 TEST_F(GraderAtWork, TheGraderButtonJoinsTheBarTitledToolsOnce) {
