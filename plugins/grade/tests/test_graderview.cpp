@@ -4,6 +4,7 @@
 
 #include "entities/entity.h"
 #include "platform/qt/controlbar.h"
+#include "platform/qt/menu.h"
 #include "platform/qt/printing.h"
 #include "platform/vkeys.h"
 #include "plugins/grade/comparisontabledlg.h"
@@ -70,6 +71,32 @@ TEST_F(GraderAtWork, AGradePointDraggedOntoAnotherGivesItsOffsetsAndOneFarAwayGi
   EXPECT_EQ(to->GetOffsets()[2].x, 0.375);
   EXPECT_EQ(to->GetOffsets()[2].y, -0.125);
   EXPECT_EQ(view->m_TaskManager.GetUndoDescription(), "Copy dXYs");
+}
+
+TEST_F(GraderAtWork, ARightClickOnAGradePointOffersTheGradersMenu) {
+  Add(Graded("Front", 3));
+  ASSERT_TRUE(Open());
+  EPattern* work = Work();
+  POSITION head = work->GetEntList().GetHeadPosition();
+  const point2d at = work->GetEntList().GetNextEntity(head)->GetStartPt() + work->GetPosition();
+  std::vector<std::string> items;
+  auto previous = CMenu::SetTrackHook([&](CMenu& menu, CPoint) {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+      CString text;
+      menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+      items.push_back(text.str());
+    }
+    return 0u;
+  });
+  view->OnRButtonDown(MK_RBUTTON, Dev(at));
+  view->OnRButtonUp(0, Dev(at));
+  CMenu::SetTrackHook(previous);
+  // Its nine items, as their update handlers word them when it opens.
+  ASSERT_EQ(items.size(), 9u);
+  EXPECT_EQ(items.front(), "&Undo \tCtrl-Z");
+  EXPECT_EQ(items[2], "Flip &X");
+  EXPECT_EQ(items.back(), "&Properties ");
+  EXPECT_NE(view->CurrentGrade(), nullptr);
 }
 
 TEST_F(GraderAtWork, EditSizesIsOneUndoStepThatGivesTheOldSizesBack) {
