@@ -223,8 +223,10 @@ MenuRes ProjectMenu() {
                 MenuSeparator(), MenuPopup("Special", {MenuCommand("Dernwick Plotter", ID_PLOT_DERNWICK)})});
   // The table view lists the project's materials below the library command.
   MenuItemRes material = MenuPopup("&Material", {MenuCommand("&Material Library...", ID_MATERIAL_LIBRARY), MenuSeparator()});
-  return MenuRes{{FileMenu(true), EditMenu(), ProjectViewMenu(), PatternMenu(), material, table, plot, OptionsMenu(),
-                  WindowMenu(), HelpMenu()}};
+  // The option plug-ins add their windows here ("&Grader..." after this item).
+  MenuItemRes tools = MenuPopup("&Tools", {MenuCommand("&Digitize with...", ID_TABLET)});
+  return MenuRes{{FileMenu(true), EditMenu(), ProjectViewMenu(), PatternMenu(), material, table, plot, tools,
+                  OptionsMenu(), WindowMenu(), HelpMenu()}};
 }
 
 std::vector<AccelRes> Keys() {

@@ -56,10 +56,10 @@ class KRChildFrame : public CMDIChildWnd {
   // How a view of this frame answers a mouse activation: while the application is
   // inactive the activating click is eaten, so it is not taken as a command.
   int MouseActivateAnswer() const { return m_bAppActive ? MA_ACTIVATE : MA_ACTIVATEANDEAT; }
+  // Shown maximised in the main window, with a normal place to come back to.
+  void PlaceMaximised();
   // Docks bar just to the right of leftBar, on leftBar's dock bar.
   void DockControlBarLeftOf(CToolBar* bar, CToolBar* leftBar);
-  // Shown maximised in the main window, whatever size the frame was made at.
-  void PlaceMaximised();
   // The frame goes (and its view with it) once the command being handled has returned
   // through the frames that routed it.
   void DestroyLater();

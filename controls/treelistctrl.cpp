@@ -406,12 +406,12 @@ void CListCtrl::Wire(QTreeWidget* list) {
   AttachWidget(list, false);
   QObject::connect(list, &QTreeWidget::itemClicked, list, [this, list](QTreeWidgetItem* item, int column) {
     const QRect r = list->visualItemRect(item);
-    const QPoint p = list->mapFrom(list->viewport(), r.center());
+    const QPoint p = list->viewport()->mapTo(list, r.center());
     OnRowClicked(list->indexOfTopLevelItem(item), column, CurrentMouseFlags(), CPoint(p.x(), p.y()));
   });
   QObject::connect(list, &QTreeWidget::itemDoubleClicked, list, [this, list](QTreeWidgetItem* item, int column) {
     const QRect r = list->visualItemRect(item);
-    const QPoint p = list->mapFrom(list->viewport(), r.center());
+    const QPoint p = list->viewport()->mapTo(list, r.center());
     OnRowDoubleClicked(list->indexOfTopLevelItem(item), column, CurrentMouseFlags(), CPoint(p.x(), p.y()));
   });
   QObject::connect(list->header(), &QHeaderView::sectionClicked, list, [this](int c) { OnHeaderClicked(c); });

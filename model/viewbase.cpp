@@ -1,5 +1,7 @@
 #include "model/viewbase.h"
 
+#include <algorithm>
+
 #include "entities/eline.h"
 #include "model/guide.h"
 #include "model/project.h"
@@ -141,6 +143,28 @@ CProjectView::~CProjectView() {
   // The members follow in reverse order: the attached elements, the element list, the
   // task manager (with the tool and the tasks, which still see the drawing context),
   // the bitmap object and the drawing context.
+}
+
+void CProjectView::PrepareClientEvents(CPoint* point) {
+  const CRect client = GetHost().GetClientRect();
+  m_DC.PrepDC(GetWnd(), &client, nullptr, false);
+  m_nTaskID = 0;
+  if (point) {
+    m_CurPt = *point - m_DC.GetOrigin();
+    m_PressPt = m_CurPt;
+  }
+}
+
+void CProjectView::ZoomAboutClick(int in, CPoint point) {
+  if (!m_pTfm) return;
+  point2d min(0, 0), max(0, 0);
+  if (m_pProject) m_pProject->MinMaxPts(min, max);
+  const double z = m_pTfm->Zoom(in, std::max(max.x - min.x, max.y - min.y));
+  const CRect client = GetHost().GetClientRect();
+  const CPoint origin = m_DC.GetOrigin();
+  m_DC.SetOrigin(static_cast<int>(client.Width() / 2 - (point.x - origin.x) / z),
+                 static_cast<int>(client.Height() / 2 - (point.y - origin.y) / z));
+  GetHost().Invalidate();
 }
 
 void CProjectView::PostEvents() {

@@ -231,6 +231,12 @@ class CProjectView : public CView {
   CViewHost& GetHost() const { return m_pHost ? *m_pHost : CViewHost::None(); }
   CWnd* GetWnd() const { return GetHost().GetWnd(); }
 
+  // The common forms of the marker strip's and the grader's: the drawing context on
+  // the client area for a tool's event (a point given becomes the current and press
+  // point of the drawing), and a zoom by a click that brings the point to the middle.
+  void PrepareClientEvents(CPoint* point);
+  void ZoomAboutClick(int in, CPoint point);
+
   bool m_bGraderView = false;
   bool m_bFitView = false;
   point2d m_Min{-0.1, -0.1};  // extents, inches

@@ -39,6 +39,9 @@
 #include "platform/qt/dialog.h"
 #include "platform/vkeys.h"
 #include "res/tvccore_res.h"
+#include "model/dllfunclist.h"
+#include "platform/qt/menu.h"
+#include <filesystem>
 
 namespace test_commandwalk {
 
@@ -1021,6 +1024,56 @@ TEST_F(FitCommandWalk, CancelOfTheFitWindowLeavesTheMarkerAsItWas) {
   Activate(Pane::strip);
   EXPECT_EQ(Update(ID_EDIT_UNDO).enabled, 0);
   EXPECT_TRUE(platform::TakeLoggedErrors().empty());
+}
+
+// The grader plug-in, loaded as the program loads it from its plug-in folder:
+// "&Grader..." lands after "&Digitize with..." in the Tools menu, and its window opens
+// from there on the selected pattern and closes with Cancel, the marker as it was.
+TEST_F(CommandWalk, TheGraderOpensFromTheToolsMenuOnceItsPlugInIsLoaded) {
+  const char* program = std::getenv("QM_PROGRAM");
+  ASSERT_NE(program, nullptr);
+  DllFuncList::SetPlugInFolder((std::filesystem::path(program).parent_path() / "plugins").string().c_str());
+  ASSERT_TRUE(app->m_DllFuncs.AddDll("TvcGradeDll.dll", &app->m_CmdManagers)) << app->m_DllFuncs.GetLastError().c_str();
+  app->m_DllFuncs.AddDocTemplates(app.get(), RUNTIME_CLASS(CKestromDoc));
+  settings->WriteInt("User", "confirm cancel", 0);
+  // A table window made now merges the plug-in's items into the menu.
+  Reopen();
+  CMenu* tools = nullptr;
+  for (int i = 0; i < Main()->GetMenu()->GetMenuItemCount(); ++i) {
+    CString text;
+    Main()->GetMenu()->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+    if (text == "&Tools") tools = Main()->GetMenu()->GetSubMenu(i);
+  }
+  ASSERT_NE(tools, nullptr);
+  std::vector<std::string> items;
+  for (int i = 0; i < tools->GetMenuItemCount(); ++i) {
+    CString text;
+    tools->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+    items.push_back(text.str());
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"&Digitize with...", "&Grader...\tCtrl+G"}));
+  Activate(Pane::strip);
+  SelectOnly("Front");
+  const CRuntimeClass* graderView = CRuntimeClass::FromName("GraderView");
+  ASSERT_NE(graderView, nullptr);
+  auto graderOpen = [&] {
+    for (POSITION pos = doc->GetFirstViewPosition(); pos;)
+      if (doc->GetNextView(pos)->GetRuntimeClass() == graderView) return true;
+    return false;
+  };
+  qt::ScriptedModals modals;
+  modals.Then([](CWidgetWnd& d) { qt::ClickButton(d, IDCANCEL); });  // Grade Without A Library
+  EPattern* front = PatternNamed("Front");
+  EXPECT_EQ(Update(32811).enabled, 1);
+  Command(32811);
+  Dispatch();
+  EXPECT_TRUE(graderOpen());
+  Command(33632);
+  Dispatch();
+  EXPECT_FALSE(graderOpen());
+  EXPECT_EQ(PatternNamed("Front"), front);
+  EXPECT_EQ(modals.unexpected, 0);
+  DllFuncList::SetPlugInFolder(nullptr);
 }
 
 }  // namespace test_commandwalk

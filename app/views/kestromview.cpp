@@ -347,34 +347,14 @@ std::vector<StripPiece> CKestromView::StripPieces() const {
   return pieces;
 }
 
-void CKestromView::ZoomClick(int in, CPoint point) {
-  if (!m_pTfm) return;
-  point2d min(0, 0), max(0, 0);
-  if (m_pProject) m_pProject->MinMaxPts(min, max);
-  const double extent = std::max(max.x - min.x, max.y - min.y);
-  const double z = m_pTfm->Zoom(in, extent);
-  const CRect client = ClientRect();
-  const CPoint origin = m_DC.GetOrigin();
-  const int x = static_cast<int>(client.Width() / 2 - (point.x - origin.x) / z);
-  const int y = static_cast<int>(client.Height() / 2 - (point.y - origin.y) / z);
-  m_DC.SetOrigin(x, y);
-  Redraw();
-}
+void CKestromView::ZoomClick(int in, CPoint point) { ZoomAboutClick(in, point); }
 
 void CKestromView::OnZoomIn() { ZoomClick(1, m_DC.GetOrigin()); }
 void CKestromView::OnZoomOut() { ZoomClick(0, m_DC.GetOrigin()); }
 
 // Events around the tools
 
-void CKestromView::PreEvents(CPoint* point) {
-  const CRect client = ClientRect();
-  m_DC.PrepDC(GetWnd(), &client, nullptr, false);
-  m_nTaskID = 0;
-  if (point) {
-    m_CurPt = *point - m_DC.GetOrigin();
-    m_PressPt = m_CurPt;
-  }
-}
+void CKestromView::PreEvents(CPoint* point) { PrepareClientEvents(point); }
 
 void CKestromView::PostEvents() {
   StopBand();
