@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include <QLayout>
-#include <QWidget>
-
 #include "geometry/geomdefs.h"
 #include "model/task.h"
 #include "platform/cmdtarget.h"
@@ -59,11 +56,6 @@ void CKRStatusBar::RestoreMouseLoc() {
 
 BOOL CKRStatusBar::Switch(const UINT* ids, const PaneSpec* specs, int count, bool main) {
   if (!main) PreserveMouseLoc();
-  // Panes without an id are a quarter of the screen wide until their widths are set:
-  // a set of them (the grader's, the fit editor's) would leave the window wider than
-  // the screen.
-  QWidget* window = GetWidget() ? GetWidget()->window() : nullptr;
-  const QSize before = window ? window->size() : QSize();
   const BOOL set = SetIndicators(ids, kPanes);
   SetIndicatorIndicies(kPanes);
   for (int i = 0; i < count; ++i) {
@@ -77,12 +69,6 @@ BOOL CKRStatusBar::Switch(const UINT* ids, const PaneSpec* specs, int count, boo
   }
   if (main) RestoreMouseLoc();
   if (CFrameWnd* frame = GetDockingFrame()) frame->RecalcLayout();
-  if (window && window->size() != before && before.isValid()) {
-    // The layouts learn the panes' final widths first, or the window keeps its minimum.
-    for (QWidget* w = GetWidget(); w; w = w == window ? nullptr : w->parentWidget())
-      if (w->layout()) w->layout()->activate();
-    window->resize(before);
-  }
   return main ? set : TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QStatusBar>
 
 #include <string>
@@ -248,6 +249,20 @@ TEST_F(StatusBars, TheStatusDialogBarHasNoEntryFieldOfItsOwn) {
   bar.UpdatePrompt("Next point");
   EXPECT_EQ(bar.GetWindowTextString(), "Next point");
   EXPECT_NE(bar.GetDlgItem(300), nullptr);
+}
+
+// Panes without an id take a quarter of the screen each, as on the Windows desktop;
+// more of them than the window is wide are clipped there, and must not widen the window.
+TEST_F(StatusBars, PanesWiderThanTheWindowDoNotWidenIt) {
+  QMainWindow* window = frame->GetMainWindow();
+  window->resize(500, 300);
+  window->show();
+  qttest::Settle();
+  const UINT ids[] = {0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(Bar().SetIndicators(ids, 6));
+  qttest::Settle();
+  EXPECT_LE(window->width(), 500);
+  EXPECT_LE(window->minimumSizeHint().width(), 500);
 }
 
 }  // namespace test_statusbars

@@ -404,6 +404,9 @@ BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) {
   if (!frame || !frame->GetMainWindow() || GetWidget()) return FALSE;
   auto* sb = new QmStatusBar;
   sb->setSizeGripEnabled(false);
+  // Panes wider than the window are clipped, as on the Windows desktop, and never make
+  // the main window wider: its layout asks the bar for no minimum width.
+  sb->setSizePolicy(QSizePolicy::Ignored, sb->sizePolicy().verticalPolicy());
   AttachWidget(sb, true);
   if (!JoinFrame(parent, style, id)) return FALSE;
   frame->GetMainWindow()->setStatusBar(sb);
