@@ -187,8 +187,7 @@ MenuItemRes PatternMenu() {
        MenuCommand("Create Box &Pattern...\tAlt+B", ID_BOX_PATTERN),
        MenuCommand("Create Box Pattern from &Barcode...\tF2", ID_BOX_PATTERN_BARCODE), MenuSeparator(),
        MenuCommand("&Editor...\tCtrl+E", ID_EDITOR), MenuCommand("&Slicer...\tCtrl+L", ID_SLICER),
-       MenuCommand("&Revolver...\tCtrl+R", ID_REVOLVER), MenuCommand("Tablet\tCtrl+Alt+D", ID_TABLET),
-       MenuSeparator(), MenuCommand("Duplicate Offset &Preset...", ID_DUPLICATE_OFFSET_PRESET),
+       MenuCommand("&Revolver...\tCtrl+R", ID_REVOLVER), MenuSeparator(), MenuCommand("Duplicate Offset &Preset...", ID_DUPLICATE_OFFSET_PRESET),
        MenuCommand("Incremental Rotate Pr&eset...", ID_INC_ROTATE_PRESET)});
 }
 
@@ -210,7 +209,8 @@ MenuRes ProjectMenu() {
                  MenuCommand("&Previous Table\tPage Dn", ID_PREV_TABLE), MenuSeparator(),
                  MenuCommand("&Efficiency...", ID_EFFICIENCY), MenuCommand("Flip &Over Table", ID_FLIP_TABLE),
                  MenuSeparator(), MenuCommand("&Auto Nest Selection...", ID_AUTO_NEST),
-                 MenuCommand("Cutting Table\tCtrl+T", ID_CUTTING_TABLE), MenuSeparator()});
+                 MenuCommand("Tablet\tCtrl+Alt+D", ID_TABLET), MenuCommand("Cutting Table\tCtrl+T", ID_CUTTING_TABLE),
+                 MenuSeparator()});
   MenuItemRes plot = MenuPopup(
       "&Plot", {MenuCommand("Plot Selection at Table Origin", 33110),
                 MenuCommand("Plot Selection at Actual Position", 33111), MenuSeparator(),
