@@ -23,9 +23,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/marker/nestexchange.h"
+#include "nestio/nestcheck.h"
+#include "nestio/nestctrl.h"
+#include "nestio/nestmarker.h"
+#include "nestio/nestsession.h"
+#include "nestio/nestwork.h"
 #include "tools/tessrun/job.h"
-#include "tools/tessrun/nestcheck.h"
 
 #ifndef QM_NESTING_DATA
 #define QM_NESTING_DATA "../shared/data/nesting"
@@ -319,7 +322,7 @@ Run RunEngine(const Instance& inst, NestAction action, int threads, double secon
     run.why = "engine: " + message;
     return run;
   }
-  const tess::NestCheck c = tess::CheckNest(MarkerOf(inst), session);
+  const NestCheck c = CheckNest(MarkerOf(inst), session);
   run.ok = c.ok && run.why.empty();
   if (!c.ok) run.why = c.why;
   run.density = 100.0 * inst.totalArea / (c.length * inst.width);

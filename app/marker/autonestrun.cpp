@@ -14,9 +14,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/marker/nestpatterns.h"
 #include "app/marker/nestsettings.h"
 #include "model/matlib.h"
 #include "model/table.h"
+#include "nestio/nestmarker.h"
+#include "nestio/nestsession.h"
 #include "platform/cformat.h"
 #include "platform/settings.h"
 

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/marker/nestexchange.h"
 #include "app/marker/tcautonest.h"
+#include "nestio/nestctrl.h"
+#include "nestio/nestwork.h"
 
 class PatternList;
 

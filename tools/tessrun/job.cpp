@@ -9,7 +9,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/marker/nestexchange.h"
+#include "nestio/nestctrl.h"
+#include "nestio/nestmarker.h"
+#include "nestio/nestsession.h"
+#include "nestio/nestwork.h"
 #include "platform/cformat.h"
 #include "tools/tessrun/problem.h"
 #include "tools/tessrun/solver.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <thread>
 
-#include "app/marker/nestexchange.h"
+#include "nestio/nestmarker.h"
 
 namespace tess {
 

@@ -20,6 +20,7 @@
 
 #include "app/marker/autonestrun.h"
 #include "app/marker/tests/markerfixture.h"
+#include "nestio/nestsession.h"
 
 namespace test_autonestrun {
 

@@ -15,10 +15,13 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/marker/nestexchange.h"
+#include "nestio/nestcheck.h"
+#include "nestio/nestctrl.h"
+#include "nestio/nestmarker.h"
+#include "nestio/nestsession.h"
+#include "nestio/nestwork.h"
 #include "tools/tessrun/blf.h"
 #include "tools/tessrun/job.h"
-#include "tools/tessrun/nestcheck.h"
 #include "tools/tessrun/nfp.h"
 #include "tools/tessrun/problem.h"
 
@@ -271,7 +274,7 @@ TEST(TessRun, DraftAndCompleteGiveValidLayouts) {
     ASSERT_TRUE(ReadNestSession(dir.path() + kNestSessionFileName, s));
     EXPECT_TRUE(s.ended);
     EXPECT_EQ(s.rejected, 0);
-    const tess::NestCheck c = tess::CheckNest(in, s);
+    const NestCheck c = CheckNest(in, s);
     EXPECT_TRUE(c.ok) << c.why;
     EXPECT_GE(c.minGap, in.gap - 1e-6);
     EXPECT_GT(c.length, 0.0);
@@ -299,7 +302,7 @@ TEST(TessRun, FitTableReportsPiecesThatDoNotFit) {
     if (c.status == kNstDone) {
       NestSession s;
       ASSERT_TRUE(ReadNestSession(dir.path() + kNestSessionFileName, s));
-      const tess::NestCheck check = tess::CheckNest(in, s);
+      const NestCheck check = CheckNest(in, s);
       EXPECT_TRUE(check.ok) << check.why;
       EXPECT_LE(check.length, c.length + 1e-6);
     }

@@ -1,4 +1,4 @@
-#include "tools/tessrun/nestcheck.h"
+#include "nestio/nestcheck.h"
 
 #include <polyclipping/clipper.hpp>
 
@@ -7,8 +7,6 @@
 #include <cmath>
 #include <map>
 #include <vector>
-
-namespace tess {
 
 namespace {
 
@@ -127,5 +125,3 @@ NestCheck CheckNest(const NestMarkerInput& in, const NestSession& session, doubl
     }
   return c;
 }
-
-}  // namespace tess
