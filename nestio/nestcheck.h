@@ -18,6 +18,6 @@ struct NestCheck {
 };
 
 // Every block placed its number of copies, turned only by its rotation step, inside the
-// strip and its salvages, no two pieces sharing more than tolerance of the smaller one's
+// strip and its salvages and within the table's length (when it gives one), no two pieces sharing more than tolerance of the smaller one's
 // area, and (when the marker asks for a gap) no two nearer than the gap less slack.
 NestCheck CheckNest(const NestMarkerInput& in, const NestSession& session, double tolerance = 1e-6);

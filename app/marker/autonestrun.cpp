@@ -18,6 +18,7 @@
 #include "app/marker/nestsettings.h"
 #include "model/matlib.h"
 #include "model/table.h"
+#include "nestio/nestcheck.h"
 #include "nestio/nestmarker.h"
 #include "nestio/nestsession.h"
 #include "platform/cformat.h"
@@ -65,22 +66,6 @@ void RemoveFolder(const std::string& folder) {
     closedir(d);
   }
   rmdir(folder.c_str());
-}
-
-std::vector<NestPiece> ToPieces(const NestSession& session) {
-  std::vector<NestPiece> out;
-  out.reserve(session.pieces.size());
-  for (const NestSessionPiece& s : session.pieces) {
-    NestPiece p;
-    p.number = s.number;
-    p.rotation = s.rotation;
-    p.flip = s.flip;
-    p.first = s.offset[0];
-    p.second = s.offset[1];
-    p.third = s.offset[2];
-    out.push_back(p);
-  }
-  return out;
 }
 
 }  // namespace
@@ -141,9 +126,8 @@ bool CAutoNestRun::Begin(PatternList& patterns, const AutoNestOptions& options, 
   if (!mkdtemp(buf.data())) return fail("Failed to create the Marker Input file");
   folder_ = WithSlash(buf.data());
 
-  const NestMarkerInput in = NestMarkerFromPatterns(patterns, options.width, options.gap, options.edgeSpacing,
-                                                    options.workingLength);
-  if (!WriteNestMarkerInput(Path(kNestMarkerFileName), in)) return fail("Failed to create the Marker Input file");
+  marker_ = NestMarkerFromPatterns(patterns, options.width, options.gap, options.edgeSpacing, options.workingLength);
+  if (!WriteNestMarkerInput(Path(kNestMarkerFileName), marker_)) return fail("Failed to create the Marker Input file");
 
   NestWork work;
   work.action = options.action;
@@ -250,7 +234,14 @@ bool CAutoNestRun::ReadSession(std::string& why) {
     why = NstStatusText(kNstFailedRetrievingNest);
     return false;
   }
-  pieces_ = ToPieces(session);
+  // Nothing the engine lays out reaches the table unchecked: the copies of the marker
+  // input, each where the table will place it, inside the strip and apart.
+  const NestCheck check = CheckNest(marker_, session);
+  if (!check.ok) {
+    why = "The nest from TESSALY was refused (" + check.why + "): nothing was placed.";
+    return false;
+  }
+  pieces_ = std::move(session.pieces);
   return true;
 }
 

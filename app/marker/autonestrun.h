@@ -13,6 +13,8 @@
 
 #include "app/marker/tcautonest.h"
 #include "nestio/nestctrl.h"
+#include "nestio/nestmarker.h"
+#include "nestio/nestsession.h"
 #include "nestio/nestwork.h"
 
 class PatternList;
@@ -77,8 +79,10 @@ class CAutoNestRun {
   const Report& LastReport() const { return report_; }
   bool IsRunning() const { return report_.phase == Phase::Running; }
   bool AbortRequested() const { return abort_; }
-  // The pieces of the session file, once the run is Done.
-  const std::vector<NestPiece>& Pieces() const { return pieces_; }
+  // The pieces of the session file, once the run is Done: a layout that fails the exact
+  // check against the marker input (a piece missing, turned where it may not, outside
+  // the strip, overlapping or nearer another than the gap) fails the run instead.
+  const std::vector<NestSessionPiece>& Pieces() const { return pieces_; }
   // The run's private folder (ending with '/'), empty when there is none.
   const std::string& Folder() const { return folder_; }
   pid_t EnginePid() const { return pid_; }
@@ -107,5 +111,6 @@ class CAutoNestRun {
   bool lockBusy_ = false;
   double budgetSeconds_ = 0.0;
   Report report_;
-  std::vector<NestPiece> pieces_;
+  NestMarkerInput marker_;  // as written for the engine: what its layout is checked against
+  std::vector<NestSessionPiece> pieces_;
 };

@@ -128,7 +128,7 @@ TEST_F(NestRun, ADraftOfTheEngineComesBackWithEveryCopyAndLeavesNothingBehind) {
   EXPECT_EQ(r.text, "Task terminated successfully.");
   ASSERT_EQ(run.Pieces().size(), 5u);
   int first = 0;
-  for (const NestPiece& p : run.Pieces()) first += p.number == 0;
+  for (const NestSessionPiece& p : run.Pieces()) first += p.number == 0;
   EXPECT_EQ(first, 3);
   EXPECT_FALSE(fs::exists(folder + "nst_ctrl.tmp")) << "the record goes when the run ends";
   const pid_t engine = run.EnginePid();
@@ -225,6 +225,14 @@ class NestRunProtocol : public NestRun {
                             }),
               0);
   }
+  // A piece of pattern 0 with its box's top left corner at (x, y) inches from the
+  // table's top left corner, as the engine writes it.
+  static NestSessionPiece Piece(double x, double y, double rotation = 0) {
+    NestSessionPiece p;
+    p.rotation = rotation;
+    p.offset[0] = point2d(x / kNestSessionScale, y / kNestSessionScale);
+    return p;
+  }
   CAutoNestRun run_;
   NstCtrlChannel engine_;
 };
@@ -237,20 +245,45 @@ TEST_F(NestRunProtocol, ProgressThenSuccessWithTheSessionFile) {
   EXPECT_EQ(r.phase, Phase::Running);
   EXPECT_EQ(r.progress, 40);
   EXPECT_EQ(r.text, "Auto nest in progress...");
-  NestSessionPiece a, b;
-  a.number = 0;
-  a.offset[0] = point2d(1, 2);
-  b.number = 0;
-  b.rotation = 90000;
+  // The 10 x 6 copies an inch from the edges, the second turned and an inch further on.
+  const NestSessionPiece a = Piece(1, 1), b = Piece(12, 1, 90000);
   ASSERT_TRUE(WriteNestSession(run_.Folder() + "autonest.ses", {a, b}));
   Write(kNstDone, 100);
   const pid_t pid = run_.EnginePid();
   r = run_.Poll();
   ASSERT_EQ(r.phase, Phase::Done) << r.text;
   ASSERT_EQ(run_.Pieces().size(), 2u);
-  EXPECT_EQ(run_.Pieces()[0].first, point2d(1, 2));
+  EXPECT_EQ(run_.Pieces()[0].offset[0], a.offset[0]);
   EXPECT_EQ(run_.Pieces()[1].rotation, 90000);
   EXPECT_NE(kill(pid, 0), 0) << "the engine does not outlive its run";
+}
+
+TEST_F(NestRunProtocol, ALayoutThatFailsTheCheckIsRefused) {
+  // Against the two 10 x 6 copies of the marker input, on a 60-inch material with
+  // 0.503 inch salvages and a 0.25 inch gap.
+  const struct { std::vector<NestSessionPiece> pieces; const char* why; } cases[] = {
+      {{Piece(1, 1), Piece(5, 3)}, "overlap"},
+      {{Piece(1, 1), Piece(11.1, 1)}, "too close"},
+      {{Piece(0.2, 1), Piece(12, 1)}, "outside the strip"},
+      {{Piece(1, 1), Piece(12, 56)}, "outside the strip"},
+      {{Piece(1, 1), Piece(12, 1, 45000)}, "forbidden angle"},
+      {{Piece(1, 1)}, "placed 1 times"},
+      {{Piece(1, 1), Piece(140, 1)}, "longer than the table"},
+  };
+  for (const auto& c : cases) {
+    CAutoNestRun run;
+    options_.enginePath = Script("sleeper", "exec sleep 30");
+    ASSERT_TRUE(Begin(run));
+    NstCtrlChannel engine;
+    ASSERT_TRUE(NstCtrlAttach(engine, run.Folder() + "nst_ctrl.tmp"));
+    ASSERT_TRUE(WriteNestSession(run.Folder() + "autonest.ses", c.pieces));
+    ASSERT_EQ(NstCtrlUpdate(engine, [](NstCtrlRecord& r) { r.status = kNstDone; }), 0);
+    const CAutoNestRun::Report r = run.Poll();
+    EXPECT_EQ(r.phase, Phase::Failed) << c.why;
+    EXPECT_NE(r.text.find(c.why), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find("nothing was placed"), std::string::npos) << r.text;
+    EXPECT_TRUE(run.Pieces().empty());
+  }
 }
 
 TEST_F(NestRunProtocol, SuccessWithoutASessionFileIsAFailure) {
