@@ -31,6 +31,8 @@ namespace {
 constexpr const char* kSection = "Nesting";
 constexpr const char* kEngineKey = "engine path";
 constexpr const char* kThreadsKey = "engine threads";
+constexpr const char* kSeedKey = "engine seed";
+constexpr int kMaxThreads = 1024;
 // What the engine prints goes here, beside its log.
 constexpr const char* kEngineOutput = "engine.out";
 // How long the other side may hold the record's lock before the link counts as lost.
@@ -68,6 +70,15 @@ void RemoveFolder(const std::string& folder) {
   rmdir(folder.c_str());
 }
 
+// A seed as the profile holds it: decimal digits only, within 64 bits.
+std::optional<std::uint64_t> ParseSeed(const std::string& text) {
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  errno = 0;
+  const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+  if (errno == ERANGE) return std::nullopt;
+  return static_cast<std::uint64_t>(v);
+}
+
 }  // namespace
 
 std::string DefaultNestEnginePath() {
@@ -87,7 +98,8 @@ AutoNestOptions AutoNestOptionsFromSettings() {
   o.enginePath = static_cast<const char*>(GetProfileString(kSection, kEngineKey, ""));
   if (o.enginePath.empty()) o.enginePath = DefaultNestEnginePath();
   const int threads = GetProfileInt(kSection, kThreadsKey, 0);
-  if (threads > 0) o.engineOptions = {"--threads", std::to_string(std::min(threads, 1024))};
+  o.threads = threads > 0 ? std::min(threads, kMaxThreads) : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  o.seed = ParseSeed(static_cast<const char*>(GetProfileString(kSection, kSeedKey, "")));
   const char* tmp = std::getenv("TMPDIR");
   o.tempRoot = tmp && IsFullPath(tmp) ? tmp : "/tmp";
   return o;
@@ -139,7 +151,8 @@ bool CAutoNestRun::Begin(PatternList& patterns, const AutoNestOptions& options, 
   if (!NstCtrlCreate(channel_, folder_)) return fail("Failed to initialize communication.");
 
   if (!IsRunnable(options.enginePath)) return fail("Failed to start TESSALY!");
-  std::vector<std::string> args{options.enginePath};
+  std::vector<std::string> args{options.enginePath, "--threads", std::to_string(std::clamp(options.threads, 1, kMaxThreads))};
+  if (options.seed) args.insert(args.end(), {"--seed", std::to_string(*options.seed)});
   args.insert(args.end(), options.engineOptions.begin(), options.engineOptions.end());
   args.push_back(options.mainDir);
   args.push_back(Path(kNestWorkFileName));

@@ -8,6 +8,8 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,11 @@ struct AutoNestOptions {
   std::string enginePath;
   // Where the run's private folder is made: a full path.
   std::string tempRoot;
-  // Put before the engine's three arguments (its thread count, for instance).
+  // The engine's threads ("--threads", at least one) and the seed of its search
+  // ("--seed"; none: the engine draws one, so no two runs are alike).
+  int threads = 1;
+  std::optional<std::uint64_t> seed;
+  // Put after those and before the engine's three arguments (its time, for instance).
   std::vector<std::string> engineOptions;
   // The engine must write the record within this time of its start.
   int startTimeoutMs = 15000;
@@ -45,8 +51,10 @@ struct AutoNestOptions {
 // The engine program beside the running program ("tessrun" in its folder).
 std::string DefaultNestEnginePath();
 // The nest settings, the table's working length, the installation folder, the
-// system's temporary folder, and "Nesting"/"engine path" (default the engine beside
-// the program) and "Nesting"/"engine threads" (0: every core) from the profile.
+// system's temporary folder, and from the profile "Nesting"/"engine path" (default the
+// engine beside the program), "Nesting"/"engine threads" (default, or not a positive
+// number: the machine's cores) and "Nesting"/"engine seed" (a whole number; default
+// none, a seed of the engine's own).
 AutoNestOptions AutoNestOptionsFromSettings();
 
 class CAutoNestRun {

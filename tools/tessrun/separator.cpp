@@ -19,7 +19,7 @@ constexpr double kMinStep = 1.0;    // units
 
 }  // namespace
 
-Separator::Separator(const Problem& p, std::uint64_t seed) : p_(p), rng_(seed) {
+Separator::Separator(const Problem& p, std::uint64_t seed, SearchClock* clock) : p_(p), rng_(seed), clock_(clock) {
   double mean = 0.0;
   for (int t : p.Items()) mean += p.Types()[t].area;
   mean /= std::max<std::size_t>(1, p.Items().size());
@@ -183,6 +183,7 @@ void Separator::Compact() {
     Slide(i, c, true);
     if (c.pos.x != pos_[i].x || c.pos.y != pos_[i].y) Place(i, c.shape, c.pos);
   }
+  CountWork();
 }
 
 void Separator::Stretches(int i, int s, double c, bool alongX, double lo, double hi,
@@ -306,6 +307,12 @@ void Separator::MovePiece(int i) {
   ++moves_;
   if (best.cost == 0.0) Slide(i, best, true);
   if (best.cost < cur.cost) Place(i, best.shape, best.pos);
+  CountWork();
+}
+
+void Separator::CountWork() {
+  if (clock_) clock_->Add(evals_ - counted_);
+  counted_ = evals_;
 }
 
 void Separator::SetReach(int i) {
@@ -348,7 +355,7 @@ void Separator::UpdateWeights() {
     }
 }
 
-bool Separator::Separate(int patience, const std::atomic<bool>& stop) {
+bool Separator::Separate(int patience, const Deadline& until) {
   double best = TotalOverlap();
   if (pairs_ == 0) return true;
   std::fill(w_.begin(), w_.end(), 1.0);
@@ -357,7 +364,7 @@ bool Separator::Separate(int patience, const std::atomic<bool>& stop) {
   std::vector<int> order;
   // Patience counts moves: a sweep over two overlapping pieces costs little.
   const long limit = static_cast<long>(patience) * n_;
-  for (long noImprove = 0; noImprove < limit && !stop.load(std::memory_order_relaxed);) {
+  for (long noImprove = 0; noImprove < limit && !until.Passed();) {
     order.clear();
     for (int i = 0; i < n_; ++i)
       if (partners_[i] > 0) order.push_back(i);

@@ -11,19 +11,21 @@
 #include <vector>
 
 #include "tools/tessrun/layout.h"
+#include "tools/tessrun/searchclock.h"
 
 namespace tess {
 
 class Separator {
  public:
-  Separator(const Problem& p, std::uint64_t seed);
+  // The work done is added to the clock when it goes by the work.
+  Separator(const Problem& p, std::uint64_t seed, SearchClock* clock = nullptr);
 
   // Takes the layout; pieces reaching past the length are pulled back inside.
   void Load(const Layout& l, double length);
   // True when no piece overlaps another any more; otherwise, after patience times as
   // many moves as there are pieces without less overlap, the layout of least total
   // overlap found is kept.
-  bool Separate(int patience, const std::atomic<bool>& stop);
+  bool Separate(int patience, const Deadline& until);
   Layout Get() const;
   double TotalOverlap() const;
   long OverlappingPairs() const { return pairs_; }
@@ -64,6 +66,7 @@ class Separator {
   void Place(int i, int s, Vec t);
   void SetReach(int i);
   void UpdateWeights();
+  void CountWork();
 
   const Problem& p_;
   std::mt19937_64 rng_;
@@ -79,6 +82,8 @@ class Separator {
   std::vector<Box> reach_;  // each piece's grown box on the strip
   std::vector<double> root_;  // square root of each piece's area, relative to the mean
   mutable long evals_ = 0;
+  long counted_ = 0;  // of evals_, already added to the clock
+  SearchClock* clock_ = nullptr;
   long moves_ = 0;
   long sweeps_ = 0;
 };

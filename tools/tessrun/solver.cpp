@@ -34,10 +34,6 @@ Layout Shrunk(const Layout& l, double target, std::mt19937_64& rng) {
 
 }  // namespace
 
-double Solver::Elapsed() const {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-}
-
 bool Solver::Offer(const Layout& l) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (haveBest_ && l.length >= best_.length) return false;
@@ -89,7 +85,7 @@ void Solver::Construct(double seconds) {
 }
 
 void Solver::Improve(int worker, double seconds) {
-  Separator sep(p_, o_.seed * 1000003 + static_cast<std::uint64_t>(worker) * 7919);
+  Separator sep(p_, o_.seed * 1000003 + static_cast<std::uint64_t>(worker) * 7919, &clock_);
   Layout local = Best();
   // No layout can be shorter than the pieces' area spread over the whole strip.
   const double bound = p_.Left() + p_.TotalArea() / (p_.Bottom() - p_.Top());
@@ -106,7 +102,7 @@ void Solver::Improve(int worker, double seconds) {
     sep.Load(Shrunk(local, target, sep.Rng()), target);
     if (failures > 0) sep.Disturb();
     attempts_.fetch_add(1);
-    if (sep.Separate(kPatience, halt_)) {
+    if (sep.Separate(kPatience, Until(seconds))) {
       sep.Compact();
       local = sep.Get();
       successes_.fetch_add(1);
@@ -121,13 +117,14 @@ void Solver::Improve(int worker, double seconds) {
 }
 
 void Solver::FitLength(int worker) {
-  Separator sep(p_, o_.seed * 1000003 + static_cast<std::uint64_t>(worker) * 7919);
+  Separator sep(p_, o_.seed * 1000003 + static_cast<std::uint64_t>(worker) * 7919, &clock_);
   const Layout start = Best();
   int failures = 0;
-  while (!halt_.load()) {
+  const Deadline until = Until(o_.seconds);
+  while (!until.Passed()) {
     sep.Load(start, o_.fixedLength);
     for (int k = 0; k < failures; ++k) sep.Disturb();
-    if (sep.Separate(kPatience * 5, halt_)) {
+    if (sep.Separate(kPatience * 5, until)) {
       Offer(sep.Get());
       fitted_.store(true);
       halt_.store(true);
@@ -138,15 +135,18 @@ void Solver::FitLength(int worker) {
 }
 
 bool Solver::Run(const std::atomic<bool>& stop, Layout& best) {
-  start_ = std::chrono::steady_clock::now();
+  clock_.Restart();
   stop_ = &stop;
   halt_.store(false);
   const double total = o_.seconds;
   std::atomic<bool> done{false};
-  // Turns the caller's stop, the end of the time and a found fit into one flag.
+  // Turns the caller's stop, the end of the time and a found fit into one flag. Time
+  // that goes by the work is the workers' own to look at; the wall clock still ends a
+  // run that takes far longer than asked.
   std::thread watch([&]() {
     while (!done.load()) {
-      if (stop.load() || Elapsed() >= total || fitted_.load()) halt_.store(true);
+      const bool late = clock_.ByWork() ? clock_.WallSeconds() >= 3.0 * total + 10.0 : Elapsed() >= total;
+      if (stop.load() || late || fitted_.load()) halt_.store(true);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   });
@@ -166,10 +166,12 @@ bool Solver::Run(const std::atomic<bool>& stop, Layout& best) {
         for (std::thread& t : pool) t.join();
       }
     } else {
+      const double from = clock_.WallSeconds();
       std::vector<std::thread> pool;
       for (int t = 1; t < o_.threads; ++t) pool.emplace_back(&Solver::Improve, this, t, total);
       Improve(0, total);
       for (std::thread& t : pool) t.join();
+      improveSeconds_ = (clock_.WallSeconds() - from) * o_.threads;
     }
   }
   done.store(true);

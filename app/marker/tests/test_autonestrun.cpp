@@ -57,7 +57,7 @@ class NestRun : public MarkerTest {
     options_.mainDir = (dir_ / "inst dir").string() + "/";
     options_.tempRoot = (dir_ / "temp").string();
     options_.enginePath = DefaultNestEnginePath();
-    options_.engineOptions = {"--threads", "2"};
+    options_.threads = 2;
     options_.action = NestAction::Draft;
   }
   void TearDown() override {
@@ -173,7 +173,8 @@ TEST_F(NestRun, TheEngineGetsItsArgumentsAsTheyAreAndRunsInTheRunsFolder) {
   const std::string seen = (dir_ / "seen.txt").string();
   setenv("QM_SEEN", seen.c_str(), 1);
   options_.enginePath = Script("engine with blank", "printf '%s\\n' \"$PWD\" \"$@\" > \"$QM_SEEN\"");
-  options_.engineOptions = {"--seed", "7"};
+  options_.seed = 7;
+  options_.engineOptions = {"--seconds", "5"};
   CAutoNestRun run;
   ASSERT_TRUE(Begin(run));
   const std::string folder = run.Folder();
@@ -183,11 +184,32 @@ TEST_F(NestRun, TheEngineGetsItsArgumentsAsTheyAreAndRunsInTheRunsFolder) {
   EXPECT_EQ(r.phase, Phase::Failed);
   EXPECT_EQ(r.text, "Failed to start TESSALY!");
   EXPECT_TRUE(run.Pieces().empty());
-  const std::string expected = folder.substr(0, folder.size() - 1) + "\n--seed\n7\n" + options_.mainDir + "\n" +
+  const std::string expected = folder.substr(0, folder.size() - 1) + "\n--threads\n2\n--seed\n7\n--seconds\n5\n" + options_.mainDir + "\n" +
                                folder + "autonest.wrk\n" + folder + "nst_ctrl.tmp\n";
   EXPECT_EQ(ReadText(seen), expected) << "no '#' for blanks, no shell";
   run.Cleanup();
   EXPECT_EQ(LeftInTemp(), 0);
+}
+
+TEST_F(NestRun, ThreadsAndSeedComeFromTheProfile) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const struct { const char* threads; const char* seed; int wantThreads; std::optional<std::uint64_t> wantSeed; } cases[] = {
+      {nullptr, nullptr, static_cast<int>(cores), std::nullopt},
+      {"3", "42", 3, 42},
+      {"0", "", static_cast<int>(cores), std::nullopt},
+      {"-2", "-1", static_cast<int>(cores), std::nullopt},
+      {"5000", "18446744073709551615", 1024, 18446744073709551615ull},
+      {"1", "18446744073709551616", 1, std::nullopt},
+      {"2", "7x", 2, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SetProfile(std::make_shared<MemorySettings>());
+    if (c.threads) WriteProfileString("Nesting", "engine threads", c.threads);
+    if (c.seed) WriteProfileString("Nesting", "engine seed", c.seed);
+    const AutoNestOptions o = AutoNestOptionsFromSettings();
+    EXPECT_EQ(o.threads, c.wantThreads) << (c.threads ? c.threads : "none");
+    EXPECT_EQ(o.seed, c.wantSeed) << (c.seed ? c.seed : "none");
+  }
 }
 
 TEST_F(NestRun, AnEngineThatNeverAnswersIsEndedAfterTheStartTimeout) {
@@ -345,7 +367,7 @@ TEST_F(NestRun, TheRealEngineStopsWithinASecondOfTheAbort) {
   Wanted(10, 6, 6);
   Wanted(7, 5, 6, 0);
   options_.action = NestAction::Complete;
-  options_.engineOptions = {"--threads", "2", "--seconds", "60"};
+  options_.engineOptions = {"--seconds", "60"};
   options_.abortGraceMs = 5000;  // the engine must stop by itself
   CAutoNestRun run;
   ASSERT_TRUE(Begin(run));

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -95,6 +97,13 @@ tess::JobOptions Options(const RunDir& dir, const NstCtrlChannel& ch, double sec
   o.threads = 2;
   o.seconds = seconds;
   return o;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 }  // namespace
@@ -281,6 +290,31 @@ TEST(TessRun, DraftAndCompleteGiveValidLayouts) {
     // Nothing but the run's own files is left in the folder.
     EXPECT_TRUE(dir.Has(kNestLogFileName));
     EXPECT_EQ(std::system(("test $(ls -A '" + dir.path() + "' | wc -l) -eq 5").c_str()), 0);
+  }
+}
+
+TEST(TessRun, OneThreadAndASeedGiveTheSameSessionFileTwice) {
+  // Each action, so that construction, shrinking and fitting all go by the work done.
+  const NestMarkerInput in = Marker();
+  for (NestAction action : {NestAction::Draft, NestAction::Complete, NestAction::FitTable}) {
+    std::string sessions[2];
+    for (std::string& session : sessions) {
+      RunDir dir;
+      NstCtrlChannel ch;
+      Prepare(dir, in, action, ch, 36.0);
+      tess::JobOptions o = Options(dir, ch, action == NestAction::Draft ? -1.0 : 1.0);
+      o.threads = 1;
+      o.seed = 11;
+      std::string message;
+      ASSERT_EQ(tess::RunJob(o, message), 0) << message;
+      session = ReadText(dir.path() + kNestSessionFileName);
+      NestSession s;
+      ASSERT_TRUE(ParseNestSession(session, s));
+      const NestCheck c = CheckNest(in, s);
+      EXPECT_TRUE(c.ok) << c.why;
+      EXPECT_NE(ReadText(dir.path() + kNestLogFileName).find("seed 11, 1 thread, repeatable"), std::string::npos);
+    }
+    EXPECT_EQ(sessions[0], sessions[1]) << static_cast<int>(action);
   }
 }
 
