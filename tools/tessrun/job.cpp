@@ -191,6 +191,9 @@ int RunJob(const JobOptions& options, std::string& message) {
     }
   }
   worker.join();
+  if (solver.Repeats() > 1)
+    log.Line(cformat::Format("started from a repeat of %zu pieces laid %d times", problem.Items().size() / solver.Repeats(),
+                             solver.Repeats()));
   log.Line(cformat::Format("%ld shrink attempts, %ld succeeded, %.1f ms each", solver.Attempts(), solver.Successes(),
                            1000.0 * solver.AttemptSeconds()));
   if (aborted) return finish(kNstStoppedByUser, NstStatusText(kNstStoppedByUser));

@@ -11,7 +11,7 @@ namespace tess {
 class SearchClock {
  public:
   // Work units of about a second of one core.
-  static constexpr double kUnitsPerSecond = 2.0e6;
+  static constexpr double kUnitsPerSecond = 2.5e6;
 
   explicit SearchClock(bool byWork = false) : byWork_(byWork) {}
   void Restart() {

@@ -25,18 +25,15 @@ class Separator {
   // The work done is added to the clock when it goes by the work.
   Separator(const Problem& p, std::uint64_t seed, SearchClock* clock = nullptr);
 
-  // Takes the layout; pieces reaching past the length are pulled back inside. The
-  // weights of the pairs stay as the last separation left them.
+  // Takes the layout; pieces reaching past the length are pulled back inside.
   void Load(const Layout& l, double length);
-  // True when no piece overlaps another any more; otherwise, after patience times as
-  // many moves as there are pieces without less overlap, the layout of least total
-  // overlap found is kept, and so are the weights.
+  // From every pair at weight 1: true when no piece overlaps another any more;
+  // otherwise, after patience times as many moves as there are pieces without less
+  // overlap, the layout of least total overlap found is kept.
   bool Separate(int patience, const Deadline& until);
   Layout Get() const;
   double TotalOverlap() const;
   long OverlappingPairs() const { return pairs_; }
-  // Every pair back to weight 1.
-  void ResetWeights();
 
   // Moves every piece that overlaps nothing as far left, then up, then left again as
   // it goes without overlapping, from the strip's start onwards.
@@ -77,6 +74,7 @@ class Separator {
                  std::vector<std::pair<double, double>>& blocked) const;
   void Place(int i, int s, Vec t);
   void UpdateWeights();
+  void ResetWeights();
   void CountWork();
 
   // The grid: cells of one size over the strip, each listing the pieces whose grown

@@ -16,6 +16,10 @@ namespace {
 constexpr double kShrinkFirst = 0.01;  // of the best length, at the start
 constexpr double kShrinkLast = 0.002;  // at the end
 constexpr int kPatience = 40;          // moves per piece without less overlap before giving up
+// A marker of many pieces whose quantities are all multiples of k is nested a k-th at a
+// time: the repeat gets this share of the time, laid k times it starts the whole.
+constexpr int kRepeatLeast = 60;       // pieces in a repeat, at least
+constexpr double kRepeatShare = 0.5;
 
 // The layout for a shorter strip. Pulling every piece past the new end back against
 // it piles the overlap up there; half the time a cut across the strip at a random
@@ -134,6 +138,43 @@ void Solver::FitLength(int worker) {
   }
 }
 
+void Solver::Repeat(double total) {
+  const int k = p_.RepeatCount(kRepeatLeast);
+  if (k < 2 || halt_.load()) return;
+  const Problem part = p_.Repeat(k);
+  SolveOptions o = o_;
+  o.seconds = kRepeatShare * (total - Elapsed());
+  Solver inner(part, o);
+  Layout one;
+  const bool found = inner.Run(*stop_, one);
+  clock_.Add(static_cast<long>(inner.Elapsed() * SearchClock::kUnitsPerSecond));
+  if (!found) return;
+  // The repeats end to end, each clear of the one before by the shapes' growth.
+  double before = 0.0, after = 0.0;
+  for (const Shape& s : p_.Shapes()) {
+    before = std::max(before, -s.reach.x0);
+    after = std::max(after, s.reach.x1 - s.w);
+  }
+  const double shift = UsedLength(part, one) - p_.Left() + before + after + 2.0;
+  // The pieces of each type, in item order, k-th by k-th.
+  std::vector<std::vector<int>> ofType(p_.Types().size());
+  for (int i = 0; i < static_cast<int>(p_.Items().size()); ++i) ofType[p_.Items()[i]].push_back(i);
+  std::vector<std::size_t> next(p_.Types().size(), 0);
+  Layout all;
+  all.items.resize(p_.Items().size());
+  for (int m = 0; m < k; ++m)
+    for (std::size_t j = 0; j < part.Items().size(); ++j) {
+      const int t = part.Items()[j];
+      Placement pl = one.items[j];
+      pl.pos.x += m * shift;
+      all.items[ofType[t][next[t]++]] = pl;
+    }
+  all.length = UsedLength(p_, all);
+  Separator check(p_, 0);
+  check.Load(all, all.length);
+  if (check.OverlappingPairs() == 0 && Offer(all)) repeats_ = k;
+}
+
 bool Solver::Run(const std::atomic<bool>& stop, Layout& best) {
   clock_.Restart();
   stop_ = &stop;
@@ -166,6 +207,7 @@ bool Solver::Run(const std::atomic<bool>& stop, Layout& best) {
         for (std::thread& t : pool) t.join();
       }
     } else {
+      if (o_.mode == Mode::Complete) Repeat(total);
       const double from = clock_.WallSeconds();
       std::vector<std::thread> pool;
       for (int t = 1; t < o_.threads; ++t) pool.emplace_back(&Solver::Improve, this, t, total);

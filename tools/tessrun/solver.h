@@ -40,6 +40,8 @@ class Solver {
   // Number of shrink attempts and how many succeeded, for the log.
   long Attempts() const { return attempts_.load(); }
   long Successes() const { return successes_.load(); }
+  // How many times one repeat of the marker was laid to start from (1: none was).
+  int Repeats() const { return repeats_; }
   // The mean time of one attempt, in seconds of one thread.
   double AttemptSeconds() const { return attempts_.load() > 0 ? improveSeconds_ / attempts_.load() : 0.0; }
 
@@ -49,6 +51,7 @@ class Solver {
   void Construct(double seconds);
   void Improve(int worker, double seconds);
   void FitLength(int worker);
+  void Repeat(double total);
   bool Offer(const Layout& l);
   Layout Best();
 
@@ -63,6 +66,7 @@ class Solver {
   std::atomic<bool> fitted_{false};
   std::atomic<bool> halt_{false};  // the caller's stop, the time, or a fit found
   double improveSeconds_ = 0.0;    // spent shrinking, summed over the threads
+  int repeats_ = 1;
   SearchClock clock_;
   const std::atomic<bool>* stop_ = nullptr;
 };

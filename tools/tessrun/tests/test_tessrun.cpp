@@ -249,6 +249,45 @@ TEST(TessProblem, BottomLeftFillIsValid) {
       EXPECT_LE(p.Depth(l.items[i].shape, l.items[i].pos, l.items[j].shape, l.items[j].pos), tess::kTouch);
 }
 
+TEST(TessProblem, ARepeatTakesAPartOfEveryQuantity) {
+  const struct { std::vector<int> copies; int least, count; } cases[] = {
+      {{4, 6, 2}, 1, 2}, {{4, 8, 4}, 1, 4}, {{4, 8, 4}, 5, 2}, {{4, 8, 4}, 9, 1}, {{3, 6, 2}, 1, 1}};
+  for (const auto& c : cases) {
+    NestMarkerInput in = Marker();
+    for (std::size_t b = 0; b < in.blocks.size(); ++b) in.blocks[b].copies = c.copies[b];
+    tess::Problem p;
+    std::string err;
+    ASSERT_TRUE(p.Build(in, err, 1)) << err;
+    const int k = p.RepeatCount(c.least);
+    EXPECT_EQ(k, c.count) << c.copies[0] << " " << c.copies[1] << " " << c.copies[2] << " from " << c.least;
+    const tess::Problem r = p.Repeat(k);
+    ASSERT_EQ(r.Types().size(), p.Types().size());
+    for (std::size_t t = 0; t < p.Types().size(); ++t) EXPECT_EQ(r.Types()[t].quantity * k, p.Types()[t].quantity);
+    EXPECT_EQ(r.Items().size() * k, p.Items().size());
+    EXPECT_DOUBLE_EQ(r.TotalArea() * k, p.TotalArea());
+    bool fa, fb;
+    EXPECT_EQ(&r.Pair(0, 3, fa), &p.Pair(0, 3, fb)) << "the no-fit polygons are shared";
+  }
+}
+
+TEST(TessRun, AMarkerOfRepeatsStartsFromOneRepeatLaidEndToEnd) {
+  // 120 pieces in quantities of multiples of 2: two repeats of 60.
+  NestMarkerInput in = Marker();
+  in.blocks[0].copies = 40;
+  in.blocks[1].copies = 20;
+  in.blocks[2].copies = 60;
+  RunDir dir;
+  NstCtrlChannel ch;
+  Prepare(dir, in, NestAction::Complete, ch);
+  std::string message;
+  ASSERT_EQ(tess::RunJob(Options(dir, ch, 3.0), message), 0) << message;
+  NestSession s;
+  ASSERT_TRUE(ReadNestSession(dir.path() + kNestSessionFileName, s));
+  const NestCheck c = CheckNest(in, s);
+  EXPECT_TRUE(c.ok) << c.why;
+  EXPECT_NE(ReadText(dir.path() + kNestLogFileName).find("a repeat of 60 pieces laid 2 times"), std::string::npos);
+}
+
 TEST(TessProblem, PiecesWiderThanTheStripAreRefused) {
   NestMarkerInput in = Marker();
   in.blocks.push_back(Block(9, Poly({{0, 0}, {30, 0}, {30, -25}, {0, -25}}), "90", 1));
