@@ -83,6 +83,8 @@ constexpr UINT ID_FILE_TREE_SETUP = 33924;
 constexpr UINT ID_UNITS_INCHES = 32795;  // to 32799: inches, metres, millimetres, feet, yards
 constexpr UINT ID_UNITS_YARDS = 32799;
 constexpr UINT ID_PLOTTER_SETUP = 32793;
+// Options > Serial Control: the serial control's machine tools and its about box.
+constexpr UINT ID_SERIAL_MACHINE_TOOLS = 33950, ID_SERIAL_ABOUT = 33951;
 constexpr UINT ID_PLOT_FIRST = 33110;     // 33110-33125 and 33132: plot modes
 constexpr UINT ID_PLOT_LAST = 33125;
 constexpr UINT ID_PLOT_MULTIPLE = 33132;

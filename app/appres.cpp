@@ -122,8 +122,10 @@ MenuItemRes OptionsMenu() {
                     MenuCommand("Notch &Settings...", ID_NOTCH_SETTINGS),
                     MenuCommand("&File Tree Setup...", ID_FILE_TREE_SETUP),
                     MenuCommand("&Material Library...", ID_MATERIAL_LIBRARY),
-                    MenuCommand("&Plotter Setup...", ID_PLOTTER_SETUP), MenuSeparator(),
-                    MenuCommand("Open &Last File", ID_OPEN_LAST_FILE),
+                    MenuCommand("&Plotter Setup...", ID_PLOTTER_SETUP),
+                    MenuPopup("Serial &Control", {MenuCommand("&Machine Tools...", ID_SERIAL_MACHINE_TOOLS),
+                                                  MenuCommand("&About NWCComX Control...", ID_SERIAL_ABOUT)}),
+                    MenuSeparator(), MenuCommand("Open &Last File", ID_OPEN_LAST_FILE),
                     MenuCommand("&Duplication Dialog Option", ID_DUP_DLG_OPTION),
                     MenuCommand("&Rotation Dialog Option", ID_ROT_DLG_OPTION)});
 }

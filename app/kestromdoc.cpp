@@ -184,7 +184,18 @@ BOOL CKestromDoc::OnNewDocument() {
 
 void CKestromDoc::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    m_Project.Serialize(ar, false);
+    // While the editor works on a copy, its source is out of the list but its copies
+    // still name it: it is written in its list, as the project stands without the edit.
+    PatternList& patterns = m_Project.m_Patterns;
+    EPattern* source = m_pEditSource && !patterns.Find(m_pEditSource) ? m_pEditSource : nullptr;
+    if (source) patterns.AddTail(source);
+    try {
+      m_Project.Serialize(ar, false);
+    } catch (...) {
+      if (source) patterns.RemoveAt(patterns.Find(source));
+      throw;
+    }
+    if (source) patterns.RemoveAt(patterns.Find(source));
     return;
   }
   const CString path = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();

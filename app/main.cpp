@@ -1,8 +1,8 @@
-// quillomar [-nologo] [file] [--command ID] [--screenshot FILE.png]
+// quillomar [-nologo] [file] [--command ID]... [--screenshot FILE.png]
 // --screenshot shows the program as it starts, writes a picture of its windows once
 // they are up, and quits (tools/screenshot.sh runs it under a virtual display).
 // --command runs a menu command once the program is up, so that the picture shows the
-// dialog it opens.
+// dialog it opens; several run one after the other, as a person would choose them.
 #include <QApplication>
 #include <QDialog>
 #include <QPainter>
@@ -46,14 +46,14 @@ int main(int argc, char** argv) {
 
   std::vector<CString> args;
   const char* screenshot = nullptr;
-  UINT command = 0;
+  std::vector<UINT> commands;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       screenshot = argv[++i];
       continue;
     }
     if (std::strcmp(argv[i], "--command") == 0 && i + 1 < argc) {
-      command = static_cast<UINT>(std::strtoul(argv[++i], nullptr, 0));
+      commands.push_back(static_cast<UINT>(std::strtoul(argv[++i], nullptr, 0)));
       continue;
     }
     args.emplace_back(argv[i]);
@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
   }
 
   int status = 0;
-  if (command)
-    QTimer::singleShot(800, &qapp, [&] {
+  for (std::size_t i = 0; i < commands.size(); ++i)
+    QTimer::singleShot(800 + static_cast<int>(i) * 400, &qapp, [&app, command = commands[i]] {
       if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_COMMAND, command, 0);
     });
   if (screenshot) {

@@ -14,6 +14,7 @@
 #include "app/quillomar.h"
 #include "app/views/materialview.h"
 #include "exchange/spoolraster.h"
+#include "links/nwccomx.h"
 #include "model/epattern.h"
 #include "model/material.h"
 #include "model/pattask.h"
@@ -43,6 +44,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMainFrameBase)
   ON_COMMAND_RANGE(ID_UNITS_INCHES, ID_UNITS_YARDS, OnUnits)
   ON_UPDATE_COMMAND_UI_RANGE(ID_UNITS_INCHES, ID_UNITS_YARDS, OnUpdateUnits)
   ON_COMMAND(ID_PLOTTER_SETUP, OnPlotterSetup)
+  ON_COMMAND_RANGE(ID_SERIAL_MACHINE_TOOLS, ID_SERIAL_ABOUT, OnSerialControl)
   ON_UPDATE_COMMAND_UI(ID_PLOTTER_SETUP, OnUpdatePlotterSetup)
   ON_COMMAND(ID_PLOT_DERNWICK, OnDernwick)
   ON_COMMAND_RANGE(ID_PLOT_FIRST, ID_PLOT_LAST, OnPlot)
@@ -470,6 +472,17 @@ void CMainFrame::OnPlotterSetup() {
   }
   if (CView* view = child->GetActiveView())
     if (CWnd* wnd = view->GetViewWnd()) wnd->PostMessage(WM_SIZE, 0, 0);
+}
+
+// The serial control's own windows, on a control made for them: the machine tools it
+// connects to (added and changed there) and its about box.
+void CMainFrame::OnSerialControl(UINT id) {
+  const std::unique_ptr<INWCComX> control = CreateNWCComXObject(CLSID_NWCComXCtrl);
+  if (!control) return;
+  if (id == ID_SERIAL_MACHINE_TOOLS)
+    control->SelectConnection();
+  else
+    control->AboutBox();
 }
 
 void CMainFrame::OnUpdatePlotterSetup(CCmdUI* ui) {

@@ -71,6 +71,7 @@ class CMainFrame : public CMainFrameBase {
   void OnUnits(UINT id);
   void OnUpdateUnits(CCmdUI* ui);
   void OnPlotterSetup();
+  void OnSerialControl(UINT id);
   void OnUpdatePlotterSetup(CCmdUI* ui);
   void OnPlot(UINT id);
   void OnUpdatePlot(CCmdUI* ui);

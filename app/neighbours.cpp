@@ -13,6 +13,7 @@
 #include "app/views/patcmdmanager.h"
 #include "controls/mtllibdlg.h"
 #include "controls/notchdlgs.h"
+#include "editor/editcmdmanager.h"
 #include "exchange/gerberfile.h"
 #include "exchange/qt/breaknotchesdlg.h"
 #include "exchange/qt/dernwickplotdlg.h"
@@ -45,6 +46,7 @@ void JoinNeighbours() {
   Facade() = std::make_unique<EPlotter>();
   QuillomarHooks& h = Hooks();
   h.makeProjectManager = []() -> CPCommandManager* { return new PatCommandManager; };
+  h.makeEditorManager = []() -> CECommandManager* { return new EditCommandManager; };
 
   h.importDxfOptions = [](CWnd* parent, ImportDxfOptions& options) { return CImportDxfDlg::Ask(parent, options); };
   // A Gerber import asks which notches to break.

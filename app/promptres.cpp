@@ -1,6 +1,7 @@
 // The prompts of the program's commands: the status bar's help while a menu item or a
 // tool-bar button is under the mouse, then, after the new line, the button's tip.
 #include "app/appids.h"
+#include "app/views/materialbar.h"
 #include "app/views/stripids.h"
 #include "platform/document.h"
 #include "platform/strings.h"
@@ -97,6 +98,10 @@ const CStringModule programPrompts(
         {ID_NEW_TABLE, "Add an empty table to the current material\nNew Table"},
         {ID_NEXT_TABLE, "Show the next table\nNext Table"},
         {ID_PREV_TABLE, "Show the previous table\nPrevious Table"},
+        // The material bar's fields, whose places are buttons until the fields take them.
+        {IDC_TABLE_NUMBER, "The number of the table shown; type another to show it\nTable Number"},
+        {IDC_MATERIAL_LIST, "The material shown; pick another to show its tables\nMaterial"},
+        {IDC_MATERIAL_WIDTH, "The width of the current material; type a new one and press Enter\nMaterial Width"},
         {ID_EFFICIENCY, "List every table of the material with its efficiency\nTable Efficiency"},
         {ID_AUTO_NEST, "Nest the selected patterns on the current table with the nesting engine\nAuto Nest"},
         // Options.

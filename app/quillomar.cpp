@@ -16,6 +16,7 @@
 #include "app/markerframe.h"
 #include "app/marker/nestsettings.h"
 #include "app/splash.h"
+#include "editor/editorclip.h"
 #include "entities/buttons.h"
 #include "entities/dynentity.h"
 #include "entities/notch.h"
@@ -318,28 +319,19 @@ bool CQuillomarApp::ProcessCommandLine(const CCommandLineInfo& info) {
 void CQuillomarApp::OfferRecovery() {
   const CString key = LoadStringRes(IDS_KEY_IS_IN_EDITOR);
   if (GetProfileInt("User", key, 0) == 0) return;
-  const CString path = m_strMainDir + "EditorSave.dat";
-  if (FileExists(path) && AfxMessageBox(IDS_RECOVER_QUESTION, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+  // The file the editor keeps while it is open, in the program's main folder.
+  const CString path = editorclip::RecoveryPath();
+  if (!path.IsEmpty() && FileExists(path) && AfxMessageBox(IDS_RECOVER_QUESTION, MB_YESNO | MB_ICONQUESTION) == IDYES) {
     OnFileNew();
     if (auto* doc = dynamic_cast<CKestromDoc*>(MDIGetActiveDoc())) {
-      CFile file;
-      int err = 0;
-      if (!file.Open(path, CFile::modeRead, &err)) {
-        CString text = CFileException(CFileException::ErrnoToCause(err), err, path).GetErrorMessage();
-        AfxMessageBox(text.IsEmpty() ? LoadStringRes(IDS_FAILED_TO_OPEN_DOC) : text, MB_OK | MB_ICONEXCLAMATION);
-      } else {
-        auto pattern = std::make_unique<EPattern>();
-        try {
-          CArchive ar(&file, CArchive::load, doc);
-          pattern->Serialize(ar);
-          if (!pattern->GetEntList().IsEmpty()) {
-            pattern->CenterPat();
-            doc->AddNewPatternToProject(pattern.release());
-            doc->SendToAllAttachedViews(WM_COMMAND, ID_ZOOM_ALL, 0);
-          }
-        } catch (const CException& e) {
-          AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
-        }
+      CString error;
+      std::unique_ptr<EPattern> pattern = editorclip::ReadRecovery(path, doc, error);
+      if (!pattern) {
+        AfxMessageBox(error.IsEmpty() ? LoadStringRes(IDS_FAILED_TO_OPEN_DOC) : error, MB_OK | MB_ICONEXCLAMATION);
+      } else if (!pattern->GetEntList().IsEmpty()) {
+        pattern->CenterPat();
+        doc->AddNewPatternToProject(pattern.release());
+        doc->SendToAllAttachedViews(WM_COMMAND, ID_ZOOM_ALL, 0);
       }
     }
   }

@@ -11,7 +11,6 @@
 // elements itself, as the view did before it laid copies down from pictures.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -23,6 +22,7 @@
 
 #include "app/kestromdoc.h"
 #include "app/views/materialview.h"
+#include "bench/benchdesktop.h"
 #include "entities/eline.h"
 #include "entities/entitylist.h"
 #include "geometry/colordc.h"
@@ -32,7 +32,6 @@
 #include "model/project.h"
 #include "model/table.h"
 #include "platform/qt/qpainterdc.h"
-#include "platform/qt/qtplatform.h"
 #include "platform/qt/viewwnd.h"
 #include "platform/vkeys.h"
 #include "platform/winmsg.h"
@@ -58,21 +57,7 @@ EPattern* Piece(double w, double h, std::mt19937& rng) {
   return p;
 }
 
-struct Desktop {
-  int argc = 1;
-  char name[8] = "bench";
-  char* argv[2] = {name, nullptr};
-  QApplication app{argc, argv};
-  CQtPlatform platform{CQtPlatform::Options{true, false}};
-};
-
-Desktop& TheDesktop() {
-  static Desktop* d = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new Desktop;
-  }();
-  return *d;
-}
+using benchdesktop::TheDesktop;
 
 // Copies in rows across the material and columns along the table, 50 patterns taken in
 // turn, half of them turned half round.

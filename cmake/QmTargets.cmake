@@ -86,6 +86,9 @@ function(qm_tests dir)
     add_library(${pch} OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
     target_link_libraries(${pch} PRIVATE GTest::gtest GTest::gmock)
     target_compile_options(${pch} PRIVATE -O0 -g0 -Winvalid-pch)
+    if(QM_SANITIZE)
+      target_compile_options(${pch} PRIVATE -fno-sanitize=all)
+    endif()
     if(pch STREQUAL qm_gtest_qt_pch)
       target_link_libraries(${pch} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
       target_precompile_headers(${pch} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <QtWidgets/QtWidgets>)
@@ -96,6 +99,12 @@ function(qm_tests dir)
     endif()
   endif()
   target_compile_options(${exe} PRIVATE -O0 -g0 -Winvalid-pch)
+  # Under the sanitizers the test code itself is built without their checks: the code
+  # under test is checked, in the libraries, and the runtime is linked in; checking the
+  # tests' own lines tripled their compile time.
+  if(QM_SANITIZE)
+    target_compile_options(${exe} PRIVATE -fno-sanitize=all)
+  endif()
   # Test files are compiled eight to a unit: most of a test file's time goes to the
   # templates it instantiates, which the files of a batch share. Each file keeps its
   # code in a namespace named after it, so helpers of one name never meet.

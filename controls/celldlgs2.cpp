@@ -288,8 +288,8 @@ void CTriTriDlg::OnNext() {
   }
   ReadAll();
   point2d apex;
-  // The first distance runs from the base element's end, the second from its start.
-  if (!m_pTask->TriangleApex(m_DistA, m_DistB, apex)) {
+  // Each distance runs from the end its label names: the first from A, the start.
+  if (!m_pTask->TriangleApex(m_DistB, m_DistA, apex)) {
     m_AEdit.SetFocus();
     m_AEdit.SetSel(0, -1);
     return;

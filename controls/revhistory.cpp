@@ -187,9 +187,19 @@ CRevisionInfoDlg::CRevisionInfoDlg(CWnd* parent, EPattern* pattern) : CDialog(ID
   auto* r = new CRevisionInfo;
   CRevisionInfoList& list = pattern->GetRevisionList();
   r->SetVersion(list.GetLastVersion() + 1);
-  list.AddTail(r);  // the pattern's from now on, whatever the dialog answers
   m_pRecord = r;
+  m_bOwnsRecord = true;
   m_Label = "Pattern Name: " + pattern->GetName();
+}
+
+CRevisionInfoDlg::~CRevisionInfoDlg() {
+  if (m_bOwnsRecord) delete m_pRecord;
+}
+
+void CRevisionInfoDlg::AppendRecord() {
+  if (!m_bOwnsRecord || !m_pPattern) return;
+  m_pPattern->GetRevisionList().AddTail(m_pRecord);
+  m_bOwnsRecord = false;
 }
 
 INT_PTR CRevisionInfoDlg::DoModal() {
@@ -197,10 +207,15 @@ INT_PTR CRevisionInfoDlg::DoModal() {
   m_bShow = GetProfileInt(kUser, kShowRevisionDlg, 1);
   const CString user = GetProfileString(kUser, kUserName, "");
   if (m_pPattern) {
-    if (!m_bShow) return IDOK;
+    if (!m_bShow) {
+      AppendRecord();
+      return IDOK;
+    }
     m_pRecord->SetUser(user);
   }
-  return CDialog::DoModal();
+  const INT_PTR answer = CDialog::DoModal();
+  if (answer == IDOK) AppendRecord();
+  return answer;
 }
 
 BOOL CRevisionInfoDlg::OnInitDialog() {

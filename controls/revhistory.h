@@ -69,8 +69,10 @@ class CRevisionInfoDlg : public CDialog {
 
   // Edits an existing record.
   CRevisionInfoDlg(CWnd* parent, CRevisionInfo* record, CString* label);
-  // Makes the next revision of the pattern, appended to its history at once.
+  // Makes the next revision of the pattern, appended to its history once the dialog
+  // is accepted (or passed over while it is switched off); a cancel leaves none.
   CRevisionInfoDlg(CWnd* parent, EPattern* pattern);
+  ~CRevisionInfoDlg() override;
 
   // 2 without a record; 1 without opening for a new revision while "ShowRevisionDlg"
   // is off.
@@ -82,6 +84,11 @@ class CRevisionInfoDlg : public CDialog {
   CRevisionInfo* m_pRecord = nullptr;
   int m_bShow = 1;
   CString m_Label;
+
+ private:
+  // The new revision joins the pattern's history; the dialog no longer owns it.
+  void AppendRecord();
+  bool m_bOwnsRecord = false;
 };
 
 // "%d/%d/%d" (month, day, year) and "%B %d, %Y, %H:%M:%S" of a record's time, local.

@@ -133,6 +133,8 @@ void CEditorTolDlg::OnOK() {
   CPoly::TRUNCATE_AFTER_SEAMWIDTHS = Value(m_Truncate);
   WriteProfileString(kUser, "perim sort", G("%g", CEntityList::PERIM_PT_TOL));
   WriteProfileString(kUser, "join tol", G("%g", CPoly::JOIN_TOL));
+  // The name the distance is read under at start-up: the user's value is kept.
+  WriteProfileString(kUser, "snap to dist", G("%g", CEntityList::SNAP_TO_DIST));
   WriteProfileString(kUser, "truncate seams", G("%g", CPoly::TRUNCATE_AFTER_SEAMWIDTHS));
   EndDialog(IDOK);
 }

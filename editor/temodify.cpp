@@ -1,5 +1,6 @@
 #include "editor/temodify.h"
 
+#include <cstdio>
 #include <unordered_map>
 
 #include "entities/entity.h"
@@ -17,6 +18,18 @@ TEModify::~TEModify() {
   if (m_bWorkNodesOut && m_pWorkArray && m_pPattern) List().DeleteNodes(*m_pWorkArray);
 }
 
+void TEModify::BeginAtPress(CPoint& point) {
+  m_StartPt = m_CurPt = ToInches(point);
+  m_StartDevPt = point;
+  InitTask();
+  if (!CTaskManager::bSingleStepTask) InitSnap();
+  if (!ConfirmSelection(m_pCurEnt, FLAG_SELECTED, FLAG_SELECTED, 0, 0, 1))
+    m_bCancel = true;
+  else
+    ReportEventStatus(this, m_bSnapped, nullptr);
+  m_bSnapPtsLoaded = false;
+}
+
 CEntityList& TEModify::List() const { return m_pPattern->GetEntList(); }
 
 CEntityList& TEModify::Removed() {
@@ -30,6 +43,12 @@ void TEModify::DropRemoved() {
   m_pRemoved->DestroyAll();
   delete m_pRemoved;
   m_pRemoved = nullptr;
+  FollowSavedPos();
+}
+
+void TEModify::FollowSavedPos() {
+  if (!m_pPattern) return;
+  m_pCurEnt = m_SavedPos && List().IsInList(m_SavedPos) ? List().GetEntityAt(m_SavedPos) : nullptr;
 }
 
 entity* TEModify::KeepCopy(const entity& e) {
@@ -57,10 +76,12 @@ entity* TEModify::SwapOne(POSITION pos) {
 
 void TEModify::UndoSwapNodes() {
   if (m_pPattern && m_pRemoved) List().UndoNodes(m_EvNodes, *m_pRemoved);
+  FollowSavedPos();
 }
 
 void TEModify::RedoSwapNodes() {
   if (m_pPattern && m_pRemoved) List().RedoNodes(m_EvNodes, *m_pRemoved);
+  FollowSavedPos();
 }
 
 CPtrArray& TEModify::WorkNodes() {
@@ -74,16 +95,46 @@ POSITION TEModify::InsertPiece(POSITION after, entity* piece) {
   return at;
 }
 
+POSITION TEModify::InsertPieceBefore(POSITION before, entity* piece) {
+  const POSITION at = List().InsertBefore(before, piece);
+  WorkNodes().Add(at);
+  return at;
+}
+
+POSITION TEModify::AddPiece(entity* piece, bool atHead) {
+  const POSITION at = atHead ? List().AddHead(piece) : List().AddTail(piece);
+  WorkNodes().Add(at);
+  return at;
+}
+
 void TEModify::UnlinkWorkNodes() {
   if (m_bWorkNodesOut || !m_pPattern) return;
   if (m_pWorkArray) List().RemoveNodes(*m_pWorkArray);
   m_bWorkNodesOut = true;
+  FollowSavedPos();
 }
 
 void TEModify::RelinkWorkNodes() {
   if (!m_bWorkNodesOut || !m_pPattern) return;
   if (m_pWorkArray) List().AddNodes(*m_pWorkArray);
   m_bWorkNodesOut = false;
+  FollowSavedPos();
+}
+
+void TEModify::UndoReplaced() {
+  if (!m_pPattern || m_bWorkNodesOut) return;
+  KeepListOrder();
+  UndoSwapNodes();
+  UnlinkWorkNodes();
+  m_bRedraw = true;
+}
+
+void TEModify::RedoReplaced() {
+  if (!m_pPattern || !m_bWorkNodesOut) return;
+  RelinkWorkNodes();
+  RedoSwapNodes();
+  RestoreListOrder();
+  m_bRedraw = true;
 }
 
 void TEModify::KeepListOrder() {
@@ -146,6 +197,12 @@ void TEModify::DrawElement(entity* e) {
   e->Show(*m_pDC, true);
 }
 
+void TEModify::EraseRemoved() {
+  if (!m_pDC || !m_pRemoved) return;
+  m_pDC->Erasing();
+  for (POSITION pos = m_pRemoved->GetHeadPosition(); pos;) m_pRemoved->GetNextEntity(pos)->Show(*m_pDC, true);
+}
+
 void TEModify::ShowChanged(entity* e, entity* old) {
   if (e->HasSeam() && e->GetSeam()) {
     e->GetSeam()->Invalidate();
@@ -164,3 +221,29 @@ void TEModify::DropNode(int i) {
 }
 
 unsigned TEModify::KindOf(const entity* e) { return e->GetPUTFlags() & 0xF; }
+
+void TEModify::CopySeam(entity& e, const entity& old) {
+  if (old.HasSeam() && old.GetSeam()) e.CreateSeam(old.GetSeam()->GetWidth(), old.GetSeam()->GetFlags());
+}
+
+void TEModify::TakeOver(entity& e, const entity& old) {
+  e.SetFlagWord(old);
+  // The flag word says seam; the outline is made for the new kind below.
+  e.SetSeam(false);
+  e.GetDynEntList().CloneFrom(old.GetDynEntList(), &e);
+  CopySeam(e, old);
+}
+
+tfm2d TEModify::TurnAbout(const point2d& c, double rads) {
+  tfm2d t;
+  t.Translate(-c.x, -c.y);
+  t.Rotate(rads);
+  t.Translate(c.x, c.y);
+  return t;
+}
+
+void TEModify::ReportTotalAngle(double rads) {
+  char total[32];
+  std::snprintf(total, sizeof total, " %.2f", rads * DEGREES_PER_RADIAN);
+  ReportEventStatus(this, m_bSnapped, total);
+}

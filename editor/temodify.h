@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor/edittask.h"
+#include "geometry/tfm2d.h"
 
 class TEModify : public EditTask {
   DECLARE_DYNAMIC(TEModify)
@@ -26,6 +27,11 @@ class TEModify : public EditTask {
   bool MovesSymmetryLine() const { return m_bSymmetryLine; }
 
  protected:
+  // A Begin that leaves the screen cursor where it is: the press point is the start,
+  // the selected elements are checked and the status line shows the task; with none
+  // the task asks to be cancelled.
+  void BeginAtPress(CPoint& point);
+
   CEntityList& List() const;
   // The removed-elements list, made on first use; the task owns what it holds.
   CEntityList& Removed();
@@ -41,6 +47,9 @@ class TEModify : public EditTask {
   // The copy kept last is given up (its element did not change after all).
   void DropKeptCopy();
 
+  // The current element is the one at the saved position again, as RestoreSelection
+  // made it, once elements have changed places (or none, when it left the list).
+  void FollowSavedPos();
   // Swap one: the removed list's head and the element at pos change places; undo and
   // redo are the same step. The element that comes in is returned (null: nothing).
   entity* SwapOne(POSITION pos);
@@ -51,11 +60,20 @@ class TEModify : public EditTask {
   // The work array: nodes the task inserted (InsertPiece) or took out of the list.
   CPtrArray& WorkNodes();
   POSITION InsertPiece(POSITION after, entity* piece);
+  POSITION InsertPieceBefore(POSITION before, entity* piece);
+  // A new element at the list's head or end, recorded as a work node.
+  POSITION AddPiece(entity* piece, bool atHead);
   // Relink: the work nodes leave the list (the task owns their elements) or come back
   // at its end. Neither frees nor makes a node.
   void UnlinkWorkNodes();
   void RelinkWorkNodes();
   bool WorkNodesOut() const { return m_bWorkNodesOut; }
+  // Undo and redo of a task that replaced the elements of its event nodes (swap nodes)
+  // and inserted others (relink): the old elements swap back and the inserted ones
+  // leave; redo links them again where they were and swaps forward. Each runs once
+  // per state.
+  void UndoReplaced();
+  void RedoReplaced();
   // Relinked nodes come back at the list's end: the order of the elements is kept
   // while it is right and put back after the relink (by element, nodes unchanged).
   void KeepListOrder();
@@ -72,6 +90,8 @@ class TEModify : public EditTask {
   // Drawn or taken off the screen in the drawing context's current mode.
   void EraseElement(entity* e);
   void DrawElement(entity* e);
+  // The elements of the removed list taken off the screen (the old looks).
+  void EraseRemoved();
   // A changed element: its seam outline is marked for rebuilding and the view redrawn
   // whole when it has one, else the old look is erased and the new one drawn.
   void ShowChanged(entity* e, entity* old);
@@ -87,6 +107,17 @@ class TEModify : public EditTask {
   }
   // The element's kind: the low four bits of its flag word.
   static unsigned KindOf(const entity* e);
+
+  // An element made in place of old carries on what old carried: its flag word,
+  // copies of its attached elements and a seam allowance of the same width and flags.
+  static void TakeOver(entity& e, const entity& old);
+  // Only the seam allowance, when old has one.
+  static void CopySeam(entity& e, const entity& old);
+  // The turn by rads about c.
+  static tfm2d TurnAbout(const point2d& c, double rads);
+  static constexpr double DEGREES_PER_RADIAN = 57.29577951308;
+  // The status line: the task's text and a total turn in degrees, " %.2f".
+  void ReportTotalAngle(double rads);
 
   bool m_bSymmetryLine = false;
 

@@ -320,9 +320,10 @@ point2d EFont::GetHandlePt(unsigned type) const {
 }
 
 void EFont::SetHandlePt(unsigned type, point2d const& p) {
+  // The frame stays round its text: the whole element moves.
   for (int i = 0; i < m_Handles.GetSize(); ++i)
     if (m_Handles[i]->GetHandleType() == type) {
-      m_Handles[i]->SetPosition(p);
+      m_FontList.Move(p - m_Handles[i]->GetHandlePt(), 1, 0, 0);
       return;
     }
 }

@@ -96,6 +96,7 @@ class EFont : public entity {
   void GetFontEnts(CEntityList& out, bool withHandles) const;
   void ArcFit() {}
 
+  // The corners of the frame; setting one moves the whole text there.
   point2d GetLeftTopPt() const { return GetHandlePt(LEFT_TOP); }
   point2d GetLeftBottomPt() const { return GetHandlePt(LEFT_BOTTOM); }
   point2d GetRightTopPt() const { return GetHandlePt(RIGHT_TOP); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "geometry/cpoly.h"
 #include "geometry/line.h"
@@ -445,7 +446,9 @@ int arc::Fillet(const point2d& p1, const point2d& corner, const point2d& p3) {
   const double lw = w.DistanceToOrigin();
   if (lu == 0.0 || lw == 0.0) return 0;  // a leg without direction has no corner
   const double theta = std::acos(ClampDouble(u.Dot(w) / (lu * lw), -1.0, 1.0));
-  if (theta >= GEOM_PI) return 0;
+  // Legs in one straight line: an arc turning between them would be flatter than any
+  // arc keeps (GEOM_PI itself lies above the angle acos gives them).
+  if (std::tan((std::numbers::pi - theta) / 4.0) < MIN_BULGE) return 0;
   const double r = radius;
   const double t = r * std::tan((GEOM_PI - theta) / 2.0);
   if (lu <= t || lw <= t) return 0;

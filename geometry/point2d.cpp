@@ -104,7 +104,7 @@ int point2d::BestMatch(const point2d& a, const point2d& b, double tol) const {
 
 int point2d::CommonPoint(const point2d& a1, const point2d& a2, const point2d& b1,
                          const point2d& b2) {
-  const double meet = 0.1;
+  const double meet = COMMON_POINT_TOL;
   if (a1.DistanceTo(a2) <= meet || b1.DistanceTo(b2) <= meet) return -1;
   auto meets = [meet](const point2d& p, const point2d& q) { return p.DistanceTo(q) <= meet; };
   if (meets(a1, b1) && !meets(a2, b2)) { *this = a1; return 0; }

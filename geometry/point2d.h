@@ -64,6 +64,9 @@ class point2d {
   int Between(const point2d& a, const point2d& b) const;
   // 1 for a, 2 for b, 0 when the nearer is beyond tol; a tie goes to a.
   int BestMatch(const point2d& a, const point2d& b, double tol) const;
+  // Ends within COMMON_POINT_TOL are one point, and a segment no longer than it has no
+  // end of its own.
+  static constexpr double COMMON_POINT_TOL = 0.1;
   // Low 16 bits: end of segment a that meets (0 start, 1 end); high 16 bits: end of b.
   // -1 when the segments share no single end.
   int CommonPoint(const point2d& a1, const point2d& a2, const point2d& b1, const point2d& b2);

@@ -31,6 +31,7 @@ const char* const kTexts[] = {
 }  // namespace
 
 const char* ComXErrorText(UINT code) {
+  if (code == CTL_E_INVALIDPROPERTYVALUE) return "Invalid property value.";
   if (code < COMX_E_BADPORT || code > COMX_E_FILETYPE) return "";
   return kTexts[code - COMX_E_BADPORT];
 }

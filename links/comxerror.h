@@ -27,9 +27,11 @@ enum ComXError : UINT {
   COMX_E_GETCOMMSTATE = 1017,
   COMX_E_NOWINDOW = 1018,
   COMX_E_FILETYPE = 1019,
+  // The class library's own code for a property value a control refuses.
+  CTL_E_INVALIDPROPERTYVALUE = 380,
 };
 
-// The control's own string of the code ("" for a code outside 1000 to 1019). The
+// The control's own string of the code ("" for a code outside 1000 to 1019 and 380). The
 // control's strings are its module's: a program string of the same id never replaces them.
 const char* ComXErrorText(UINT code);
 

@@ -1,6 +1,5 @@
 #include "links/nwccomxctrl.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -16,16 +15,6 @@ namespace {
 
 constexpr LONG kBaudRates[] = {110,   300,   600,   1200,  2400,   4800,   9600,   14400,
                                19200, 28800, 38400, 56000, 57600, 115200, 128000, 256000};
-
-// The version record the translator fills.
-struct DllVersionInfo {
-  DWORD cbSize;
-  DWORD dwMajorVersion;
-  DWORD dwMinorVersion;
-  DWORD dwBuildNumber;
-  DWORD dwPlatformID;
-};
-static_assert(sizeof(DllVersionInfo) == 20);
 
 using Clock = std::chrono::steady_clock;
 
@@ -66,6 +55,7 @@ void CNWCComXCtrl::Capture::Write(std::string_view bytes) {
 }
 
 CNWCComXCtrl::CNWCComXCtrl() : owner_(std::this_thread::get_id()) {
+  ++live_;
   port_.messageBox = [](const char* text) { ShowComXMessage(text); };
   port_.dispatchOne = [this] {
     if (timer_) timer_->DispatchOne();
@@ -73,8 +63,14 @@ CNWCComXCtrl::CNWCComXCtrl() : owner_(std::this_thread::get_id()) {
 }
 
 CNWCComXCtrl::~CNWCComXCtrl() {
+  // A transfer still running is stopped: its requests are refused from here on, so it
+  // ends at its next one and the thread is joined before anything it uses goes.
+  stopTransfer_.SetEvent();
+  channel_.Close();
+  if (worker_.joinable()) worker_.join();
   if (timer_) timer_->StopTimer();
   port_.Close();
+  --live_;
 }
 
 void CNWCComXCtrl::SetTimerHost(std::unique_ptr<ITimerHost> host) {
@@ -124,17 +120,14 @@ void CNWCComXCtrl::SetProjectFile(const char* ProjectFile) {
 }
 
 float CNWCComXCtrl::GetTranslatorVersion() const {
-  // The translator is found among the libraries the process has loaded; without it
-  // there is no version to give.
-  using GetVersion = int (*)(DllVersionInfo*);
-  const auto fn = reinterpret_cast<GetVersion>(::dlsym(RTLD_DEFAULT, "TarvexDllGetVersion"));
-  if (!fn) return 0.0f;
-  DllVersionInfo info{sizeof(DllVersionInfo), 0, 0, 0, 0};
-  fn(&info);
-  return static_cast<float>(info.dwMajorVersion) + static_cast<float>(info.dwMinorVersion) / 100.0f;
+  TarvexVersionInfo info{sizeof(TarvexVersionInfo), 0, 0, 0, 0};
+  TarvexDllGetVersion(&info);
+  return static_cast<float>(info.major) + static_cast<float>(info.minor) / 100.0f;
 }
 
 void CNWCComXCtrl::SetReadBufferSize(LONG Size) {
+  // A tick reads ReadBufferSize - 2 bytes: a smaller size would read nothing, ever.
+  if (Size < kMinReadBufferSize) ThrowComXError(CTL_E_INVALIDPROPERTYVALUE);
   readBufferSize_ = Size;
   if (port_.IsOpen()) port_.SetQueues(readBufferSize_, writeBufferSize_);
   SetModifiedFlag();
@@ -197,18 +190,22 @@ BOOL CNWCComXCtrl::WriteAndWait(const char* Data, LONG Size, LONG /*TimeOut*/) {
 
 BOOL CNWCComXCtrl::WaitFor(const char* Data, LONG TimeOut) {
   TimerOff();
-  const std::string_view want(Data ? Data : "");
   // A wait never lasts for ever: no time-out means the control's longest wait.
-  const long long limitMs = TimeOut > 0 ? 1000LL * TimeOut : waitLimitMs_;
+  const BOOL seen = WaitText(Data ? Data : "", TimeOut > 0 ? 1000LL * TimeOut : waitLimitMs_) ? TRUE : FALSE;
+  TimerOn();
+  return seen;
+}
+
+bool CNWCComXCtrl::WaitText(std::string_view want, long long limitMs) {
   const auto start = Clock::now();
   // Only the tail that may still start a match is kept, however much the line sends.
   std::string seen;
   while (seen.find(want) == std::string::npos) {
-    // A line that keeps sending other bytes ends the wait as well as a silent one.
-    if (std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count() > limitMs) {
-      TimerOn();
-      return FALSE;
-    }
+    // A line that keeps sending other bytes ends the wait as well as a silent one, and a
+    // line that ended can send nothing more.
+    if (std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count() > limitMs ||
+        port_.LineLost())
+      return false;
     if (timer_) timer_->DispatchOne();
     const int b = port_.ReadByte();
     if (b) {
@@ -218,8 +215,7 @@ BOOL CNWCComXCtrl::WaitFor(const char* Data, LONG TimeOut) {
       port_.WaitForInput(1);
     }
   }
-  TimerOn();
-  return TRUE;
+  return true;
 }
 
 // Captures and line state
@@ -339,65 +335,3 @@ void CNWCComXCtrl::FireProgress(short percent) {
   const auto sinks = sinks_;
   for (INWCComXEvents* s : sinks) s->ProgressUpdate(percent);
 }
-
-std::intptr_t CNWCComXCtrl::HandleTransferMessage(UINT message, std::intptr_t wParam,
-                                                  std::intptr_t lParam) {
-  switch (message) {
-    case WM_XFER_PROGRESS:
-      FireProgress(static_cast<short>(wParam));
-      if (wParam == 100 && port_.IsPacketMode()) TimerOn();
-      return 0;
-    case WM_XFER_WRITE:
-      return port_.Write(reinterpret_cast<const void*>(wParam), static_cast<int>(lParam));
-    case WM_XFER_QUERY: {
-      DWORD argument = static_cast<DWORD>(lParam);
-      return port_.Control(static_cast<int>(wParam), &argument);
-    }
-    case WM_XFER_WAITFOR:
-      WaitFor(reinterpret_cast<const char*>(wParam), static_cast<LONG>(lParam));
-      return 0;
-    case WM_XFER_READTIMER:
-      if (wParam)
-        TimerOn();
-      else
-        TimerOff();
-      return 0;
-    case WM_XFER_READ:
-      return port_.Read(reinterpret_cast<void*>(wParam), static_cast<int>(lParam));
-    default:
-      return 0;
-  }
-}
-
-// File transfers: the transfer threads are not part of this build yet. Each start
-// method makes its own checks and then refuses with the error that fits.
-
-BOOL CNWCComXCtrl::SendFile(const char* FileName, BOOL IsBinary) {
-  RequireOpen();
-  if (IsSendingFile()) ThrowComXError(COMX_E_TRANSFERRUNNING);
-  if (IsBinary && port_.IsPacketMode()) ThrowComXError(COMX_E_BINARYSECURE);
-  const int fd = FileName ? ::open(FileName, O_RDONLY | O_CLOEXEC) : -1;
-  if (fd < 0) ThrowComXError(COMX_E_FILE, SystemMessageText(FileName ? static_cast<DWORD>(errno) : EINVAL));
-  ::close(fd);
-  ThrowComXError(COMX_E_FILE, "Sending files is not available in this version.");
-}
-
-BOOL CNWCComXCtrl::TranslateFile(const char* /*FileName*/) {
-  RequireOpen();
-  if (IsSendingFile()) ThrowComXError(COMX_E_TRANSFERRUNNING);
-  // Without the translator no job type is known.
-  ThrowComXError(COMX_E_FILETYPE);
-}
-
-BOOL CNWCComXCtrl::RestartFile(const char* /*FileName*/, BOOL /*IsBinary*/, double /*X*/,
-                               double /*Y*/, double /*Tolerance*/) {
-  RequireOpen();
-  if (IsSendingFile()) ThrowComXError(COMX_E_TRANSFERRUNNING);
-  ThrowComXError(COMX_E_FILETYPE);
-}
-
-void CNWCComXCtrl::CancelFileTransfer() {
-  if (!IsSendingFile()) return;
-}
-
-void CNWCComXCtrl::AboutBox() { ShowComXMessage("NWCComX Control\nVersion 1.23"); }

@@ -1,10 +1,15 @@
 // The control object behind INWCComX: its properties, the port it embeds, the 100 ms
-// receive tick that turns arrived bytes into events, the captures, and the waits. It
-// belongs to the thread that created it; only Write and WriteAndWait may be called from
-// another thread (a plot worker), and they go out whole, one after the other.
+// receive tick that turns arrived bytes into events, the captures, the waits and the
+// file transfers. It belongs to the thread that created it; only Write and WriteAndWait
+// may be called from another thread (a plot worker), and they go out whole, one after
+// the other. A transfer runs on a worker thread of its own, which reaches the port only
+// through requests the control's thread runs (transferchannel.h).
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,20 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include "links/jobfile.h"
 #include "links/nwccomx.h"
 #include "links/rxevents.h"
 #include "links/serialport.h"
 #include "links/timerhost.h"
-
-// The private messages a transfer thread sends to the control's window.
-enum ComXTransferMessage : UINT {
-  WM_XFER_PROGRESS = 2024,
-  WM_XFER_WRITE = 2025,
-  WM_XFER_QUERY = 2026,
-  WM_XFER_WAITFOR = 2027,
-  WM_XFER_READTIMER = 2028,
-  WM_XFER_READ = 2029,
-};
+#include "links/transferchannel.h"
+#include "platform/syncevent.h"
+#include "translator/tarvex.h"
 
 class CNWCComXCtrl : public INWCComX {
  public:
@@ -35,9 +34,22 @@ class CNWCComXCtrl : public INWCComX {
   static constexpr LONG kMaxReadChunk = 65536;
   // The longest wait of WaitFor with no time-out of its own.
   static constexpr LONG kDefaultWaitLimitMs = 60000;
+  // The smallest ReadBufferSize: a tick reads ReadBufferSize - 2 bytes.
+  static constexpr LONG kMinReadBufferSize = 3;
+
+  // How long a transfer waits for the controller and for the control's own thread, in
+  // milliseconds. Every wait of a transfer has one of these bounds.
+  struct TransferLimits {
+    int answerMs = 10000;   // the pre-job table up to its end, the answer to a restart point
+    int stallMs = 30000;    // the port took no byte of the job for this long
+    int requestMs = 60000;  // the control's thread did not run a request of the worker
+  };
+  TransferLimits transferLimits;
 
   CNWCComXCtrl();
   ~CNWCComXCtrl() override;
+  // Objects of the class alive in the process (the module may not unload while any is).
+  static int LiveObjects() { return live_.load(); }
 
   // The thread's timer host; without one, Open makes one with MakeTimerHost.
   void SetTimerHost(std::unique_ptr<ITimerHost> host);
@@ -48,8 +60,13 @@ class CNWCComXCtrl : public INWCComX {
 
   // One read tick (the timer's callback).
   void OnTimer();
-  // A transfer thread's private message, run on the control's thread.
-  std::intptr_t HandleTransferMessage(UINT message, std::intptr_t wParam, std::intptr_t lParam);
+  // A transfer thread's request, run on the control's thread.
+  void HandleTransferRequest(TransferRequest& request);
+  // Why the last transfer ended early (the controller stopped taking data, the line
+  // ended, no answer came); empty when it ran to its end or was cancelled.
+  CString GetTransferError() const;
+  // The file type of the last TranslateFile or RestartFile.
+  int GetFileType() const { return fileType_; }
 
   short GetPort() const override { return port_number_; }
   void SetPort(short Port) override;
@@ -98,12 +115,15 @@ class CNWCComXCtrl : public INWCComX {
   BOOL RestartFile(const char* FileName, BOOL IsBinary, double X, double Y,
                    double Tolerance) override;
   void CancelFileTransfer() override;
-  BOOL IsSendingFile() override { return FALSE; }
+  BOOL IsSendingFile() override;
 
   BOOL OpenByName(const char* ConnectionName) override;
   CString SelectConnection() override;
 
   void AboutBox() override;
+  // The Properties verb: the control's property page (Port, Baud, Parity); true when
+  // the page was left with OK.
+  bool ShowPropertyPage();
 
   void Advise(INWCComXEvents* sink) override;
   void Unadvise(INWCComXEvents* sink) override;
@@ -147,6 +167,36 @@ class CNWCComXCtrl : public INWCComX {
   void FirePortClosed(LONG error);
   void FireProgress(short percent);
   static void Sleep(int ms);
+  // WaitFor's loop without the read timer: true when want arrived within limitMs.
+  bool WaitText(std::string_view want, long long limitMs);
+
+  // File transfers (filetransfer.cpp).
+  void ReadPreJobTable();
+  void PrepareTranslation(const char* FileName);
+  void OpenJob(const char* FileName);
+  int JobFileType();
+  void StartTransfer(void (CNWCComXCtrl::*body)());
+  void ReapTransfer();
+  void SendFileThread();
+  void TranslateFileThread();
+  void RestartFileThread();
+  TarvexContext* StartTranslator(TarvexHost& host, unsigned mode);
+  void TranslateJob(TarvexContext* job, const std::function<long long()>& atBreak);
+  char RestartAnswer();
+  // Worker side: a request run on the control's thread; false when it was not run.
+  bool Request(TransferRequest& request);
+  std::intptr_t TransferWrite(std::string_view bytes, bool capture);
+  void TransferProgress(short percent, bool wait);
+  bool TransferStopped();
+  void TransferFailed(const CString& why);
+  void FinishTransfer();
+  // Owner side of a write request.
+  std::intptr_t WriteForTransfer(std::string_view bytes, bool capture);
+  void NoteTransferError(const CString& why);
+  // The translator's host: its output reaches the port through write requests.
+  static intptr_t TranslatorNotify(TarvexHost* host, const TarvexNotify* record);
+  static void TranslatorSleep(TarvexHost* host, int ms);
+  intptr_t TranslatorOutput(const char* data, int count);
 
   CSerialPort port_;
   short port_number_ = 1;
@@ -163,4 +213,26 @@ class CNWCComXCtrl : public INWCComX {
   std::vector<INWCComXEvents*> sinks_;
   std::recursive_mutex writeMutex_;
   std::thread::id owner_;
+
+  // The running transfer. The start methods fill these on the control's thread; the
+  // worker owns them until it ends.
+  JobFile transferFile_;
+  bool binary_ = false;
+  std::string options_;   // the controller's pre-job table
+  std::string settings_;  // ProjectFile when the transfer started
+  int fileType_ = 0;
+  double restartXY_[2] = {0, 0};
+  double tolerance_ = 0;
+  std::atomic<bool> sending_{false};
+  std::atomic<bool> failed_{false};
+  std::atomic<bool> stopped_{false};
+  // Per control: a cancel stops this control's transfer only.
+  CEvent stopTransfer_;
+  CEvent transferDone_;
+  TransferChannel channel_;
+  std::thread worker_;
+  std::chrono::steady_clock::time_point lastTaken_;
+  mutable std::mutex errorMutex_;
+  CString transferError_;
+  static inline std::atomic<int> live_{0};
 };

@@ -1,5 +1,6 @@
 #include "links/timerhost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -20,14 +21,59 @@ bool ManualTimerHost::Fire() {
   return true;
 }
 
+void ManualTimerHost::DispatchOne() {
+  ++dispatched_;
+  if (onDispatch) onDispatch();
+  std::function<void()> task;
+  {
+    std::lock_guard lock(postMutex_);
+    if (tasks_.empty()) return;
+    task = std::move(tasks_.front());
+    tasks_.pop_front();
+  }
+  task();
+}
+
+void ManualTimerHost::Post(std::function<void()> task) {
+  {
+    std::lock_guard lock(postMutex_);
+    tasks_.push_back(std::move(task));
+  }
+  posted_.notify_all();
+}
+
+int ManualTimerHost::RunPosted() {
+  int n = 0;
+  for (;;) {
+    std::function<void()> task;
+    {
+      std::lock_guard lock(postMutex_);
+      if (tasks_.empty()) return n;
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
+    }
+    task();
+    ++n;
+  }
+}
+
 bool ManualTimerHost::RunFor(unsigned ms, const std::function<bool()>& done) {
   using Clock = std::chrono::steady_clock;
   const auto end = Clock::now() + std::chrono::milliseconds(ms);
+  auto nextTick = Clock::now() + std::chrono::milliseconds(period_ ? period_ : 10);
   for (;;) {
+    RunPosted();
     if (done && done()) return true;
-    if (Clock::now() >= end) return done ? done() : false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(period_ ? period_ : 10));
-    Fire();
+    const auto now = Clock::now();
+    if (now >= end) return done ? done() : false;
+    if (now >= nextTick) {
+      Fire();
+      nextTick = now + std::chrono::milliseconds(period_ ? period_ : 10);
+      continue;
+    }
+    // Posted work runs as soon as it comes, as a message loop would run it.
+    std::unique_lock lock(postMutex_);
+    posted_.wait_until(lock, std::min(nextTick, end), [this] { return !tasks_.empty(); });
   }
 }
 

@@ -1,11 +1,15 @@
 // What the serial control needs of the thread that created it: a periodic timer whose
-// ticks run on that thread (the control's 100 ms read), and a way to let one pending
-// message of that thread run while the control waits for the controller. The desktop
-// program gives a Qt one; tests drive a manual one.
+// ticks run on that thread (the control's 100 ms read), a way to hand that thread work
+// from another one (a file transfer's requests), and a way to let one pending message
+// of that thread run while the control waits for the controller. The desktop program
+// gives a Qt one; tests drive a manual one.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class ITimerHost {
  public:
@@ -18,6 +22,9 @@ class ITimerHost {
   virtual bool IsTimerRunning() const = 0;
   // Runs at most one pending message of the thread's queue.
   virtual void DispatchOne() {}
+  // Runs task on the host's thread soon; callable from any thread. A host that is
+  // destroyed first drops what it still holds.
+  virtual void Post(std::function<void()> task) = 0;
 };
 
 // Ticks only when asked: Fire runs the tick once if the timer runs, RunFor runs the
@@ -31,15 +38,17 @@ class ManualTimerHost : public ITimerHost {
   }
   void StopTimer() override { running_ = false; }
   bool IsTimerRunning() const override { return running_; }
-  void DispatchOne() override {
-    ++dispatched_;
-    if (onDispatch) onDispatch();
-  }
+  // Runs onDispatch, then one posted task.
+  void DispatchOne() override;
+  void Post(std::function<void()> task) override;
 
   // One tick, when the timer runs; false when it does not.
   bool Fire();
-  // Ticks every period until done() holds or ms have passed; the last done().
+  // Ticks every period and runs posted tasks as they come, until done() holds or ms
+  // have passed; the last done().
   bool RunFor(unsigned ms, const std::function<bool()>& done = {});
+  // Runs the tasks posted so far; their count.
+  int RunPosted();
 
   unsigned Period() const { return period_; }
   int Dispatched() const { return dispatched_; }
@@ -51,6 +60,9 @@ class ManualTimerHost : public ITimerHost {
   unsigned period_ = 0;
   bool running_ = false;
   int dispatched_ = 0;
+  std::mutex postMutex_;
+  std::condition_variable posted_;
+  std::deque<std::function<void()>> tasks_;
 };
 
 // How a control makes its timer host when its creator gave none: the desktop program

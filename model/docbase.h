@@ -44,9 +44,14 @@ class CKestromDocBase : public CDocument {
   virtual void SaveNative(CString& path, bool allPatterns);
 
   EPattern* m_pPatternToReplace = nullptr;  // not owned
+  // The pattern the editor works on a copy of, out of the project's list meanwhile
+  // (its copies still refer to it); not owned. Saving writes it in its list.
+  EPattern* m_pEditSource = nullptr;
   PatternList m_ReplacementPatterns;
   PatternList m_PatternList2;
   CProject m_Project;
   tfm2d* m_pTfm = nullptr;  // shared by the marker views; not owned
   int m_nFlags = 0;
+  // The pattern editor accepts only a closed perimeter by elements (the plug-ins ask).
+  bool m_bNeedClosedPerim = false;
 };

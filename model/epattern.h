@@ -199,6 +199,9 @@ class EPattern : public CObject {
   void SetFlag3(bool on) { m_bFlag3 = on; }
   bool GetPerimOrderOption() const { return m_bPerimOrder; }
   void SetPerimOrderOption(bool on) { m_bPerimOrder = on; }
+  // The two seam options: a new seam allowance of a perimeter element (flag 5) or of
+  // any other (flag 6) connects to its neighbour's when the option is set.
+  bool SeamsConnect(bool perimeter) const { return perimeter ? m_bFlag5 : m_bFlag6; }
   bool GetFlag5() const { return m_bFlag5; }
   void SetFlag5(bool on) { m_bFlag5 = on; }
   bool GetFlag6() const { return m_bFlag6; }
@@ -267,6 +270,8 @@ class EPattern : public CObject {
   bool HasSymmetry() const { return m_bHasSymmetry; }
   void SetHasSymmetry(bool on) { m_bHasSymmetry = on; }
   const tfm2d& GetSymTFM() const { return m_SymTfm; }
+  // The transform a drawing context takes to show the mirror image.
+  tfm2d& GetSymTFM() { return m_SymTfm; }
 
   // The info box under a pattern: its name, and the copy line "n of m Copies".
   CString CopyLine() const;

@@ -30,6 +30,8 @@ const CStringModule coreStrings("TvcCore", {
     {IDS_PANE_EFFICIENCY_VALUE, "0"},
     {IDS_PANE_END, " "},
     {IDS_FONT_STATUS_BAR, "MS Sans Serif"},
+    // The status tool bar's button beside the point entry (CStatToolBar::kButtonId).
+    {942, "Typed points go to the running creation task\nKeyboard Creation"},
     {IDS_SECTION_DIALOGS, "Dialogs"},
     {IDS_SECTION_USER, "User"},
     {IDS_IDLE_MESSAGE, "For Help, press F1"},

@@ -145,6 +145,11 @@ TARVEX_API int TarvexBreakXYZ(TarvexContext* h, int axisMask, const double* poin
   return 0;
 }
 
+TARVEX_API int TarvexBreakTolerance(TarvexContext* h, double tolerance) {
+  if (h && h->breakRecord && std::isfinite(tolerance) && tolerance > 0) h->breakRecord->tolerance = tolerance;
+  return 0;
+}
+
 TARVEX_API int TarvexEnd(TarvexContext* h) {
   delete h;
   return 0;

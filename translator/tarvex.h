@@ -152,6 +152,9 @@ TARVEX_API int TarvexBreakSet(TarvexContext* handle, int breakFlags, unsigned mo
 TARVEX_API int TarvexBreakLine(TarvexContext* handle, int line);
 TARVEX_API int TarvexBreakCmd(TarvexContext* handle, int command);
 TARVEX_API int TarvexBreakXYZ(TarvexContext* handle, int axisMask, const double* point);
+/* How near (job units) the path must come to the break point; TarvexBreakXYZ sets 7.62.
+   A value that is not a positive finite number is ignored. */
+TARVEX_API int TarvexBreakTolerance(TarvexContext* handle, double tolerance);
 TARVEX_API int TarvexEnd(TarvexContext* handle);
 TARVEX_API int TarvexGetFileType(const char* data, int length);
 TARVEX_API double TarvexGetSetInfo(TarvexContext* handle, int code, double value);

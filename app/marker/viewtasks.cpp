@@ -55,12 +55,14 @@ CEditPatternTask::~CEditPatternTask() {
     delete m_pDoc->m_pPatternToReplace;
     m_pDoc->m_pPatternToReplace = nullptr;
   }
+  if (m_pDoc && m_pDoc->m_pEditSource == m_pSource) m_pDoc->m_pEditSource = nullptr;
   delete m_pSource;
 }
 
 void CEditPatternTask::Begin(CPoint&) {
   if (!m_pDoc || !m_pSource) return;
   RemovePattern(m_pDoc, m_pSource);
+  m_pDoc->m_pEditSource = m_pSource;
   auto* edit = new EPattern(*m_pSource);
   edit->GetSizes() = m_pSource->GetSizes();
   m_pDoc->m_pPatternToReplace = edit;
@@ -73,6 +75,7 @@ bool CEditPatternTask::End() {
   AppendPattern(m_pDoc, edit);
   m_pResult = edit;
   m_pDoc->m_pPatternToReplace = nullptr;
+  if (m_pDoc->m_pEditSource == m_pSource) m_pDoc->m_pEditSource = nullptr;
   if (m_pSource) {
     EPattern::TransferCopies(m_pSource, m_pResult);
     SetRunningToPlaced(m_pResult);
@@ -82,6 +85,7 @@ bool CEditPatternTask::End() {
 }
 
 bool CEditPatternTask::Cancel() {
+  if (m_pDoc && m_pDoc->m_pEditSource == m_pSource) m_pDoc->m_pEditSource = nullptr;
   if (m_pDoc && m_pSource) {
     AppendPattern(m_pDoc, m_pSource);
     if (m_pDoc->m_pPatternToReplace != m_pSource) delete m_pDoc->m_pPatternToReplace;

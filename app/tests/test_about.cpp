@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 
 #include "app/aboutdlg.h"
+#include "app/appids.h"
+#include "platform/uires.h"
 #include "app/tests/programfixture.h"
 #include "platform/hooks.h"
 #include "platform/qt/dialog.h"
@@ -49,6 +51,34 @@ TEST_F(Program, TheAboutBoxShowsItsTextsAndTheList) {
   EXPECT_EQ(about.DoModal(), IDOK);
   EXPECT_EQ(caption, "About Quillomar 2000");
   EXPECT_EQ(shown, CAboutDlg::ComponentLines());
+}
+
+// Options > Serial Control: the serial control's machine tools and its about box.
+TEST_F(Program, TheSerialControlsWindowsOpenFromTheOptionsMenu) {
+  ASSERT_TRUE(Start({"-nologo"}));
+  const MenuRes* menu = FindMenuRes(IDR_MAINFRAME);
+  ASSERT_NE(menu, nullptr);
+  std::vector<std::pair<std::string, UINT>> serial;
+  for (const MenuItemRes& top : menu->items)
+    if (top.text == "&Options")
+      for (const MenuItemRes& item : top.items)
+        if (item.text == "Serial &Control")
+          for (const MenuItemRes& command : item.items) serial.emplace_back(command.text, command.id);
+  EXPECT_EQ(serial, (std::vector<std::pair<std::string, UINT>>{{"&Machine Tools...", ID_SERIAL_MACHINE_TOOLS},
+                                                               {"&About NWCComX Control...", ID_SERIAL_ABOUT}}));
+  qt::ScriptedModals modals;
+  std::vector<CString> captions;
+  for (int i = 0; i < 2; ++i)
+    modals.Then([&](CWidgetWnd& dlg) {
+      CString caption;
+      dlg.GetWindowText(caption);
+      captions.push_back(caption);
+      qt::ClickButton(dlg, IDCANCEL);
+    });
+  Main()->SendMessage(WM_COMMAND, ID_SERIAL_MACHINE_TOOLS, 0);
+  Main()->SendMessage(WM_COMMAND, ID_SERIAL_ABOUT, 0);
+  EXPECT_EQ(captions, (std::vector<CString>{"Currently Installed Machine Tools", "About NWCComX Control"}));
+  EXPECT_EQ(modals.unexpected, 0);
 }
 
 TEST(StaticLink, ALinkThatCannotBeOpenedBeepsAndStaysUnvisited) {

@@ -32,6 +32,8 @@
 #include "model/tool.h"
 #include "platform/clipboard.h"
 #include "platform/errorlog.h"
+#include "platform/archive.h"
+#include "platform/file.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "platform/qt/dialog.h"
@@ -203,10 +205,10 @@ const std::vector<Row>& Rows() {
        "Create Box Pattern"},
       {ID_BOX_PATTERN_BARCODE, "Create Box Pattern from &Barcode...\tF2", "F2", 0, nullptr, false, S, U::none,
        E::dialog, "Create Box Pattern"},
-      {ID_EDITOR, "&Editor...\tCtrl+E", "Ctrl+E", 0, nullptr, true, T, U::copy, E::greyed},
+      {ID_EDITOR, "&Editor...\tCtrl+E", "Ctrl+E", 0, nullptr, true, T, U::copy, E::windows},
       {ID_SLICER, "&Slicer...\tCtrl+L", "Ctrl+L", 0, nullptr, true, S, U::pattern, E::greyed},
       {ID_REVOLVER, "&Revolver...\tCtrl+R", "Ctrl+R", 0, nullptr, true, S, U::pattern, E::greyed},
-      {ID_TABLET, "Tablet\tCtrl+Alt+D", "Ctrl+Alt+D", 0, nullptr, true, T, U::none, E::greyed},
+      {ID_TABLET, "Tablet\tCtrl+Alt+D", "Ctrl+Alt+D", 0, nullptr, true, T, U::none, E::windows},
       {ID_DUPLICATE_OFFSET_PRESET, "Duplicate Offset &Preset...", nullptr, 0, nullptr, false, S, U::none,
        E::dialog, "Duplicate Offset Preset"},
       {ID_INC_ROTATE_PRESET, "Incremental Rotate Pr&eset...", nullptr, 0, nullptr, false, S, U::none, E::dialog,
@@ -253,6 +255,10 @@ const std::vector<Row>& Rows() {
        "Notch Settings"},
       {ID_FILE_TREE_SETUP, "&File Tree Setup...", nullptr, 0, nullptr, false, T, U::none, E::greyed},
       {ID_PLOTTER_SETUP, "&Plotter Setup...", nullptr, 0, nullptr, false, T, U::none, E::dialog, "Plotter Setup"},
+      {ID_SERIAL_MACHINE_TOOLS, "&Machine Tools...", nullptr, 0, nullptr, false, T, U::none, E::dialog,
+       "Currently Installed Machine Tools"},
+      {ID_SERIAL_ABOUT, "&About NWCComX Control...", nullptr, 0, nullptr, false, T, U::none, E::dialog,
+       "About NWCComX Control"},
       {ID_OPEN_LAST_FILE, "Open &Last File", nullptr, 0, nullptr, false, T, U::none, E::check},
       {ID_DUP_DLG_OPTION, "&Duplication Dialog Option", nullptr, 0, nullptr, false, T, U::none, E::check},
       {ID_ROT_DLG_OPTION, "&Rotation Dialog Option", nullptr, 0, nullptr, false, T, U::none, E::check},
@@ -479,7 +485,15 @@ class CommandWalk : public mviewtest::ViewTest {
     std::ostringstream marks, selection, views, bars, windows, documents;
     for (CKestromDoc* d : Documents()) documents << d->GetPathName().c_str() << ";";
     if (doc && view) {
-      s.model = SaveProjectToBytes(doc->m_Project);
+      // What Save would write, through the document (the editor may hold a pattern).
+      CMemFile mem;
+      mem.SetFilePath("project.pat");
+      {
+        CArchive ar(&mem, CArchive::store, doc);
+        doc->Serialize(ar);
+        ar.Flush();
+      }
+      s.model = mem.Detach();
       CProject& p = doc->m_Project;
       marks << p.GetCurMaterialIndex() << "/" << p.m_Materials.GetCount() << "/" << p.GetCurTableIndex();
       if (Material* m = p.GetCurMaterial()) marks << "/" << m->GetNumTables();

@@ -165,13 +165,12 @@ TEST_F(Strip, ZoomAllFitsThePatternsAndCentringThemIsAChange) {
   EXPECT_FALSE(doc->IsModified());
 }
 
-TEST_F(Strip, EditorAndSlicerWaitForTheirWindows) {
+TEST_F(Strip, TheEditorIsBuiltInAndTheSlicerWaitsForItsWindow) {
   Add(4, 4, {0, 0}, true);
-  EXPECT_EQ(Update(ID_EDITOR).enabled, 0);
+  EXPECT_EQ(Update(ID_EDITOR).enabled, 1);
   EXPECT_EQ(Update(ID_SLICER).enabled, 0);
   EXPECT_EQ(Update(ID_REVOLVER).enabled, 0);
   // Nothing opens and nothing begins.
-  Command(ID_EDITOR);
   Command(ID_SLICER);
   EXPECT_FALSE(strip->m_TaskManager.IsInTask());
   EXPECT_EQ(Main()->GetMDIChildren().size(), 2u);

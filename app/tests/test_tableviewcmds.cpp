@@ -63,7 +63,7 @@ TEST_F(TableCommands, EveryCommandHasAHandlerAndItsEnablingRule) {
   const Row rows[] = {
       {ID_EDIT_UNDO, 0, 0, 0},   {ID_EDIT_REDO, 0, 0, 0},   {ID_EDIT_DELETE, 0, 1, 1}, {ID_EDIT_COPY, 0, 1, 1},
       {ID_EDIT_CUT, 0, 1, 1},    {ID_EDIT_PASTE, 0, 0, 0},  {ID_DUPLICATE, 0, 1, 1},   {32822, 1, 1, 1},
-      {32805, 0, 0, 1},          {32806, 0, 0, 1},          {ID_EDIT_PATTERN, 0, 0, 0}, {ID_MOVE_FREELY, 1, 1, 1},
+      {32805, 0, 0, 1},          {32806, 0, 0, 1},          {ID_EDIT_PATTERN, 0, 1, 0}, {ID_MOVE_FREELY, 1, 1, 1},
       {ID_NESTLE, 1, 1, 1},      {ID_DIRECTED_NESTLE, 1, 1, 1}, {ID_CONSTRAIN, 1, 1, 1}, {ID_SNAP_TO_SPOT, 1, 1, 1},
       {ID_SNAP_HORZ_STRIPE, 1, 1, 1}, {ID_SNAP_VERT_STRIPE, 1, 1, 1}, {ID_ROTATE_ZERO, 0, 1, 1},
       {ID_ROTATE_MINUS45, 0, 1, 1}, {ID_ROTATE_180, 0, 1, 1}, {ID_ROTATE_INC, 0, 1, 1}, {ID_INVERT_HORZ, 0, 1, 1},

@@ -132,8 +132,8 @@ TEST_F(CellDialogs, TriangleCellNextAddsLinesAndCancelTakesThemBack) {
     FakeCellTask task;
     CTriTriDlg dlg(nullptr, 4, false, &task);
     modals.Then([](CWidgetWnd& d) {
-      d.GetDlgItem(941)->SetWindowText("5");  // from the end (4, 0)
-      d.GetDlgItem(942)->SetWindowText("3");  // from the start (0, 0)
+      d.GetDlgItem(941)->SetWindowText("3");  // from the start (0, 0)
+      d.GetDlgItem(942)->SetWindowText("5");  // from the end (4, 0)
       qt::ClickButton(d, 991);
       qt::ClickButton(d, 991);
     });
@@ -150,7 +150,7 @@ TEST_F(CellDialogs, TriangleCellNextAddsLinesAndCancelTakesThemBack) {
     FakeCellTask task;
     CTriTriDlg dlg(nullptr, 4, false, &task);
     modals.Then([](CWidgetWnd& d) {
-      const char* steps[3][2] = {{"5", "3"}, {"4", "4"}, {"3", "5"}};
+      const char* steps[3][2] = {{"3", "5"}, {"4", "4"}, {"5", "3"}};
       for (auto& s : steps) {
         d.GetDlgItem(941)->SetWindowText(s[0]);
         d.GetDlgItem(942)->SetWindowText(s[1]);

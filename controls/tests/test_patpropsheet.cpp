@@ -198,20 +198,21 @@ TEST(RevisionHistory, NewRevisionsNumberOnAndTheListShowsNewestFirst) {
   });
   CRevisionInfoDlg cancelled(nullptr, &pattern);
   EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
-  EXPECT_EQ(pattern.GetRevisionList().GetLastVersion(), 7u);  // kept although cancelled
+  // A cancelled revision is no revision: the history ends at the one passed over.
+  EXPECT_EQ(pattern.GetRevisionList().GetLastVersion(), 6u);
 
   modals.Then([](CWidgetWnd& d) {
     auto& page = dynamic_cast<CRevisionHistoryDlg&>(d);
     ASSERT_NE(page.m_pList, nullptr);
     std::vector<std::string> versions;
     for (int r = 0; r < page.m_pList->GetItemCount(); ++r) versions.push_back(page.m_pList->GetItemText(r, 0).c_str());
-    EXPECT_EQ(versions, (std::vector<std::string>{"7", "6", "5", "2", "1"}));
-    EXPECT_EQ(page.m_pList->GetItemText(2, 1), "3/5/2001");
+    EXPECT_EQ(versions, (std::vector<std::string>{"6", "5", "2", "1"}));
+    EXPECT_EQ(page.m_pList->GetItemText(1, 1), "3/5/2001");
     EXPECT_EQ(Text(d, CRevisionHistoryDlg::IDC_NAME), "Pattern Name: Yoke");
-    page.m_pList->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    page.m_pList->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
     qt::ClickButton(d, CRevisionHistoryDlg::IDC_DETAILS);
-    EXPECT_EQ(page.m_pList->GetItemText(2, 3), "Darts moved");
-    EXPECT_EQ(page.m_pList->GetItemText(2, 2), "cy");
+    EXPECT_EQ(page.m_pList->GetItemText(1, 3), "Darts moved");
+    EXPECT_EQ(page.m_pList->GetItemText(1, 2), "cy");
     qt::ClickButton(d, IDCANCEL);
   });
   modals.Then([](CWidgetWnd& d) {

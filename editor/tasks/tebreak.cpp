@@ -277,10 +277,7 @@ void TEBreak::ForgetBroken(POSITION pos) {
 
 void TEBreak::ShowBroken() {
   if (!m_pDC) return;
-  if (m_pRemoved) {
-    m_pDC->Erasing();
-    for (POSITION pos = m_pRemoved->GetHeadPosition(); pos;) m_pRemoved->GetNextEntity(pos)->Show(*m_pDC, true);
-  }
+  EraseRemoved();
   m_pDC->Drawing();
   List().ShowNodes(*m_pDC, m_Broken);
   if (m_pWorkArray) List().ShowNodes(*m_pDC, *m_pWorkArray);
@@ -311,6 +308,7 @@ void TEBreak::Undo(CDocument* doc) {
   KeepListOrder();
   UnlinkWorkNodes();
   if (m_pPattern && m_pRemoved) List().UndoNodes(m_Broken, *m_pRemoved);
+  FollowSavedPos();
 }
 
 void TEBreak::Redo(CDocument* doc) {
@@ -318,6 +316,7 @@ void TEBreak::Redo(CDocument* doc) {
   RelinkWorkNodes();
   if (m_pPattern && m_pRemoved) List().RedoNodes(m_Broken, *m_pRemoved);
   RestoreListOrder();
+  FollowSavedPos();
 }
 
 bool TEBreak::SetToolCursor(CView* /*view*/, CPoint& /*point*/, entity* e, int hitCode) {

@@ -22,6 +22,11 @@ bool TEBreakEntity::Continue(UINT flags, CPoint& point) {
     m_bCancel = true;
     return false;
   }
+  if (SplitAtCutter() > 0) ShowBroken();
+  return false;
+}
+
+int TEBreakEntity::SplitAtCutter() {
   Removed();
   for (int i = 0; i < m_EvNodes.GetSize();) {
     entity* e = NodeElement(i);
@@ -34,17 +39,24 @@ bool TEBreakEntity::Continue(UINT flags, CPoint& point) {
     m_BreakPts.Append(crossings);
     ++i;
   }
+  EndCut();
+  return m_EvNodes.GetSize();
+}
+
+void TEBreakEntity::EndCut() {
   if (m_EvNodes.GetSize() > 0) {
-    if (m_pDC)
-      m_pCutter->SelToggle(*m_pDC, false);
-    else
-      m_pCutter->SetSelected(false);
+    DeselectCutter();
     m_nSplits = 1;
-    ShowBroken();
   } else {
     m_bCancel = true;
   }
-  return false;
+}
+
+void TEBreakEntity::DeselectCutter() {
+  if (m_pDC)
+    m_pCutter->SelToggle(*m_pDC, false);
+  else
+    m_pCutter->SetSelected(false);
 }
 
 bool TEBreakEntity::End() {

@@ -27,7 +27,17 @@ class TEBreakEntity : public TEBreak {
 
   static bool SetToolCursor(CView* view, CPoint& point, entity* e, int hitCode);
 
- private:
+ protected:
+  // Each event node crossed by the cutter is broken where it crosses, the rest leave;
+  // the crossings are collected. With nodes left the cutter is deselected and the
+  // split count set, else the task asks to be cancelled. The nodes left.
+  int SplitAtCutter();
+  // The cut is made when nodes are left: the cutter is deselected and the split count
+  // set; else the task asks to be cancelled.
+  void EndCut();
+  // The cutter as shown: deselected.
+  void DeselectCutter();
+
   entity* m_pCutter;
   CPoly m_BreakPts;
 };

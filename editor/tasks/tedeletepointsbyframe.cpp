@@ -37,9 +37,8 @@ int TEDeletePointsByFrame::ChangeNodes(const std::function<bool(EPoly&)>& change
     if (poly) DropKeptCopy();
     DropNode(i);
   }
-  if (!m_bRedraw && m_pDC && m_pRemoved) {
-    m_pDC->Erasing();
-    for (POSITION pos = m_pRemoved->GetHeadPosition(); pos;) m_pRemoved->GetNextEntity(pos)->Show(*m_pDC, true);
+  if (!m_bRedraw) {
+    EraseRemoved();
     DrawEventNodes();
   }
   return changed;

@@ -81,6 +81,7 @@ void TEJoin::Undo(CDocument* doc) {
   m_EvNodes.SetSize(m_nJoined);
   m_bAbsorbedLinked = true;
   RestoreListOrder();
+  FollowSavedPos();
 }
 
 void TEJoin::Redo(CDocument* doc) {

@@ -1,7 +1,5 @@
 #include "editor/tasks/terotate.h"
 
-#include <cstdio>
-
 #include "entities/entitylist.h"
 #include "geometry/colordc.h"
 #include "geometry/tfm2d.h"
@@ -55,10 +53,7 @@ bool TERotate::Continue(UINT flags, CPoint& point) {
 
 void TERotate::Turn(double rads, bool draw) {
   if (!m_pPattern) return;
-  tfm2d t;
-  t.Translate(-m_AccumMove.x, -m_AccumMove.y);
-  t.Rotate(rads);
-  t.Translate(m_AccumMove.x, m_AccumMove.y);
+  tfm2d t = TurnAbout(m_AccumMove, rads);
   angle a(rads);
   for (int i = 0; i < m_EvNodes.GetSize(); ++i) {
     entity* e = NodeElement(i);
@@ -73,9 +68,7 @@ void TERotate::Turn(double rads, bool draw) {
 
 void TERotate::Rotate(double rads) {
   Turn(rads, true);
-  char total[32];
-  std::snprintf(total, sizeof total, " %.2f", m_dTotal * DEGREES_PER_RADIAN);
-  ReportEventStatus(this, m_bSnapped, total);
+  ReportTotalAngle(m_dTotal);
 }
 
 bool TERotate::End() {

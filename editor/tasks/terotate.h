@@ -15,7 +15,6 @@ class TERotate : public TEModify {
   static constexpr int CURSOR_ROTATE = 163;
   static constexpr double RADIANS_PER_PIXEL = 0.017453292519944;
   static constexpr double FINE_FACTOR = 0.1;
-  static constexpr double DEGREES_PER_RADIAN = 57.29577951308;
 
   TERotate(ColorDC* dc, UINT mode, EPattern* pattern, CEntityList* originals = nullptr, const CPoint* start = nullptr,
            CView* view = nullptr)

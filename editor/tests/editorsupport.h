@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -89,6 +90,14 @@ inline CPoly Pts(std::initializer_list<point2d> pts) {
 inline EBezier* CurveAlong(const point2d& a, const point2d& b) {
   const ELine line(a, b);
   return new EBezier(&line);
+}
+
+// A face of the font package the build installs, for outline text.
+inline LOGFONT OutlineFont(const char* face = "DejaVu Sans") {
+  LOGFONT lf;
+  lf.lfHeight = 200;
+  std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return lf;
 }
 
 // What an element looks like, to compare a pattern before and after undo and redo:
@@ -188,8 +197,28 @@ class EditorTest : public ::testing::Test {
     return e;
   }
   CEntityList& List() { return pattern_.GetEntList(); }
+  // A fresh start: the history goes first (its tasks hold nodes of the list).
+  void ClearPattern() {
+    mgr_.reset();
+    List().DestroyAll();
+    mgr_ = std::make_unique<EditTaskManager>();
+  }
+  // A line from a to b, appended.
+  ELine* Line(const point2d& a, const point2d& b, bool selected = true) { return Add(new ELine(a, b), selected); }
   // A polyline through the points, appended.
   EPoly* AddPoly(std::initializer_list<point2d> pts, bool selected = true) { return Add(new EPoly(Pts(pts)), selected); }
+  // The outline of a width by height box from the origin, counter-clockwise (bottom,
+  // right, top, left), selected lines of the perimeter loop of a closed pattern.
+  std::vector<ELine*> AddBox(double width, double height) {
+    pattern_.SetClosed(true);
+    const point2d c[4] = {{0.0, 0.0}, {width, 0.0}, {width, height}, {0.0, height}};
+    std::vector<ELine*> sides;
+    for (int i = 0; i < 4; ++i) {
+      sides.push_back(Add(new ELine(c[i], c[(i + 1) % 4]), true));
+      sides.back()->SetRoundTrip(true);
+    }
+    return sides;
+  }
   int Count() const { return pattern_.GetEntList().GetCount(); }
   entity* At(int i) {
     POSITION pos = List().FindIndex(i);
@@ -211,6 +240,12 @@ class EditorTest : public ::testing::Test {
   }
   bool Click(const point2d& at, UINT flags = 0) { return MoveTo(at, flags | EditTask::FLAG_FIX_POINT); }
   bool Finish() { return mgr_->EndTask(); }
+  // A tool's whole drag: the press, one move to the point, the release.
+  bool Drag(CTask* task, const point2d& from, const point2d& to) {
+    Press(task, from);
+    MoveTo(to);
+    return Finish();
+  }
   // A menu command's single step at a point; the view's post-event step then ends a
   // task still running (Finish).
   void Step(CTask* task, const point2d& at = point2d()) {
@@ -231,6 +266,39 @@ class EditorTest : public ::testing::Test {
     e->SetHitCode(hitCode);
     pattern_.SetCurEnt(e);
     return e;
+  }
+  // Undo, then redo of the last step: the pattern as before the task (to tol), then
+  // as after it.
+  void ExpectUndoRedo(const std::vector<Shape>& before, double tol = 1e-9) {
+    const auto after = Shapes(List());
+    ASSERT_TRUE(mgr_->CanUndo());
+    mgr_->Undo(nullptr);
+    EXPECT_TRUE(SameShapes(Shapes(List()), before, tol)) << "after undo";
+    mgr_->Redo(nullptr);
+    EXPECT_TRUE(SameShapes(Shapes(List()), after, tol)) << "after redo";
+  }
+  // A tool's cursor function over an element with a hit code, and the cursor it
+  // shows (0: it leaves the cursor alone and answers false).
+  using ToolCursorFn = bool (*)(CView*, CPoint&, entity*, int);
+  struct CursorCase {
+    ToolCursorFn fn;
+    entity* e;
+    int hit;
+    int cursor;
+  };
+  void ExpectCursors(std::initializer_list<CursorCase> cases) {
+    int n = 0;
+    for (const CursorCase& c : cases) {
+      cursors().clear();
+      CPoint p;
+      EXPECT_EQ(c.fn(nullptr, p, c.e, c.hit), c.cursor != 0) << "case " << n;
+      if (c.cursor) {
+        EXPECT_EQ(cursors(), std::vector<int>{c.cursor}) << "case " << n;
+      } else {
+        EXPECT_TRUE(cursors().empty()) << "case " << n;
+      }
+      ++n;
+    }
   }
   // A typed point in the user's unit, as the point entry hands it on.
   int Type(double x, double y, int kind = 'A') { return mgr_->EnterFP(point2d(x, y), kind); }

@@ -30,15 +30,6 @@ class BreakJoin : public editortest::EditorTest {
  protected:
   // A break task registered as the slash-and-spread task uses it, to break one element.
   TEBreak* Registered() { return Register(new TEBreak(dc_.get(), 0, &pattern_)); }
-  // Undo, then redo: the pattern as before the task, then as after it, to 1e-9.
-  void ExpectUndoRedo(const std::vector<editortest::Shape>& before) {
-    const auto after = Shapes(List());
-    ASSERT_TRUE(mgr_->CanUndo());
-    mgr_->Undo(nullptr);
-    EXPECT_TRUE(SameShapes(Shapes(List()), before)) << "after undo";
-    mgr_->Redo(nullptr);
-    EXPECT_TRUE(SameShapes(Shapes(List()), after)) << "after redo";
-  }
 };
 
 TEST_F(BreakJoin, BreakCutsAPolylineAtTheVertexPressed) {
@@ -318,29 +309,12 @@ TEST_F(BreakJoin, TheBreakAndExtendToolsCursors) {
   auto* poly = AddPoly({{0.0, 0.0}, {1.0, 0.0}});
   auto* loose = AddPoly({{0.0, 0.0}, {1.0, 0.0}}, false);
   auto* line = Add(new ELine(point2d(0.0, 0.0), point2d(1.0, 0.0)), true);
-  using Fn = bool (*)(CView*, CPoint&, entity*, int);
-  struct Case {
-    Fn fn;
-    entity* e;
-    int hit;
-    int cursor;  // 0: left alone
-  } cases[] = {{TEBreak::SetToolCursor, poly, 1, 146},          {TEBreak::SetToolCursor, poly, -1, 234},
-               {TEBreak::SetToolCursor, loose, 1, 234},         {TEBreak::SetToolCursor, line, 1, 234},
-               {TEBreak::SetToolCursor, nullptr, -1, 234},      {TEBreakEntity::SetToolCursor, line, -1, 146},
-               {TEBreakEntity::SetToolCursor, nullptr, -1, 0},  {TEExtendTrim::SetToolCursor, nullptr, -1, 234},
-               {TEExtendTrim::SetToolCursor, loose, -1, 235},   {TEExtendTrim::SetToolCursor, poly, 0, 151},
-               {TEExtendTrim::SetToolCursor, poly, -1, 0}};
-  for (const Case& c : cases) {
-    cursors().clear();
-    CPoint p;
-    EXPECT_EQ(c.fn(nullptr, p, c.e, c.hit), c.cursor != 0);
-    if (c.cursor) {
-      ASSERT_EQ(cursors().size(), 1u);
-      EXPECT_EQ(cursors()[0], c.cursor);
-    } else {
-      EXPECT_TRUE(cursors().empty());
-    }
-  }
+  ExpectCursors({{TEBreak::SetToolCursor, poly, 1, 146},          {TEBreak::SetToolCursor, poly, -1, 234},
+                 {TEBreak::SetToolCursor, loose, 1, 234},         {TEBreak::SetToolCursor, line, 1, 234},
+                 {TEBreak::SetToolCursor, nullptr, -1, 234},      {TEBreakEntity::SetToolCursor, line, -1, 146},
+                 {TEBreakEntity::SetToolCursor, nullptr, -1, 0},  {TEExtendTrim::SetToolCursor, nullptr, -1, 234},
+                 {TEExtendTrim::SetToolCursor, loose, -1, 235},   {TEExtendTrim::SetToolCursor, poly, 0, 151},
+                 {TEExtendTrim::SetToolCursor, poly, -1, 0}});
 }
 
 }  // namespace

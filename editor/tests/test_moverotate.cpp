@@ -24,7 +24,6 @@ constexpr double kPi = 3.14159265358979323846;
 
 class MoveRotate : public editortest::EditorTest {
  protected:
-  ELine* Line(const point2d& a, const point2d& b, bool selected = true) { return Add(new ELine(a, b), selected); }
   // The pattern's symmetry line along x = at.
   ELine* Fold(double at) {
     auto* fold = Add(new ELine(point2d(at, -5.0), point2d(at, 5.0)));

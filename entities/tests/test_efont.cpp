@@ -334,6 +334,24 @@ TEST(EFont, HeightScaleAndRotation) {
   EXPECT_NEAR(f.GetHandlePt(EFont::TOP_MIDDLE).x, f.GetHandlePt(EFont::BOTTOM_MIDDLE).x, 1e-9);
 }
 
+TEST(EFont, SettingACornerMovesTheWholeTextThere) {
+  View view;
+  EFont f("Hi", 1.0, Font("DejaVu Sans"), &view.dc);
+  tfm2d turn(0.5, 0.0, 0.0, 1.0, 1.0);
+  f.XForm(turn, 0);
+  const double w = f.GetWidth(), h = f.GetHight();
+  const point2d shift = point2d(3.0, -2.0) - f.GetRightTopPt();
+  const point2d leftBottom = f.GetLeftBottomPt();
+  f.SetRightTopPt(point2d(3.0, -2.0));
+  EXPECT_NEAR(f.GetRightTopPt().x, 3.0, 1e-12);
+  EXPECT_NEAR(f.GetRightTopPt().y, -2.0, 1e-12);
+  // The frame stays round the text: the other corners moved as far.
+  EXPECT_NEAR(f.GetLeftBottomPt().x, leftBottom.x + shift.x, 1e-12);
+  EXPECT_NEAR(f.GetLeftBottomPt().y, leftBottom.y + shift.y, 1e-12);
+  EXPECT_NEAR(f.GetWidth(), w, 1e-12);
+  EXPECT_NEAR(f.GetHight(), h, 1e-12);
+}
+
 TEST(EFont, RotatingTurnsTheTextAsOneFigure) {
   FineCurves fine;
   View view;

@@ -160,6 +160,8 @@ TEST(ArcFillet, RoundsCornersWithItsRadius) {
       {{0.5, 0}, {0, 0}, {0, 2}, 1, 0},    // a leg shorter than the tangent distance
       {{1, 0}, {0, 0}, {0, 2}, 1, 0},      // a leg exactly as long
       {{0, 0}, {0, 0}, {2, 0}, 1, 0},      // no first leg
+      {{4, 0}, {2, 0}, {0, 0}, 1, 0},      // legs in one straight line
+      {{4, 3}, {2, 1.5}, {0, 0}, 0.1, 0},  // the same, aslant
   };
   for (const Case& c : cases) {
     arc a(point2d(9, 9), c.r);

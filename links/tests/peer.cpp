@@ -116,7 +116,9 @@ std::string PeerProcess::WaitReceived(std::size_t n, int ms) const {
 
 void PeerProcess::Command(const std::string& line) {
   const std::string text = line + "\n";
-  if (stdin_ >= 0) ASSERT_EQ(::write(stdin_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  if (stdin_ >= 0) {
+    ASSERT_EQ(::write(stdin_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
 }
 
 std::string Bytes(const char* hex) {
@@ -186,6 +188,77 @@ UINT ErrorOf(const std::function<void()>& f, CString* description) {
     return e.m_scode;
   }
   return 0;
+}
+
+TempDir::TempDir() {
+  char tmpl[] = "/tmp/qm_links_XXXXXX";
+  if (::mkdtemp(tmpl)) path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::File(const std::string& name, const std::string& content) const {
+  const std::string path = path_ + "/" + name;
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+std::string Fixture(const char* name) {
+  return (std::filesystem::path(__FILE__).parent_path() / "data" / name).string();
+}
+
+std::string ReadBytes(const std::string& path) { return ReadFile(path); }
+
+int ThreadCount() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+  return -1;
+}
+
+std::vector<std::string> ControllerArgs(const std::string& table, std::vector<std::string> more) {
+  std::vector<std::string> args = {"--on", "E4=0000", "--on", "ED=0000", "--on",
+                                   Hex("1 wchar pre_job_table\r") + "=01," + Hex(table) + ",04"};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+std::string TranslateStart() {
+  return Bytes("E4ED") + "\nifmissing pre_job_table : pre_job_table 4 wchar ;\r" + "1 wchar pre_job_table\r";
+}
+
+namespace {
+std::mutex shownMutex;
+}
+
+ShownMessages::ShownMessages() {
+  SetComXMessageBox([this](const char* text) {
+    std::lock_guard lock(shownMutex);
+    texts.push_back(text);
+  });
+}
+
+ShownMessages::~ShownMessages() { SetComXMessageBox(nullptr); }
+
+bool WaitTransfer(PeerRig& rig, unsigned ms) {
+  return rig.Run(
+      [&] {
+        if (rig.control->IsSendingFile()) return false;
+        const std::vector<int> p = Progress(rig.log);
+        return !p.empty() && p.back() == 100;
+      },
+      ms);
+}
+
+std::vector<int> Progress(const EventLog& log) {
+  std::vector<int> p;
+  for (const std::string& e : log.events)
+    if (e.rfind("Progress(", 0) == 0) p.push_back(std::stoi(e.substr(9)));
+  return p;
 }
 
 long long MsSince(std::chrono::steady_clock::time_point start) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -83,5 +85,45 @@ struct PeerRig : ControlRig {
 UINT ErrorOf(const std::function<void()>& f, CString* description = nullptr);
 
 long long MsSince(std::chrono::steady_clock::time_point start);
+
+// --- file transfers ---
+
+// A folder of the test's own, removed with it; File writes a file there.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  std::string File(const std::string& name, const std::string& content) const;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// A file of the tests' data folder.
+std::string Fixture(const char* name);
+std::string ReadBytes(const std::string& path);
+
+// The threads of this process now.
+int ThreadCount();
+
+// The controller's side of a translation: it runs the native interpreter and answers
+// the pre-job table with table (the text between 0x01 and 0x04); more rules follow.
+std::vector<std::string> ControllerArgs(const std::string& table, std::vector<std::string> more = {});
+// The bytes a translation's start sends: the interpreter queries and the two table queries.
+std::string TranslateStart();
+
+// Messages the control showed, while the object lives.
+struct ShownMessages {
+  ShownMessages();
+  ~ShownMessages();
+  std::vector<std::string> texts;
+};
+
+// Runs the rig's ticks until the transfer has ended and its last progress (100) came;
+// false when it had not within ms.
+bool WaitTransfer(PeerRig& rig, unsigned ms = 10000);
+// The progress events of a log, in order.
+std::vector<int> Progress(const EventLog& log);
 
 }  // namespace peertest

@@ -35,6 +35,61 @@ TEST(MachineTools, OpenByNameIgnoresCaseAndTakesTheConnectionsSettings) {
   EXPECT_EQ(ErrorOf([&] { rig.control->OpenByName("Cutter West"); }), 1003u);
 }
 
+TEST(MachineTools, CutterAOpensPortTwoAt19200) {
+  PeerProcess peer;
+  ControlRig rig;
+  rig.profile->WriteString("Serial Ports", "COM2", peer.Path().c_str());
+  AddConnection(*rig.profile, 0, "Cutter A", "COM2", "19200", "0");
+  EXPECT_TRUE(rig.control->OpenByName("cutter a"));
+  EXPECT_EQ(rig.control->GetPort(), 2);
+  DCB dcb;
+  rig.control->GetDCB(&dcb);
+  EXPECT_EQ(dcb.BaudRate, 19200u);
+  EXPECT_EQ(dcb.Parity, 0);
+  EXPECT_EQ(ErrorOf([&] { rig.control->OpenByName("Cutter B"); }), 1009u);
+}
+
+// The look-up only reads: nothing is created where no connection is registered.
+TEST(MachineTools, TheLookUpWritesNothing) {
+  ControlRig rig;
+  EXPECT_EQ(ErrorOf([&] { rig.control->OpenByName("Cutter A"); }), 1009u);
+  EXPECT_TRUE(MachineToolNames().empty());
+  EXPECT_TRUE(rig.profile->Snapshot().empty());
+}
+
+TEST(MachineTools, ConnectionsAreAddedAndChanged) {
+  ControlRig rig;
+  CString why;
+  EXPECT_TRUE(WriteMachineTool({"Cutter A", 2, 19200, 0}, false, &why)) << why.c_str();
+  EXPECT_TRUE(WriteMachineTool({" Router ", 1, 9600, 2}, false, &why)) << why.c_str();
+  EXPECT_EQ(rig.profile->GetString("MachineTool\\0001", "MachineID", ""), "Router");
+  EXPECT_EQ(rig.profile->GetString("MachineTool\\0000", "AttachedTo", ""), "COM2");
+  const struct {
+    MachineToolEntry entry;
+    bool replace;
+    const char* why;
+  } refused[] = {
+      {{"cutter a", 1, 9600, 0}, false, "already installed"},
+      {{"", 1, 9600, 0}, false, "needs a name"},
+      {{CString(std::string(261, 'n').c_str()), 1, 9600, 0}, false, "at most 260"},
+      {{"Five", 5, 9600, 0}, false, "Invalid port number."},
+      {{"Odd", 1, 9601, 0}, false, "Invalid baud rate"},
+      {{"Three", 1, 9600, 3}, false, "Invalid parity"},
+  };
+  for (const auto& r : refused) {
+    why.Empty();
+    EXPECT_FALSE(WriteMachineTool(r.entry, r.replace, &why)) << r.why;
+    EXPECT_NE(why.Find(r.why), -1) << why.c_str();
+  }
+  EXPECT_TRUE(WriteMachineTool({"CUTTER A", 3, 38400, 1}, true, &why)) << why.c_str();
+  MachineToolEntry entry;
+  ASSERT_TRUE(ReadMachineTool("Cutter A", entry));
+  EXPECT_EQ(entry.port, 3);
+  EXPECT_EQ(entry.baud, 38400);
+  EXPECT_EQ(entry.parity, 1);
+  EXPECT_EQ(MachineToolNames(), (std::vector<CString>{"Router", "CUTTER A"}));
+}
+
 TEST(MachineTools, RefusedConnections) {
   ControlRig rig;
   AddConnection(*rig.profile, 0, "Twelve", "COM12", "9600", "0");

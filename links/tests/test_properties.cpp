@@ -11,18 +11,6 @@ namespace test_properties {
 
 using peertest::ErrorOf;
 
-// The translator's version export, as the translator library gives it; the control
-// finds it by name in the running program.
-extern "C" int TarvexDllGetVersion(DWORD* record) {
-  if (record[0] == 20) {
-    record[1] = 1;
-    record[2] = 9;
-    record[3] = 0;
-    record[4] = 1;
-  }
-  return 0;
-}
-
 TEST(ControlProperties, RefusedValuesRaiseAndKeepTheOldValue) {
   CNWCComXCtrl c;
   c.SetPort(3);

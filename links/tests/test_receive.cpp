@@ -96,8 +96,13 @@ TEST(ReceiveEvents, ATickHandsOnAtMostOneReadAndNothingIsLost) {
   EXPECT_EQ(rig.log.text, want);
   for (LONG size : rig.log.sizes) EXPECT_LE(size, 10);
   EXPECT_GE(rig.log.sizes.size(), 10u);
-  // Sizes that would read nothing or allocate without bound read a sane amount.
-  for (LONG size : {0L, -5L, 2L, 0x7FFFFFFFL}) {
+  // Sizes that would read nothing are refused and the old one stays; one that would
+  // allocate without bound reads a sane amount.
+  for (LONG size : {0L, -5L, 2L}) {
+    EXPECT_EQ(ErrorOf([&] { rig.control->SetReadBufferSize(size); }), 380u) << size;
+    EXPECT_EQ(rig.control->GetReadBufferSize(), 12);
+  }
+  for (LONG size : {3L, 0x7FFFFFFFL}) {
     rig.log.text.clear();
     rig.control->SetReadBufferSize(size);
     rig.peer.Command("send 5859");

@@ -69,8 +69,12 @@ TEST(PositionReply, NumbersAreReadAsTheScannerReadsThemAndNeverOverflow) {
   for (const Case& k : cases) {
     int v[5] = {};
     EXPECT_EQ(ScanXYReply(k.line, v), k.count) << k.line;
-    if (k.count >= 1) EXPECT_EQ(v[0], k.first) << k.line;
-    if (k.count >= 2) EXPECT_EQ(v[1], k.second) << k.line;
+    if (k.count >= 1) {
+      EXPECT_EQ(v[0], k.first) << k.line;
+    }
+    if (k.count >= 2) {
+      EXPECT_EQ(v[1], k.second) << k.line;
+    }
   }
 }
 

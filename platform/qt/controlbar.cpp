@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -282,11 +283,24 @@ void CToolBar::ApplyState(int index) {
     a->setToolTip(a->text());
     a->setStatusTip(help);
     if (a->text().isEmpty()) {
-      // A command without its prompt is a fault of the resources: said, not shown as a number.
-      platform::LogError("command " + std::to_string(b.id) + " of a tool bar has no prompt");
       a->setText(QString::number(b.id));
+      CheckPromptsLater();
     }
   }
+}
+
+void CToolBar::CheckPromptsLater() {
+  QWidget* bar = GetWidget();
+  if (promptCheckDue_ || !bar) return;
+  promptCheckDue_ = true;
+  QTimer::singleShot(0, bar, [this, bar] {
+    if (CWidgetWnd::FromWidget(bar) != this) return;
+    promptCheckDue_ = false;
+    // A command without its prompt is a fault of the resources: said, not shown as a number.
+    for (const Button& b : buttons_)
+      if (b.action && !(b.style & TBBS_SEPARATOR) && LoadStringRes(b.id).IsEmpty())
+        platform::LogError("command " + std::to_string(b.id) + " of a tool bar has no prompt");
+  });
 }
 
 UINT CToolBar::GetItemID(int index) const {

@@ -127,6 +127,11 @@ class CToolBar : public CControlBar {
   };
   void MakeAction(int index);
   void ApplyState(int index);
+  // Logs the buttons that still have no prompt once the bar is made: a place that its
+  // bar turns into a separator for a field is a button only while the bar is built.
+  void CheckPromptsLater();
+
+  bool promptCheckDue_ = false;
 
   std::vector<Button> buttons_;
   QObject* buttonFilter_ = nullptr;  // the bar's: presses on its buttons come here first

@@ -12,7 +12,7 @@
 #include "plot/eplotter.h"
 #include "plot/plotter.h"
 #include "plot/qt/plotterstatusdlg.h"
-#include "plot/qt/qttimerhost.h"
+#include "links/qt/qttimerhost.h"
 #include "plot/qt/setupsheet.h"
 
 namespace {

@@ -32,7 +32,9 @@ const char kUsage[] =
     "  --echo                send every byte received back\n"
     "  --on MATCH=REPLY      when the bytes received end with MATCH, send REPLY (both in\n"
     "                        hex, e.g. --on FF=8A; REPLY may be empty); the first rule that\n"
-    "                        matches wins; may be given several times\n"
+    "                        matches wins; may be given several times; REPLY may be\n"
+    "                        parts with pauses between, e.g. 01,+50,59 (01, then 59\n"
+    "                        50 ms later); a part N*HEX is the bytes N times\n"
     "  --once MATCH=REPLY    the same, used up after one match; tried before --on rules\n"
     "  --table               answer the table's command lines (each ends at LF):\n"
     "                          the first bytes received (the host's probe): PLOT\n"
@@ -54,9 +56,15 @@ const char kUsage[] =
 using Clock = std::chrono::steady_clock;
 using Bytes = std::string;
 
+// A reply in parts, each sent delayMs after the one before (the first after the match).
+struct ReplyPart {
+  int delayMs = 0;
+  Bytes bytes;
+};
+
 struct Rule {
   Bytes match;
-  Bytes reply;
+  std::vector<ReplyPart> reply;
   bool once = false;
 };
 
@@ -86,12 +94,43 @@ bool ParseHex(const char* text, Bytes& out) {
   return true;
 }
 
+// MATCH=REPLY; REPLY is hex parts separated by commas, "+MS" a pause between them.
 bool ParseRule(const char* text, bool once, Rule& rule) {
   const char* eq = std::strchr(text, '=');
   if (!eq) return false;
   rule.once = once;
-  return ParseHex(std::string(text, eq).c_str(), rule.match) && !rule.match.empty() &&
-         ParseHex(eq + 1, rule.reply);
+  if (!ParseHex(std::string(text, eq).c_str(), rule.match) || rule.match.empty()) return false;
+  const std::string reply = eq + 1;
+  int delay = 0;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = reply.find(',', start);
+    const std::string part = reply.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!part.empty() && part[0] == '+') {
+      char* end = nullptr;
+      const long ms = std::strtol(part.c_str() + 1, &end, 10);
+      if (*end || ms < 0 || ms > 600000) return false;
+      delay += static_cast<int>(ms);
+    } else {
+      // "N*HEX": the bytes N times.
+      ReplyPart p{delay, {}};
+      const std::size_t star = part.find('*');
+      long times = 1;
+      if (star != std::string::npos) {
+        char* end = nullptr;
+        times = std::strtol(part.c_str(), &end, 10);
+        if (end != part.c_str() + star || times < 1) return false;
+      }
+      Bytes once;
+      if (!ParseHex(part.c_str() + (star == std::string::npos ? 0 : star + 1), once)) return false;
+      if (times * static_cast<long>(once.size()) > 100000000L) return false;
+      for (long i = 0; i < times; ++i) p.bytes += once;
+      rule.reply.push_back(p);
+      delay = 0;
+    }
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
 }
 
 bool ParseLong(const char* text, long& v) {
@@ -116,6 +155,8 @@ class Peer {
   void Received(const char* data, std::size_t n);
   void TableLine(const std::string& line);
   void TableReply(const std::string& text, int delayMs = 0);
+  // Sends bytes after delayMs, behind every reply that still waits.
+  void SendAfter(const Bytes& bytes, int delayMs);
   void Send(const Bytes& bytes);
   void Command(const std::string& line);
   void Flush();
@@ -171,14 +212,17 @@ void Peer::TableReply(const std::string& text, int delayMs) {
   if (silent_) return;
   if (o_.muteAfter >= 0 && tableReplies_ >= o_.muteAfter) return;
   ++tableReplies_;
-  const Bytes bytes = text + "\r\n";
-  if (delayMs > 0 || !delayed_.empty()) {
-    // Replies keep their order: one that waits holds back the ones after it.
-    const auto due = Clock::now() + std::chrono::milliseconds(delayMs);
-    delayed_.push_back({delayed_.empty() || due > delayed_.back().due ? due : delayed_.back().due, bytes});
-  } else {
+  SendAfter(text + "\r\n", delayMs);
+}
+
+void Peer::SendAfter(const Bytes& bytes, int delayMs) {
+  if (delayMs <= 0 && delayed_.empty()) {
     Send(bytes);
+    return;
   }
+  // Replies keep their order: one that waits holds back the ones after it.
+  const auto due = Clock::now() + std::chrono::milliseconds(delayMs);
+  delayed_.push_back({delayed_.empty() || due > delayed_.back().due ? due : delayed_.back().due, bytes});
 }
 
 void Peer::TableLine(const std::string& line) {
@@ -211,10 +255,14 @@ void Peer::Received(const char* data, std::size_t n) {
         if (window_.size() < rule.match.size() ||
             window_.compare(window_.size() - rule.match.size(), rule.match.size(), rule.match) != 0)
           continue;
-        const Bytes reply = rule.reply;
+        const std::vector<ReplyPart> reply = rule.reply;
         if (rule.once) o_.rules.erase(o_.rules.begin() + static_cast<std::ptrdiff_t>(r));
         window_.clear();
-        Send(reply);
+        int at = 0;
+        for (const ReplyPart& part : reply) {
+          at += part.delayMs;
+          SendAfter(part.bytes, at);
+        }
         break;
       }
     }

@@ -52,6 +52,7 @@ TEST(Start, RefusesWhatItCannotTranslate) {
   EXPECT_EQ(TarvexBreakXYZ(none, 3, xy), 0);
   EXPECT_EQ(TarvexBreakLine(none, 3), 0);
   EXPECT_EQ(TarvexBreakCmd(none, 3), 0);
+  EXPECT_EQ(TarvexBreakTolerance(none, 2), 0);
   EXPECT_EQ(TarvexGetSetInfo(none, 15, 1), 0.0);
   EXPECT_EQ(TarvexEnd(none), 0);
   char buf[4] = "G1\r";
@@ -92,6 +93,13 @@ TEST(Break, TwoValuesAreEnoughWithoutZ) {
   EXPECT_EQ(t.br().point.x, 3);
   EXPECT_EQ(t.br().point.z, 0);
   EXPECT_EQ(t.br().tolerance, 7.62);
+  // The host's tolerance replaces it; one that is no length is ignored.
+  for (double bad : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
+    TarvexBreakTolerance(t.ctx, bad);
+    EXPECT_EQ(t.br().tolerance, 7.62) << bad;
+  }
+  TarvexBreakTolerance(t.ctx, 0.25);
+  EXPECT_EQ(t.br().tolerance, 0.25);
   EXPECT_EQ(t.br().state, BreakRecord::kSearching);
   EXPECT_TRUE(t.br().firstHit);
   EXPECT_EQ(TarvexGetSetInfo(t.ctx, 31, 0), 1);
