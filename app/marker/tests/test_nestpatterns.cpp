@@ -1,23 +1,17 @@
 // The marker input of the selected patterns: their blocks, numbers, turns and copies.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/marker/nestpatterns.h"
 #include "model/epattern.h"
 #include "model/patternlist.h"
+#include "nestio/tests/nestiotest.h"
 
 namespace test_nestpatterns {
 namespace {
 
-CPoly Poly(std::initializer_list<point2d> pts) {
-  CPoly p;
-  for (const point2d& q : pts) p.Add(q);
-  p.Add(*pts.begin());
-  return p;
-}
+using nestiotest::Poly;
 
 EPattern* MakePattern(const CPoly& perim, int constraint, int copies, bool selected, float tilt = 0.0f) {
   auto* p = new EPattern();
@@ -46,10 +40,7 @@ class NestExample : public ::testing::Test {
 
 TEST_F(NestExample, SelectedPatternsBecomeTheBlocksOfTheFixture) {
   const NestMarkerInput in = NestMarkerFromPatterns(list, 60.0, 0.25, 0.5, 400.0);
-  std::ifstream file("../../../nestio/tests/data/nest_autonest.dxf", std::ios::binary);
-  std::stringstream fixture;
-  fixture << file.rdbuf();
-  EXPECT_EQ(FormatNestMarkerInput(in), fixture.str());
+  EXPECT_EQ(FormatNestMarkerInput(in), nestiotest::ReadFile("../../../nestio/tests/data/nest_autonest.dxf"));
   // Block numbers follow the selected patterns; the unselected one keeps none.
   EXPECT_EQ(list.PartPtr(0)->GetNestNumber(), 0);
   EXPECT_EQ(list.PartPtr(1)->GetNestNumber(), -1);

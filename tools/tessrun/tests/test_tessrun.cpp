@@ -9,8 +9,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -22,6 +20,7 @@
 #include "nestio/nestmarker.h"
 #include "nestio/nestsession.h"
 #include "nestio/nestwork.h"
+#include "nestio/tests/nestiotest.h"
 #include "tools/tessrun/blf.h"
 #include "tools/tessrun/job.h"
 #include "tools/tessrun/nfp.h"
@@ -30,12 +29,8 @@
 namespace test_tessrun {
 namespace {
 
-CPoly Poly(std::initializer_list<point2d> pts) {
-  CPoly p;
-  for (const point2d& q : pts) p.Add(q);
-  p.Add(*pts.begin());
-  return p;
-}
+using nestiotest::Poly;
+using nestiotest::ReadFile;
 
 NestBlock Block(int number, CPoly outline, const char* rot, int copies) {
   NestBlock b;
@@ -97,13 +92,6 @@ tess::JobOptions Options(const RunDir& dir, const NstCtrlChannel& ch, double sec
   o.threads = 2;
   o.seconds = seconds;
   return o;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 }  // namespace
@@ -285,7 +273,7 @@ TEST(TessRun, AMarkerOfRepeatsStartsFromOneRepeatLaidEndToEnd) {
   ASSERT_TRUE(ReadNestSession(dir.path() + kNestSessionFileName, s));
   const NestCheck c = CheckNest(in, s);
   EXPECT_TRUE(c.ok) << c.why;
-  EXPECT_NE(ReadText(dir.path() + kNestLogFileName).find("a repeat of 60 pieces laid 2 times"), std::string::npos);
+  EXPECT_NE(ReadFile(dir.path() + kNestLogFileName).find("a repeat of 60 pieces laid 2 times"), std::string::npos);
 }
 
 TEST(TessProblem, PiecesWiderThanTheStripAreRefused) {
@@ -346,12 +334,12 @@ TEST(TessRun, OneThreadAndASeedGiveTheSameSessionFileTwice) {
       o.seed = 11;
       std::string message;
       ASSERT_EQ(tess::RunJob(o, message), 0) << message;
-      session = ReadText(dir.path() + kNestSessionFileName);
+      session = ReadFile(dir.path() + kNestSessionFileName);
       NestSession s;
       ASSERT_TRUE(ParseNestSession(session, s));
       const NestCheck c = CheckNest(in, s);
       EXPECT_TRUE(c.ok) << c.why;
-      EXPECT_NE(ReadText(dir.path() + kNestLogFileName).find("seed 11, 1 thread, repeatable"), std::string::npos);
+      EXPECT_NE(ReadFile(dir.path() + kNestLogFileName).find("seed 11, 1 thread, repeatable"), std::string::npos);
     }
     EXPECT_EQ(sessions[0], sessions[1]) << static_cast<int>(action);
   }
