@@ -475,15 +475,16 @@ void Separator::UpdateWeights() {
     }
 }
 
-bool Separator::Separate(int patience, const Deadline& until) {
+bool Separator::Separate(int patience, const Deadline& until, bool keepWeights) {
   double best = TotalOverlap();
   if (pairs_ == 0) return true;
-  ResetWeights();
+  if (!keepWeights) ResetWeights();
   std::vector<int> bestShape = shape_;
   std::vector<Vec> bestPos = pos_;
   std::vector<int> order;
-  // Patience counts moves: a sweep over two overlapping pieces costs little.
-  const long limit = static_cast<long>(patience) * n_;
+  // Patience counts moves: a sweep over two overlapping pieces costs little. A long
+  // marker's overlap is local, and so is the search that parts it.
+  const long limit = static_cast<long>(patience) * std::min(n_, kLocalPieces);
   for (long noImprove = 0; noImprove < limit && !until.Passed();) {
     order.clear();
     for (int i = 0; i < n_; ++i)

@@ -20,6 +20,11 @@
 
 namespace tess {
 
+// The pieces a shrink's overlap and its search reach on a long marker: a search counts
+// its patience on at most this many, and a long marker is shrunk by as much as one of
+// this many pieces would be, so that one attempt costs the same however long the marker.
+inline constexpr int kLocalPieces = 100;
+
 class Separator {
  public:
   // The work done is added to the clock when it goes by the work.
@@ -27,10 +32,11 @@ class Separator {
 
   // Takes the layout; pieces reaching past the length are pulled back inside.
   void Load(const Layout& l, double length);
-  // From every pair at weight 1: true when no piece overlaps another any more;
-  // otherwise, after patience times as many moves as there are pieces without less
-  // overlap, the layout of least total overlap found is kept.
-  bool Separate(int patience, const Deadline& until);
+  // From every pair at weight 1, or at the weights the last search left: true when no
+  // piece overlaps another any more; otherwise, after patience times as many moves as
+  // there are pieces (kLocalPieces at most) without less overlap, the layout of least
+  // total overlap found is kept.
+  bool Separate(int patience, const Deadline& until, bool keepWeights = false);
   Layout Get() const;
   double TotalOverlap() const;
   long OverlappingPairs() const { return pairs_; }

@@ -13,8 +13,8 @@ namespace tess {
 
 namespace {
 
-constexpr double kShrinkFirst = 0.01;  // of the best length, at the start
-constexpr double kShrinkLast = 0.002;  // at the end
+constexpr double kShrinkFirst = 0.005;  // of the best length, at the start
+constexpr double kShrinkLast = 0.001;   // at the end
 constexpr int kPatience = 40;          // moves per piece without less overlap before giving up
 // A marker of many pieces whose quantities are all multiples of k is nested a k-th at a
 // time: the repeat gets this share of the time, laid k times it starts the whole.
@@ -93,6 +93,8 @@ void Solver::Improve(int worker, double seconds) {
   Layout local = Best();
   // No layout can be shorter than the pieces' area spread over the whole strip.
   const double bound = p_.Left() + p_.TotalArea() / (p_.Bottom() - p_.Top());
+  // A long marker is shrunk by as much as one of kLocalPieces pieces would be.
+  const double scale = std::min(1.0, kLocalPieces / static_cast<double>(std::max<std::size_t>(1, p_.Items().size())));
   const double begin = Elapsed();
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   int failures = 0;
@@ -100,13 +102,15 @@ void Solver::Improve(int worker, double seconds) {
     const double now = Elapsed();
     if (now >= seconds) break;
     const double frac = std::clamp((now - begin) / std::max(1e-3, seconds - begin), 0.0, 1.0);
-    const double ratio = kShrinkFirst * std::pow(kShrinkLast / kShrinkFirst, frac);
+    const double ratio = kShrinkFirst * std::pow(kShrinkLast / kShrinkFirst, frac) * scale;
     const double target = std::max(bound, local.length * (1.0 - ratio * (0.5 + unit(sep.Rng()))));
     if (target >= local.length) break;
     sep.Load(Shrunk(local, target, sep.Rng()), target);
     if (failures > 0) sep.Disturb();
     attempts_.fetch_add(1);
-    if (sep.Separate(kPatience, Until(seconds))) {
+    // The weights a failed attempt learnt say which pairs are hard to part: the next
+    // attempt, from nearly the same layout, starts with them.
+    if (sep.Separate(kPatience, Until(seconds), failures > 0)) {
       sep.Compact();
       local = sep.Get();
       successes_.fetch_add(1);
