@@ -6,11 +6,13 @@
 //
 //   bench_nesting [--data DIR] [--only a,b] [--threads N] [--seconds S] [--no-draft] [--no-complete]
 //                 [--runs R] [--cores C0,C1,...] [--seed S] [--demand K] [--keep]
+//                 [--svg DIR]
 //
 // --runs R runs each instance R times at once, each in a process of its own with seed
 // S + run (default: seeds of the engine's own), run k pinned to the --threads cores
 // from C[k * threads] on when --cores is given; the table gives the median and each run.
-// --demand K nests K times every piece's quantity. --keep leaves each run's files in /tmp.
+// --demand K nests K times every piece's quantity. --keep leaves each run's files in /tmp; --svg DIR draws
+// each checked layout there.
 #include <polyclipping/clipper.hpp>
 #include <algorithm>
 #include <array>
@@ -292,6 +294,29 @@ struct Run {
 };
 
 bool gKeep = false;  // leave the run folders for a look
+std::string gSvg;    // a folder for a picture of each layout, or none
+
+// The layout as the program lays it out, for a look: the strip, then every piece.
+void WriteSvg(const std::string& path, const NestMarkerInput& in, const NestSession& session, double length) {
+  std::ofstream out(path);
+  const double k = 800.0 / std::max(length, in.width);
+  out << "<svg xmlns='http://www.w3.org/2000/svg' width='" << length * k + 2 << "' height='" << in.width * k + 2
+      << "'>\n<rect x='1' y='1' width='" << length * k << "' height='" << in.width * k
+      << "' fill='white' stroke='black'/>\n";
+  for (const NestSessionPiece& sp : session.pieces)
+    for (const NestBlock& b : in.blocks) {
+      if (b.number != sp.number) continue;
+      const NestPlacement pl = NestPlacementFor(sp, b.outline);
+      const double co = std::cos(pl.angle), si = std::sin(pl.angle);
+      out << "<polygon fill='#9cf' stroke='#036' stroke-width='0.5' points='";
+      for (int i = 0; i + 1 < b.outline.GetSize(); ++i) {
+        const point2d v = b.outline[i];
+        out << 1 + k * (co * v.x - si * v.y + pl.position.x) << ',' << 1 - k * (si * v.x + co * v.y + pl.position.y) << ' ';
+      }
+      out << "'/>\n";
+    }
+  out << "</svg>\n";
+}
 
 // The engine log's shrink line: attempts and their mean time.
 void ReadAttempts(const std::string& log, Run& run) {
@@ -353,6 +378,9 @@ Run RunEngine(const Instance& inst, NestAction action, int threads, double secon
   if (!c.ok) why(c.why);
   else if (!told) why("no final status");
   run.density = 100.0 * inst.totalArea / (c.length * inst.width);
+  if (!gSvg.empty())
+    WriteSvg(gSvg + "/" + inst.name + (action == NestAction::Draft ? "-draft-" : "-") + std::to_string(getpid()) + ".svg",
+             MarkerOf(inst), session, c.length);
   return run;
 }
 
@@ -439,9 +467,10 @@ int main(int argc, char** argv) {
     } else if (a == "--no-draft") draft = false;
     else if (a == "--no-complete") complete = false;
     else if (a == "--keep") gKeep = true;
+    else if (a == "--svg" && i + 1 < argc) gSvg = argv[++i];
     else {
       std::fprintf(stderr, "usage: bench_nesting [--data DIR] [--only a,b] [--threads N] [--seconds S] [--no-draft] "
-                           "[--no-complete] [--runs R] [--cores C0,C1,...] [--seed S] [--demand K] [--keep]\n");
+                           "[--no-complete] [--runs R] [--cores C0,C1,...] [--seed S] [--demand K] [--keep] [--svg DIR]\n");
       return 2;
     }
   }
