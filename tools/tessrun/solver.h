@@ -1,7 +1,8 @@
 // The nesting itself: bottom-left fills in several orders give the first layout; then
 // every thread shrinks the strip a little below the best length known and lets the
 // separator remove the overlaps this causes, keeping each layout that succeeds, until
-// the time is up. The shrink steps get smaller as the time runs out.
+// the time is up. The shrink steps get smaller as the time runs out; an attempt after
+// a failed one keeps the pair weights the failed one learnt.
 #pragma once
 
 #include <atomic>
