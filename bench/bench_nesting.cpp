@@ -367,7 +367,11 @@ Run RunEngine(const Instance& inst, NestAction action, int threads, double secon
   NstCtrlRecord rec;
   const bool told = NstCtrlChanged(ch) == 1 && NstCtrlRead(ch, rec) == 0 && rec.status == run.status;
   NstCtrlRemove(ch);
-  if (gKeep) std::printf("          run files in %s\n", dir.c_str());
+  if (gKeep) {
+    // From a child that ends with _exit: flushed now or lost.
+    std::printf("          run files in %s\n", dir.c_str());
+    std::fflush(stdout);
+  }
   else std::system(("rm -rf '" + dir + "'").c_str());
   if (run.status != 0 || !read || session.rejected) {
     why("engine: " + message);
