@@ -7,6 +7,7 @@
 #pragma once
 
 #include "editor/temodify.h"
+#include "entities/entitylist.h"
 
 class CPatternView;
 
