@@ -400,6 +400,7 @@ std::vector<Pair> RunAll(const Instance& inst, int runs, int threads, double sec
   for (int k = 0; k < runs; ++k) {
     int fds[2];
     if (pipe(fds) != 0) break;
+    std::fflush(stdout);  // or the child prints what the parent has not yet
     const pid_t pid = fork();
     if (pid == 0) {
       close(fds[0]);
