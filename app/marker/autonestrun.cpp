@@ -14,9 +14,13 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/marker/nestpatterns.h"
 #include "app/marker/nestsettings.h"
 #include "model/matlib.h"
 #include "model/table.h"
+#include "nestio/nestcheck.h"
+#include "nestio/nestmarker.h"
+#include "nestio/nestsession.h"
 #include "platform/cformat.h"
 #include "platform/settings.h"
 
@@ -27,6 +31,8 @@ namespace {
 constexpr const char* kSection = "Nesting";
 constexpr const char* kEngineKey = "engine path";
 constexpr const char* kThreadsKey = "engine threads";
+constexpr const char* kSeedKey = "engine seed";
+constexpr int kMaxThreads = 1024;
 // What the engine prints goes here, beside its log.
 constexpr const char* kEngineOutput = "engine.out";
 // How long the other side may hold the record's lock before the link counts as lost.
@@ -64,20 +70,13 @@ void RemoveFolder(const std::string& folder) {
   rmdir(folder.c_str());
 }
 
-std::vector<NestPiece> ToPieces(const NestSession& session) {
-  std::vector<NestPiece> out;
-  out.reserve(session.pieces.size());
-  for (const NestSessionPiece& s : session.pieces) {
-    NestPiece p;
-    p.number = s.number;
-    p.rotation = s.rotation;
-    p.flip = s.flip;
-    p.first = s.offset[0];
-    p.second = s.offset[1];
-    p.third = s.offset[2];
-    out.push_back(p);
-  }
-  return out;
+// A seed as the profile holds it: decimal digits only, within 64 bits.
+std::optional<std::uint64_t> ParseSeed(const std::string& text) {
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  errno = 0;
+  const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+  if (errno == ERANGE) return std::nullopt;
+  return static_cast<std::uint64_t>(v);
 }
 
 }  // namespace
@@ -99,7 +98,8 @@ AutoNestOptions AutoNestOptionsFromSettings() {
   o.enginePath = static_cast<const char*>(GetProfileString(kSection, kEngineKey, ""));
   if (o.enginePath.empty()) o.enginePath = DefaultNestEnginePath();
   const int threads = GetProfileInt(kSection, kThreadsKey, 0);
-  if (threads > 0) o.engineOptions = {"--threads", std::to_string(std::min(threads, 1024))};
+  o.threads = threads > 0 ? std::min(threads, kMaxThreads) : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  o.seed = ParseSeed(static_cast<const char*>(GetProfileString(kSection, kSeedKey, "")));
   const char* tmp = std::getenv("TMPDIR");
   o.tempRoot = tmp && IsFullPath(tmp) ? tmp : "/tmp";
   return o;
@@ -138,9 +138,8 @@ bool CAutoNestRun::Begin(PatternList& patterns, const AutoNestOptions& options, 
   if (!mkdtemp(buf.data())) return fail("Failed to create the Marker Input file");
   folder_ = WithSlash(buf.data());
 
-  const NestMarkerInput in = NestMarkerFromPatterns(patterns, options.width, options.gap, options.edgeSpacing,
-                                                    options.workingLength);
-  if (!WriteNestMarkerInput(Path(kNestMarkerFileName), in)) return fail("Failed to create the Marker Input file");
+  marker_ = NestMarkerFromPatterns(patterns, options.width, options.gap, options.edgeSpacing, options.workingLength);
+  if (!WriteNestMarkerInput(Path(kNestMarkerFileName), marker_)) return fail("Failed to create the Marker Input file");
 
   NestWork work;
   work.action = options.action;
@@ -152,7 +151,8 @@ bool CAutoNestRun::Begin(PatternList& patterns, const AutoNestOptions& options, 
   if (!NstCtrlCreate(channel_, folder_)) return fail("Failed to initialize communication.");
 
   if (!IsRunnable(options.enginePath)) return fail("Failed to start TESSALY!");
-  std::vector<std::string> args{options.enginePath};
+  std::vector<std::string> args{options.enginePath, "--threads", std::to_string(std::clamp(options.threads, 1, kMaxThreads))};
+  if (options.seed) args.insert(args.end(), {"--seed", std::to_string(*options.seed)});
   args.insert(args.end(), options.engineOptions.begin(), options.engineOptions.end());
   args.push_back(options.mainDir);
   args.push_back(Path(kNestWorkFileName));
@@ -247,7 +247,14 @@ bool CAutoNestRun::ReadSession(std::string& why) {
     why = NstStatusText(kNstFailedRetrievingNest);
     return false;
   }
-  pieces_ = ToPieces(session);
+  // Nothing the engine lays out reaches the table unchecked: the copies of the marker
+  // input, each where the table will place it, inside the strip and apart.
+  const NestCheck check = CheckNest(marker_, session);
+  if (!check.ok) {
+    why = "The nest from TESSALY was refused (" + check.why + "): nothing was placed.";
+    return false;
+  }
+  pieces_ = std::move(session.pieces);
   return true;
 }
 

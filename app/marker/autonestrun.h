@@ -8,11 +8,16 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/marker/nestexchange.h"
 #include "app/marker/tcautonest.h"
+#include "nestio/nestctrl.h"
+#include "nestio/nestmarker.h"
+#include "nestio/nestsession.h"
+#include "nestio/nestwork.h"
 
 class PatternList;
 
@@ -29,7 +34,11 @@ struct AutoNestOptions {
   std::string enginePath;
   // Where the run's private folder is made: a full path.
   std::string tempRoot;
-  // Put before the engine's three arguments (its thread count, for instance).
+  // The engine's threads ("--threads", at least one) and the seed of its search
+  // ("--seed"; none: the engine draws one, so no two runs are alike).
+  int threads = 1;
+  std::optional<std::uint64_t> seed;
+  // Put after those and before the engine's three arguments (its time, for instance).
   std::vector<std::string> engineOptions;
   // The engine must write the record within this time of its start.
   int startTimeoutMs = 15000;
@@ -42,8 +51,10 @@ struct AutoNestOptions {
 // The engine program beside the running program ("tessrun" in its folder).
 std::string DefaultNestEnginePath();
 // The nest settings, the table's working length, the installation folder, the
-// system's temporary folder, and "Nesting"/"engine path" (default the engine beside
-// the program) and "Nesting"/"engine threads" (0: every core) from the profile.
+// system's temporary folder, and from the profile "Nesting"/"engine path" (default the
+// engine beside the program), "Nesting"/"engine threads" (default, or not a positive
+// number: the machine's cores) and "Nesting"/"engine seed" (a whole number; default
+// none, a seed of the engine's own).
 AutoNestOptions AutoNestOptionsFromSettings();
 
 class CAutoNestRun {
@@ -76,8 +87,10 @@ class CAutoNestRun {
   const Report& LastReport() const { return report_; }
   bool IsRunning() const { return report_.phase == Phase::Running; }
   bool AbortRequested() const { return abort_; }
-  // The pieces of the session file, once the run is Done.
-  const std::vector<NestPiece>& Pieces() const { return pieces_; }
+  // The pieces of the session file, once the run is Done: a layout that fails the exact
+  // check against the marker input (a piece missing, turned where it may not, outside
+  // the strip, overlapping or nearer another than the gap) fails the run instead.
+  const std::vector<NestSessionPiece>& Pieces() const { return pieces_; }
   // The run's private folder (ending with '/'), empty when there is none.
   const std::string& Folder() const { return folder_; }
   pid_t EnginePid() const { return pid_; }
@@ -106,5 +119,6 @@ class CAutoNestRun {
   bool lockBusy_ = false;
   double budgetSeconds_ = 0.0;
   Report report_;
-  std::vector<NestPiece> pieces_;
+  NestMarkerInput marker_;  // as written for the engine: what its layout is checked against
+  std::vector<NestSessionPiece> pieces_;
 };

@@ -17,9 +17,6 @@ namespace {
 
 // A table record holds at most this many copies.
 constexpr int kMaxTableCopies = 0xFFFF;
-// The engine's offsets are in centimetres.
-constexpr double kInchesPerCm = 0.39370079;
-constexpr double kDegree = 0.017453292519944003;
 
 }  // namespace
 
@@ -178,42 +175,30 @@ TCNestResult::TCNestResult(const CString& sessionPath, NestSessionReader reader,
       m_bRead(false),
       m_pPatterns(patterns) {}
 
-TCNestResult::TCNestResult(std::vector<NestPiece> pieces, PatternList* patterns, CTable* table, Material* material)
+TCNestResult::TCNestResult(std::vector<NestSessionPiece> pieces, PatternList* patterns, CTable* table, Material* material)
     : CopyTask(nullptr, table ? &table->GetCopyList() : nullptr, material ? material->m_Width : CTable::MaterialWidth,
                CTable::TableLength, 0, table, nullptr, material),
       m_Pieces(std::move(pieces)),
       m_bRead(true),
       m_pPatterns(patterns) {}
 
-Copy* TCNestResult::Place(const NestPiece& piece) {
+Copy* TCNestResult::Place(const NestSessionPiece& piece) {
   if (!m_pTable || !m_pPatterns) return nullptr;
-  point2d p = piece.first + piece.second + piece.third;
-  p.y = -p.y;
-  p = p * kInchesPerCm;
-  const double rads = -(piece.rotation / 1000.0) * kDegree;
-  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(rads)) return nullptr;
   EPattern* pattern = nullptr;
   for (POSITION pos = m_pPatterns->GetHeadPosition(); pos && !pattern;) {
     EPattern* candidate = m_pPatterns->GetNextPattern(pos);
     if (candidate->GetNestNumber() == static_cast<short>(piece.number)) pattern = candidate;
   }
   if (!pattern) return nullptr;
-  // The engine places the box of the turned outline; the copy stands at the outline's
-  // origin.
-  CPoly turned = pattern->GetPerim();
-  turned.Rotate(angle(rads));
-  if (turned.GetSize() > 0) {
-    point2d min, max;
-    turned.MinMaxPts(min, max);
-    // A flipped copy is mirrored across its reference point after the turn.
-    p.x -= piece.flip != 0 ? -max.x : min.x;
-    p.y -= max.y;
-  }
-  auto* c = new Copy(p, angle(rads), pattern, false);
+  // Where the layout check of the run saw it: the engine places the box of the turned
+  // outline, the copy stands at the outline's origin.
+  const NestPlacement at = NestPlacementFor(piece, pattern->GetPerim());
+  if (!std::isfinite(at.position.x) || !std::isfinite(at.position.y) || !std::isfinite(at.angle)) return nullptr;
+  auto* c = new Copy(at.position, angle(at.angle), pattern, false);
   m_pTable->AddCopy(c);
   if (m_pMaterial) c->SetColor(&m_pMaterial->m_Color);
   SetRunningToPlaced(pattern);
-  c->SetVFlip(piece.flip != 0);
+  c->SetVFlip(at.vflip);
   c->UpdateData();
   m_Placed.List().AddTail(c);
   return c;
@@ -227,7 +212,7 @@ bool TCNestResult::Continue(UINT, CPoint&) {
       return false;
     }
   }
-  for (const NestPiece& piece : m_Pieces) Place(piece);
+  for (const NestSessionPiece& piece : m_Pieces) Place(piece);
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include "geometry/point2d.h"
 #include "model/copy.h"
 #include "model/copytask.h"
+#include "nestio/nestsession.h"
 #include "platform/cstring.h"
 
 class EPattern;
@@ -49,17 +50,8 @@ class TCAutoNest : public CArrowNestTask {
   CPoint m_Press;
 };
 
-// One piece of the engine's session file, as read: the pattern's block number, the
-// rotation in thousandths of a degree, the flip, and the three offsets.
-struct NestPiece {
-  int number = 0;
-  double rotation = 0.0;
-  int flip = 0;
-  point2d first, second, third;
-};
-
 // Reads the pieces of a session file; false when it cannot be read.
-using NestSessionReader = std::function<bool(const CString& path, std::vector<NestPiece>& pieces)>;
+using NestSessionReader = std::function<bool(const CString& path, std::vector<NestSessionPiece>& pieces)>;
 
 class TCNestResult : public CopyTask {
  public:
@@ -67,7 +59,7 @@ class TCNestResult : public CopyTask {
   TCNestResult(const CString& sessionPath, NestSessionReader reader, PatternList* patterns, CTable* table,
                Material* material);
   // The pieces are given.
-  TCNestResult(std::vector<NestPiece> pieces, PatternList* patterns, CTable* table, Material* material);
+  TCNestResult(std::vector<NestSessionPiece> pieces, PatternList* patterns, CTable* table, Material* material);
 
   void Begin(CPoint& /*point*/) override {}
   bool Cancel() override;
@@ -85,12 +77,12 @@ class TCNestResult : public CopyTask {
   const CCopyList& GetPlaced() const { return m_Placed.List(); }
   // The copy for one piece, on the table; null when no pattern has its number or a
   // value is not a usable number.
-  Copy* Place(const NestPiece& piece);
+  Copy* Place(const NestSessionPiece& piece);
 
  protected:
   CString m_Path;
   NestSessionReader m_Reader;
-  std::vector<NestPiece> m_Pieces;
+  std::vector<NestSessionPiece> m_Pieces;
   bool m_bRead;
   PatternList* m_pPatterns;
   MadeCopies m_Placed;

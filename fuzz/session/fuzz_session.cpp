@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/marker/nestexchange.h"
+#include "nestio/nestmarker.h"
+#include "nestio/nestsession.h"
+#include "nestio/nestwork.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -6,10 +6,14 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <random>
 #include <thread>
 #include <unistd.h>
 
-#include "app/marker/nestexchange.h"
+#include "nestio/nestctrl.h"
+#include "nestio/nestmarker.h"
+#include "nestio/nestsession.h"
+#include "nestio/nestwork.h"
 #include "platform/cformat.h"
 #include "tools/tessrun/problem.h"
 #include "tools/tessrun/solver.h"
@@ -129,13 +133,19 @@ int RunJob(const JobOptions& options, std::string& message) {
 
   SolveOptions so;
   so.threads = threads;
-  so.seed = options.seed;
+  so.seed = options.seed ? *options.seed : (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+  so.repeatable = options.seed && threads == 1;
+  log.Line(cformat::Format("seed %llu, %d thread%s%s", static_cast<unsigned long long>(so.seed), threads,
+                           threads == 1 ? "" : "s", so.repeatable ? ", repeatable" : ""));
   switch (work.action) {
     case NestAction::Draft:
       so.mode = Mode::Draft;
       // A busy machine makes the no-fit polygons slow; the Draft still answers promptly.
-      so.seconds = std::max(kDraftLeast,
-                            kDraftSeconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
+      // A repeatable run's time is its work: the no-fit polygons take none of it.
+      so.seconds = kDraftSeconds;
+      if (!so.repeatable)
+        so.seconds = std::max(kDraftLeast, kDraftSeconds - std::chrono::duration<double>(
+                                                               std::chrono::steady_clock::now() - begun).count());
       break;
     case NestAction::Complete:
       so.mode = Mode::Complete;
@@ -181,7 +191,11 @@ int RunJob(const JobOptions& options, std::string& message) {
     }
   }
   worker.join();
-  log.Line(cformat::Format("%ld shrink attempts, %ld succeeded", solver.Attempts(), solver.Successes()));
+  if (solver.Repeats() > 1)
+    log.Line(cformat::Format("started from a repeat of %zu pieces laid %d times", problem.Items().size() / solver.Repeats(),
+                             solver.Repeats()));
+  log.Line(cformat::Format("%ld shrink attempts, %ld succeeded, %.1f ms each", solver.Attempts(), solver.Successes(),
+                           1000.0 * solver.AttemptSeconds()));
   if (aborted) return finish(kNstStoppedByUser, NstStatusText(kNstStoppedByUser));
   if (!found) return finish(kNstWontFit, NstStatusText(kNstWontFit));
   const double length = best.length / problem.Scale();

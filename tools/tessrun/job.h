@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tess {
@@ -12,7 +13,9 @@ struct JobOptions {
   std::string workFile;
   std::string controlFile;  // may be empty: no progress reported
   int threads = 0;          // 0: every core
-  std::uint64_t seed = 1;
+  // The search's seed; none: one of the run's own. Given, with one thread, the run
+  // goes by the work done rather than the clock and gives the same layout every time.
+  std::optional<std::uint64_t> seed;
   double seconds = -1.0;    // overrides the work file's time when not negative
 };
 

@@ -1,6 +1,9 @@
 // tessrun: the nesting engine. The program starts it with argv (no shell) as
 //   tessrun [--threads N] [--seed S] [--seconds T] MAINDIR WORKFILE CONTROLFILE
 // MAINDIR is the installation folder (not used here); WORKFILE names everything else.
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +37,14 @@ bool Number(const char* s, double lo, double hi, double& out) {
   return end && *end == '\0' && out >= lo && out <= hi;
 }
 
+// Decimal digits only, within 64 bits.
+bool Seed(const char* s, std::uint64_t& out) {
+  if (!*s || std::strspn(s, "0123456789") != std::strlen(s)) return false;
+  errno = 0;
+  out = std::strtoull(s, nullptr, 10);
+  return errno != ERANGE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,8 +52,9 @@ int main(int argc, char** argv) {
   int i = 1;
   for (; i + 1 < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
     double v;
-    if (!std::strcmp(argv[i], "--threads") && Number(argv[i + 1], 1, 1024, v)) o.threads = static_cast<int>(v);
-    else if (!std::strcmp(argv[i], "--seed") && Number(argv[i + 1], 0, 1e15, v)) o.seed = static_cast<std::uint64_t>(v);
+    std::uint64_t seed;
+    if (!std::strcmp(argv[i], "--threads") && Number(argv[i + 1], 1, 1024, v) && v == std::floor(v)) o.threads = static_cast<int>(v);
+    else if (!std::strcmp(argv[i], "--seed") && Seed(argv[i + 1], seed)) o.seed = seed;
     else if (!std::strcmp(argv[i], "--seconds") && Number(argv[i + 1], 0, 1e6, v)) o.seconds = v;
     else return Usage();
   }

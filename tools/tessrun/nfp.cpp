@@ -21,7 +21,7 @@ void Nfp::Build(const ClipperLib::Paths& rings) {
       const double dx = static_cast<double>(b.X) - ax, dy = static_cast<double>(b.Y) - ay;
       const double len2 = dx * dx + dy * dy;
       if (len2 == 0.0) continue;
-      edges_.push_back({ax, ay, dx, dy, 1.0 / len2});
+      edges_.push_back({ax, ay, dx, dy, 1.0 / len2, dy != 0.0 ? dx / dy : 0.0});
       box_.x0 = std::min(box_.x0, ax);
       box_.y0 = std::min(box_.y0, ay);
       box_.x1 = std::max(box_.x1, ax);
@@ -39,6 +39,7 @@ void Nfp::Build(const ClipperLib::Paths& rings) {
   bands_ = bands;
   bandY0_ = box_.y0;
   bandH_ = std::max(1.0, (box_.y1 - box_.y0) / bands);
+  bandInv_ = 1.0 / bandH_;
   std::vector<std::vector<std::uint32_t>> lists(static_cast<std::size_t>(bands));
   for (std::size_t k = 0; k < edges_.size(); ++k) {
     const Edge& e = edges_[k];
@@ -52,12 +53,6 @@ void Nfp::Build(const ClipperLib::Paths& rings) {
   }
 }
 
-int Nfp::BandOf(double y) const {
-  const int last = bands_ - 1;
-  const double b = std::floor((y - bandY0_) / bandH_);
-  return b < 0.0 ? 0 : (b > last ? last : static_cast<int>(b));
-}
-
 double Nfp::Depth(Vec q, Vec* nearest) const {
   if (!box_.Contains(q.x, q.y)) return 0.0;
   const int home = BandOf(q.y);
@@ -65,7 +60,7 @@ double Nfp::Depth(Vec q, Vec* nearest) const {
   bool inside = false;
   for (std::uint32_t k = bandStart_[home]; k < bandStart_[home + 1]; ++k) {
     const Edge& e = edges_[ids[k]];
-    if ((e.ay > q.y) != (e.ay + e.dy > q.y) && q.x < e.ax + (q.y - e.ay) * e.dx / e.dy) inside = !inside;
+    if ((e.ay > q.y) != (e.ay + e.dy > q.y) && q.x < e.ax + (q.y - e.ay) * e.slope) inside = !inside;
   }
   if (!inside) return 0.0;
   double best = std::numeric_limits<double>::max();
@@ -110,17 +105,20 @@ void Nfp::Cut(double c, bool alongX, std::vector<std::pair<double, double>>& out
   double xs[64];
   std::vector<double> more;
   int n = 0;
-  for (const Edge& e : edges_) {
-    double x;
-    if (alongX) {
-      if ((e.ay > c) == (e.ay + e.dy > c)) continue;
-      x = e.ax + (c - e.ay) * e.dx / e.dy;
-    } else {
-      if ((e.ax > c) == (e.ax + e.dx > c)) continue;
-      x = e.ay + (c - e.ax) * e.dy / e.dx;
-    }
+  auto crossing = [&](double x) {
     if (n < 64) xs[n++] = x;
     else more.push_back(x);
+  };
+  if (alongX) {
+    // Every edge that spans the line is listed in the line's band.
+    const int band = BandOf(c);
+    for (std::uint32_t k = bandStart_[band]; k < bandStart_[band + 1]; ++k) {
+      const Edge& e = edges_[bandEdges_[k]];
+      if ((e.ay > c) != (e.ay + e.dy > c)) crossing(e.ax + (c - e.ay) * e.slope);
+    }
+  } else {
+    for (const Edge& e : edges_)
+      if ((e.ax > c) != (e.ax + e.dx > c)) crossing(e.ay + (c - e.ax) * e.dy / e.dx);
   }
   if (!more.empty()) {
     more.insert(more.end(), xs, xs + n);

@@ -46,15 +46,19 @@ class Nfp {
  private:
   struct Edge {
     double ax, ay, dx, dy, inv;  // start, direction, 1 / |direction|^2
+    double slope;                // dx / dy, for the crossing test (0 when level)
   };
-  int BandOf(double y) const;
+  int BandOf(double y) const {
+    const double b = (y - bandY0_) * bandInv_;
+    return b < 0.0 ? 0 : (b >= bands_ ? bands_ - 1 : static_cast<int>(b));
+  }
 
   Box box_;
   std::vector<Edge> edges_;
   // Horizontal bands of equal height over the box, each with the edges reaching into
   // it: a crossing count needs only the band of the point, and the nearest edge is
   // searched band by band outwards until the bands left are farther than the best.
-  double bandY0_ = 0.0, bandH_ = 1.0;
+  double bandY0_ = 0.0, bandH_ = 1.0, bandInv_ = 1.0;
   int bands_ = 0;
   std::vector<std::uint32_t> bandStart_;  // bands + 1 offsets into bandEdges_
   std::vector<std::uint32_t> bandEdges_;

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <numeric>
 #include <thread>
 
-#include "app/marker/nestexchange.h"
+#include "nestio/nestmarker.h"
 
 namespace tess {
 
@@ -258,7 +259,7 @@ bool Problem::Build(const NestMarkerInput& in, std::string& err, int threads, co
     for (std::size_t k; (k = next.fetch_add(1)) < pairs.size();) {
       if (stop && stop->load(std::memory_order_relaxed)) return;
       auto [a, b] = pairs[k];
-      auto nfp = std::make_unique<Nfp>();
+      auto nfp = std::make_shared<Nfp>();
       nfp->Build(NoFitPolygon(shapes_[a].grown, shapes_[b].grown));
       nfps_[Index(a, b)] = std::move(nfp);
     }
@@ -272,6 +273,36 @@ bool Problem::Build(const NestMarkerInput& in, std::string& err, int threads, co
     return false;
   }
   return true;
+}
+
+int Problem::RepeatCount(int least) const {
+  int g = 0;
+  for (const PieceType& t : types_) g = std::gcd(g, t.quantity);
+  for (int k = g; k >= 2; --k)
+    if (g % k == 0 && static_cast<int>(items_.size()) / k >= least) return k;
+  return 1;
+}
+
+Problem Problem::Repeat(int k) const {
+  Problem r;
+  r.scale_ = scale_;
+  r.top_ = top_;
+  r.bottom_ = bottom_;
+  r.left_ = left_;
+  r.width_ = width_;
+  r.types_ = types_;
+  r.shapes_ = shapes_;
+  r.nfps_ = nfps_;
+  r.totalArea_ = 0.0;
+  for (PieceType& t : r.types_) {
+    t.quantity /= k;
+    r.totalArea_ += t.area * t.quantity;
+  }
+  for (std::size_t t = 0; t < r.types_.size(); ++t)
+    for (int q = 0; q < r.types_[t].quantity; ++q) r.items_.push_back(static_cast<int>(t));
+  std::stable_sort(r.items_.begin(), r.items_.end(),
+                   [&r](int a, int b) { return r.types_[a].area > r.types_[b].area; });
+  return r;
 }
 
 double Problem::Depth(int a, Vec ta, int b, Vec tb, Vec* push) const {

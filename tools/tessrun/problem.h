@@ -59,6 +59,11 @@ class Problem {
   }
   // How deep shape b at tb lies in shape a at ta.
   double Depth(int a, Vec ta, int b, Vec tb, Vec* push = nullptr) const;
+  // The largest k of at least two that divides every piece type's quantity and leaves
+  // at least least pieces in a k-th; 1 when there is none.
+  int RepeatCount(int least) const;
+  // The same marker with a k-th of every quantity, sharing the no-fit polygons.
+  Problem Repeat(int k) const;
   // Whether a shape fits across the strip at all.
   bool FitsAcross(int shape) const { return shapes_[shape].h <= bottom_ - top_; }
 
@@ -73,7 +78,7 @@ class Problem {
   std::vector<PieceType> types_;
   std::vector<Shape> shapes_;
   std::vector<int> items_;
-  std::vector<std::unique_ptr<Nfp>> nfps_;
+  std::vector<std::shared_ptr<const Nfp>> nfps_;  // shared with the repeats
 };
 
 }  // namespace tess

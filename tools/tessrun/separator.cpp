@@ -15,47 +15,159 @@ constexpr int kPool = 3;           // best candidates refined
 // Guided local search: an overlapping pair weighs more after each sweep, the more the
 // deeper it overlaps; a pair apart sheds weight again.
 constexpr double kGrowLeast = 1.2, kGrowMore = 0.8, kShed = 0.95;
+constexpr float kMaxWeight = 1e30f;
 constexpr double kMinStep = 1.0;    // units
+// A line along the strip is searched this many strip widths either side of where it
+// starts: far enough to reach the whole of a short marker, and no more of a long one.
+constexpr double kLineReach = 1.0;
 
 }  // namespace
 
-Separator::Separator(const Problem& p, std::uint64_t seed) : p_(p), rng_(seed) {
-  double mean = 0.0;
-  for (int t : p.Items()) mean += p.Types()[t].area;
-  mean /= std::max<std::size_t>(1, p.Items().size());
+Separator::Separator(const Problem& p, std::uint64_t seed, SearchClock* clock) : p_(p), rng_(seed), clock_(clock) {
+  double mean = 0.0, extent = 0.0;
+  for (int t : p.Items()) {
+    mean += p.Types()[t].area;
+    const Box& r = p.Shapes()[p.Types()[t].shapes[0]].reach;
+    extent += std::max(r.x1 - r.x0, r.y1 - r.y0);
+  }
+  const double count = static_cast<double>(std::max<std::size_t>(1, p.Items().size()));
+  mean /= count;
   for (int t : p.Items()) root_.push_back(std::sqrt(p.Types()[t].area / std::max(mean, 1e-300)));
+  // Cells about as large as a piece: a query then looks at a few cells of a few pieces.
+  cell_ = std::max(16.0, extent / count);
 }
+
+// ------------------------------------------------------------------ grid
+
+int Separator::CellX(double x) const {
+  const double c = std::floor((x - gx0_) / cell_);
+  return c < 0.0 ? 0 : (c >= cols_ ? cols_ - 1 : static_cast<int>(c));
+}
+
+int Separator::CellY(double y) const {
+  const double c = std::floor((y - gy0_) / cell_);
+  return c < 0.0 ? 0 : (c >= rows_ ? rows_ - 1 : static_cast<int>(c));
+}
+
+void Separator::BuildGrid() {
+  gx0_ = p_.Left() - cell_;
+  gy0_ = p_.Top() - cell_;
+  cols_ = std::max(1, static_cast<int>(std::ceil((length_ + cell_ - gx0_) / cell_)));
+  rows_ = std::max(1, static_cast<int>(std::ceil((p_.Bottom() + cell_ - gy0_) / cell_)));
+  cells_.assign(static_cast<std::size_t>(cols_) * rows_, {});
+  span_.assign(n_, {0, 0, -1, -1});
+  for (int i = 0; i < n_; ++i) Enter(i);
+}
+
+void Separator::Enter(int i) {
+  const Box& b = reach_[i];
+  std::array<int, 4>& s = span_[i];
+  s = {CellX(b.x0), CellY(b.y0), CellX(b.x1), CellY(b.y1)};
+  for (int y = s[1]; y <= s[3]; ++y)
+    for (int x = s[0]; x <= s[2]; ++x) cells_[static_cast<std::size_t>(y) * cols_ + x].push_back(i);
+}
+
+void Separator::Leave(int i) {
+  const std::array<int, 4>& s = span_[i];
+  for (int y = s[1]; y <= s[3]; ++y)
+    for (int x = s[0]; x <= s[2]; ++x) {
+      std::vector<int>& c = cells_[static_cast<std::size_t>(y) * cols_ + x];
+      auto it = std::find(c.begin(), c.end(), i);
+      if (it != c.end()) {
+        *it = c.back();
+        c.pop_back();
+      }
+    }
+}
+
+template <class F>
+void Separator::Near(int i, double x0, double y0, double x1, double y1, F&& f) const {
+  if (++query_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0u);
+    query_ = 1;
+  }
+  if (i >= 0) seen_[i] = query_;
+  const int cx0 = CellX(x0), cx1 = CellX(x1), cy0 = CellY(y0), cy1 = CellY(y1);
+  for (int y = cy0; y <= cy1; ++y)
+    for (int x = cx0; x <= cx1; ++x)
+      for (int j : cells_[static_cast<std::size_t>(y) * cols_ + x]) {
+        if (seen_[j] == query_) continue;
+        seen_[j] = query_;
+        const Box& b = reach_[j];
+        if (b.x0 >= x1 || b.x1 <= x0 || b.y0 >= y1 || b.y1 <= y0) continue;
+        if (!f(j)) return;
+      }
+}
+
+// ------------------------------------------------------------------ overlap bookkeeping
 
 void Separator::Load(const Layout& l, double length) {
   length_ = length;
-  n_ = static_cast<int>(l.items.size());
+  if (static_cast<int>(l.items.size()) != n_ || w_.empty()) {
+    n_ = static_cast<int>(l.items.size());
+    w_.assign(static_cast<std::size_t>(n_) * n_, 1.0f);
+    heavy_.clear();
+    seen_.assign(n_, 0u);
+    query_ = 0;
+  }
   shape_.resize(n_);
   pos_.resize(n_);
+  reach_.resize(n_);
   for (int i = 0; i < n_; ++i) {
     shape_[i] = l.items[i].shape;
     pos_[i] = l.items[i].pos;
     Clamp(shape_[i], pos_[i]);
+    const Box& r = p_.Shapes()[shape_[i]].reach;
+    reach_[i] = Box{pos_[i].x + r.x0, pos_[i].y + r.y0, pos_[i].x + r.x1, pos_[i].y + r.y1};
   }
-  reach_.resize(n_);
-  for (int i = 0; i < n_; ++i) SetReach(i);
-  const std::size_t nn = static_cast<std::size_t>(n_) * n_;
-  ov_.assign(nn, 0.0);
-  w_.assign(nn, 1.0);
+  BuildGrid();
+  partners_.assign(n_, {});
   ovSum_.assign(n_, 0.0);
-  partners_.assign(n_, 0);
   pairs_ = 0;
-  for (int i = 0; i < n_; ++i)
-    for (int j = i + 1; j < n_; ++j) {
-      const double o = PairOverlap(i, shape_[i], pos_[i], j);
-      ov_[i * n_ + j] = ov_[j * n_ + i] = o;
-      ovSum_[i] += o;
-      ovSum_[j] += o;
-      if (o > 0.0) {
-        ++partners_[i];
-        ++partners_[j];
-        ++pairs_;
+  for (int i = 0; i < n_; ++i) {
+    const Box& b = reach_[i];
+    Near(i, b.x0, b.y0, b.x1, b.y1, [&](int j) {
+      if (j > i) SetOverlap(i, j, PairOverlap(i, shape_[i], pos_[i], j));
+      return true;
+    });
+  }
+}
+
+// Records a new overlap of the pair, which had none.
+void Separator::SetOverlap(int i, int j, double o) {
+  if (o <= 0.0) return;
+  partners_[i].push_back({j, o});
+  partners_[j].push_back({i, o});
+  ovSum_[i] += o;
+  ovSum_[j] += o;
+  ++pairs_;
+}
+
+void Separator::Place(int i, int s, Vec t) {
+  for (const Partner& pr : partners_[i]) {
+    std::vector<Partner>& other = partners_[pr.piece];
+    for (std::size_t k = 0; k < other.size(); ++k)
+      if (other[k].piece == i) {
+        other[k] = other.back();
+        other.pop_back();
+        break;
       }
-    }
+    ovSum_[pr.piece] = other.empty() ? 0.0 : ovSum_[pr.piece] - pr.overlap;
+    --pairs_;
+  }
+  partners_[i].clear();
+  ovSum_[i] = 0.0;
+  Leave(i);
+  shape_[i] = s;
+  pos_[i] = t;
+  const Box& r = p_.Shapes()[s].reach;
+  reach_[i] = Box{t.x + r.x0, t.y + r.y0, t.x + r.x1, t.y + r.y1};
+  Enter(i);
+  const Box& b = reach_[i];
+  Near(i, b.x0, b.y0, b.x1, b.y1, [&](int j) {
+    SetOverlap(i, j, PairOverlap(i, s, t, j));
+    return true;
+  });
 }
 
 Layout Separator::Get() const {
@@ -83,18 +195,13 @@ double Separator::PairOverlap(int i, int si, Vec ti, int j) const {
 double Separator::Cost(int i, int s, Vec t, double cutoff) const {
   ++evals_;
   double sum = 0.0;
-  const double* w = &w_[static_cast<std::size_t>(i) * n_];
+  const float* w = &w_[static_cast<std::size_t>(i) * n_];
   const Box& r = p_.Shapes()[s].reach;
-  const double x0 = t.x + r.x0, y0 = t.y + r.y0, x1 = t.x + r.x1, y1 = t.y + r.y1;
-  for (int j = 0; j < n_; ++j) {
-    const Box& b = reach_[j];
-    if (b.x0 >= x1 || b.x1 <= x0 || b.y0 >= y1 || b.y1 <= y0 || j == i) continue;
+  Near(i, t.x + r.x0, t.y + r.y0, t.x + r.x1, t.y + r.y1, [&](int j) {
     const double o = PairOverlap(i, s, t, j);
-    if (o > 0.0) {
-      sum += w[j] * o;
-      if (sum >= cutoff) return sum;
-    }
-  }
+    if (o > 0.0) sum += w[j] * o;
+    return sum < cutoff;
+  });
   return sum;
 }
 
@@ -103,6 +210,8 @@ void Separator::Clamp(int s, Vec& t) const {
   t.x = std::max(p_.Left(), std::min(t.x, length_ - sh.w));
   t.y = std::max(p_.Top(), std::min(t.y, p_.Bottom() - sh.h));
 }
+
+// ------------------------------------------------------------------ one move
 
 void Separator::Refine(int i, Candidate& c, double step) {
   const Shape& sh = p_.Shapes()[c.shape];
@@ -129,10 +238,18 @@ void Separator::Refine(int i, Candidate& c, double step) {
 }
 
 void Separator::PushOut(int i, Candidate& c) {
+  std::vector<int> near;
   for (int round = 0; round < 4 && c.cost > 0.0; ++round) {
     bool moved = false;
-    for (int j = 0; j < n_ && c.cost > 0.0; ++j) {
-      if (j == i) continue;
+    const Box& r = p_.Shapes()[c.shape].reach;
+    near.clear();
+    Near(i, c.pos.x + r.x0, c.pos.y + r.y0, c.pos.x + r.x1, c.pos.y + r.y1, [&](int j) {
+      near.push_back(j);
+      return true;
+    });
+    std::sort(near.begin(), near.end());
+    for (int j : near) {
+      if (c.cost <= 0.0) break;
       Vec push;
       const double d = p_.Depth(shape_[j], pos_[j], c.shape, c.pos, &push);
       if (d <= kTouch) continue;
@@ -176,25 +293,24 @@ void Separator::Compact() {
   for (int i = 0; i < n_; ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [this](int a, int b) { return pos_[a].x < pos_[b].x; });
   for (int i : order) {
-    if (partners_[i] > 0) continue;
+    if (!partners_[i].empty()) continue;
     Candidate c{0.0, shape_[i], pos_[i]};
     Slide(i, c, true);
     Slide(i, c, false);
     Slide(i, c, true);
     if (c.pos.x != pos_[i].x || c.pos.y != pos_[i].y) Place(i, c.shape, c.pos);
   }
+  CountWork();
 }
 
 void Separator::Stretches(int i, int s, double c, bool alongX, double lo, double hi,
                           std::vector<std::pair<double, double>>& blocked) const {
   blocked.clear();
   const Box& r = p_.Shapes()[s].reach;
-  // The piece's reach across the line.
-  const double a0 = c + (alongX ? r.y0 : r.x0), a1 = c + (alongX ? r.y1 : r.x1);
-  for (int j = 0; j < n_; ++j) {
-    if (j == i) continue;
-    const Box& b = reach_[j];
-    if (alongX ? (b.y0 >= a1 || b.y1 <= a0) : (b.x0 >= a1 || b.x1 <= a0)) continue;
+  // Every piece the shape's grown box may meet along the line.
+  const double x0 = alongX ? lo + r.x0 : c + r.x0, x1 = alongX ? hi + r.x1 : c + r.x1;
+  const double y0 = alongX ? c + r.y0 : lo + r.y0, y1 = alongX ? c + r.y1 : hi + r.y1;
+  Near(i, x0, y0, x1, y1, [&](int j) {
     bool flipped;
     const Nfp& f = p_.Pair(shape_[j], s, flipped);
     const double across = alongX ? pos_[j].y : pos_[j].x, along = alongX ? pos_[j].x : pos_[j].y;
@@ -205,7 +321,8 @@ void Separator::Stretches(int i, int s, double c, bool alongX, double lo, double
       iv = flipped ? std::make_pair(along - iv.second, along - iv.first)
                    : std::make_pair(along + iv.first, along + iv.second);
     }
-  }
+    return true;
+  });
   std::sort(blocked.begin(), blocked.end());
   // Merged, within [lo, hi].
   std::size_t m = 0;
@@ -248,6 +365,7 @@ void Separator::MovePiece(int i) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const Shape& now = shapes[shape_[i]];
   const Vec centre{pos_[i].x + now.w / 2.0, pos_[i].y + now.h / 2.0};
+  const double reach = kLineReach * p_.Width();
   std::vector<std::pair<double, double>> blocked;
   for (int s : type.shapes) {
     const Shape& sh = shapes[s];
@@ -259,19 +377,22 @@ void Separator::MovePiece(int i) {
       const bool alongX = line % 2 == 0;
       const double c = line < 2 ? (alongX ? t0.y : t0.x)
                                 : (alongX ? y0 + unit(rng_) * (y1 - y0) : x0 + unit(rng_) * (x1 - x0));
-      const double lo = alongX ? x0 : y0, hi = alongX ? x1 : y1, at = alongX ? t0.x : t0.y;
+      // A line along the strip from where the piece is, or from a random place.
+      const double from = line < 2 ? t0.x : x0 + unit(rng_) * (x1 - x0);
+      const double lo = alongX ? std::max(x0, from - reach) : y0, hi = alongX ? std::min(x1, from + reach) : y1;
+      const double at = alongX ? std::clamp(t0.x, lo, hi) : t0.y;
       Stretches(i, s, c, alongX, lo, hi, blocked);
       auto point = [&](double v) { return alongX ? Vec{v, c} : Vec{c, v}; };
-      double from = lo;
+      double start = lo;
       bool any = false;
       for (std::size_t k = 0; k <= blocked.size(); ++k) {
         const double to = k < blocked.size() ? blocked[k].first : hi;
-        if (to >= from) {
+        if (to >= start) {
           any = true;
-          consider(s, point(from));
-          consider(s, point(std::clamp(at, from, to)));
+          consider(s, point(start));
+          consider(s, point(std::clamp(at, start, to)));
         }
-        if (k < blocked.size()) from = std::max(from, blocked[k].second);
+        if (k < blocked.size()) start = std::max(start, blocked[k].second);
       }
       if (!any) {
         // No free stretch: the ends of the blocked stretches nearest the piece.
@@ -306,64 +427,71 @@ void Separator::MovePiece(int i) {
   ++moves_;
   if (best.cost == 0.0) Slide(i, best, true);
   if (best.cost < cur.cost) Place(i, best.shape, best.pos);
+  CountWork();
 }
 
-void Separator::SetReach(int i) {
-  const Box& r = p_.Shapes()[shape_[i]].reach;
-  reach_[i] = Box{pos_[i].x + r.x0, pos_[i].y + r.y0, pos_[i].x + r.x1, pos_[i].y + r.y1};
+void Separator::CountWork() {
+  if (clock_) clock_->Add(evals_ - counted_);
+  counted_ = evals_;
 }
 
-void Separator::Place(int i, int s, Vec t) {
-  shape_[i] = s;
-  pos_[i] = t;
-  SetReach(i);
-  double sum = 0.0;
-  for (int j = 0; j < n_; ++j) {
-    if (j == i) continue;
-    const double o = PairOverlap(i, s, t, j);
-    double& cell = ov_[static_cast<std::size_t>(i) * n_ + j];
-    const int change = (o > 0.0) - (cell > 0.0);
-    partners_[j] += change;
-    partners_[i] += change;
-    pairs_ += change;
-    ovSum_[j] = partners_[j] > 0 ? ovSum_[j] + (o - cell) : 0.0;
-    cell = o;
-    ov_[static_cast<std::size_t>(j) * n_ + i] = o;
-    sum += o;
-  }
-  ovSum_[i] = sum;
+// ------------------------------------------------------------------ the search
+
+void Separator::ResetWeights() {
+  for (const auto& [i, j] : heavy_) Weight(i, j) = Weight(j, i) = 1.0f;
+  heavy_.clear();
 }
 
 void Separator::UpdateWeights() {
   double maxo = 0.0;
-  for (double o : ov_) maxo = std::max(maxo, o);
-  if (maxo <= 0.0) return;
   for (int i = 0; i < n_; ++i)
-    for (int j = i + 1; j < n_; ++j) {
-      const std::size_t a = static_cast<std::size_t>(i) * n_ + j, b = static_cast<std::size_t>(j) * n_ + i;
-      const double o = ov_[a];
-      double w = w_[a];
-      w = o > 0.0 ? w * (kGrowLeast + kGrowMore * o / maxo) : std::max(1.0, w * kShed);
-      w_[a] = w_[b] = w;
+    for (const Partner& pr : partners_[i]) maxo = std::max(maxo, pr.overlap);
+  if (maxo <= 0.0) return;
+  // Pairs apart shed weight first, so that a pair weighed for the first time below is
+  // not shed at once.
+  for (std::size_t k = 0; k < heavy_.size();) {
+    const auto [i, j] = heavy_[k];
+    const bool overlapping = std::any_of(partners_[i].begin(), partners_[i].end(),
+                                         [j = j](const Partner& pr) { return pr.piece == j; });
+    if (!overlapping) {
+      const float w = std::max(1.0f, static_cast<float>(Weight(i, j) * kShed));
+      Weight(i, j) = Weight(j, i) = w;
+      if (w <= 1.0f) {
+        heavy_[k] = heavy_.back();
+        heavy_.pop_back();
+        continue;
+      }
+    }
+    ++k;
+  }
+  for (int i = 0; i < n_; ++i)
+    for (const Partner& pr : partners_[i]) {
+      const int j = pr.piece;
+      if (j < i) continue;
+      float& w = Weight(i, j);
+      if (w <= 1.0f) heavy_.emplace_back(i, j);
+      w = std::min(kMaxWeight, static_cast<float>(w * (kGrowLeast + kGrowMore * pr.overlap / maxo)));
+      Weight(j, i) = w;
     }
 }
 
-bool Separator::Separate(int patience, const std::atomic<bool>& stop) {
+bool Separator::Separate(int patience, const Deadline& until, bool keepWeights) {
   double best = TotalOverlap();
   if (pairs_ == 0) return true;
-  std::fill(w_.begin(), w_.end(), 1.0);
+  if (!keepWeights) ResetWeights();
   std::vector<int> bestShape = shape_;
   std::vector<Vec> bestPos = pos_;
   std::vector<int> order;
-  // Patience counts moves: a sweep over two overlapping pieces costs little.
-  const long limit = static_cast<long>(patience) * n_;
-  for (long noImprove = 0; noImprove < limit && !stop.load(std::memory_order_relaxed);) {
+  // Patience counts moves: a sweep over two overlapping pieces costs little. A long
+  // marker's overlap is local, and so is the search that parts it.
+  const long limit = static_cast<long>(patience) * std::min(n_, kLocalPieces);
+  for (long noImprove = 0; noImprove < limit && !until.Passed();) {
     order.clear();
     for (int i = 0; i < n_; ++i)
-      if (partners_[i] > 0) order.push_back(i);
+      if (!partners_[i].empty()) order.push_back(i);
     std::shuffle(order.begin(), order.end(), rng_);
     for (int i : order)
-      if (partners_[i] > 0) MovePiece(i);
+      if (!partners_[i].empty()) MovePiece(i);
     ++sweeps_;
     if (pairs_ == 0) return true;
     const double total = TotalOverlap();
@@ -380,9 +508,7 @@ bool Separator::Separate(int patience, const std::atomic<bool>& stop) {
   Layout l;
   l.items.resize(n_);
   for (int i = 0; i < n_; ++i) l.items[i] = Placement{bestShape[i], bestPos[i]};
-  std::vector<double> w = w_;
   Load(l, length_);
-  w_ = w;
   return false;
 }
 

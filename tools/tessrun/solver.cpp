@@ -13,9 +13,13 @@ namespace tess {
 
 namespace {
 
-constexpr double kShrinkFirst = 0.01;  // of the best length, at the start
-constexpr double kShrinkLast = 0.002;  // at the end
+constexpr double kShrinkFirst = 0.005;  // of the best length, at the start
+constexpr double kShrinkLast = 0.001;   // at the end
 constexpr int kPatience = 40;          // moves per piece without less overlap before giving up
+// A marker of many pieces whose quantities are all multiples of k is nested a k-th at a
+// time: the repeat gets this share of the time, laid k times it starts the whole.
+constexpr int kRepeatLeast = 60;       // pieces in a repeat, at least
+constexpr double kRepeatShare = 0.5;
 
 // The layout for a shorter strip. Pulling every piece past the new end back against
 // it piles the overlap up there; half the time a cut across the strip at a random
@@ -33,10 +37,6 @@ Layout Shrunk(const Layout& l, double target, std::mt19937_64& rng) {
 }
 
 }  // namespace
-
-double Solver::Elapsed() const {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-}
 
 bool Solver::Offer(const Layout& l) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -89,10 +89,12 @@ void Solver::Construct(double seconds) {
 }
 
 void Solver::Improve(int worker, double seconds) {
-  Separator sep(p_, o_.seed * 1000003 + static_cast<std::uint64_t>(worker) * 7919);
+  Separator sep(p_, o_.seed * 1000003 + static_cast<std::uint64_t>(worker) * 7919, &clock_);
   Layout local = Best();
   // No layout can be shorter than the pieces' area spread over the whole strip.
   const double bound = p_.Left() + p_.TotalArea() / (p_.Bottom() - p_.Top());
+  // A long marker is shrunk by as much as one of kLocalPieces pieces would be.
+  const double scale = std::min(1.0, kLocalPieces / static_cast<double>(std::max<std::size_t>(1, p_.Items().size())));
   const double begin = Elapsed();
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   int failures = 0;
@@ -100,13 +102,15 @@ void Solver::Improve(int worker, double seconds) {
     const double now = Elapsed();
     if (now >= seconds) break;
     const double frac = std::clamp((now - begin) / std::max(1e-3, seconds - begin), 0.0, 1.0);
-    const double ratio = kShrinkFirst * std::pow(kShrinkLast / kShrinkFirst, frac);
+    const double ratio = kShrinkFirst * std::pow(kShrinkLast / kShrinkFirst, frac) * scale;
     const double target = std::max(bound, local.length * (1.0 - ratio * (0.5 + unit(sep.Rng()))));
     if (target >= local.length) break;
     sep.Load(Shrunk(local, target, sep.Rng()), target);
     if (failures > 0) sep.Disturb();
     attempts_.fetch_add(1);
-    if (sep.Separate(kPatience, halt_)) {
+    // The weights a failed attempt learnt say which pairs are hard to part: the next
+    // attempt, from nearly the same layout, starts with them.
+    if (sep.Separate(kPatience, Until(seconds), failures > 0)) {
       sep.Compact();
       local = sep.Get();
       successes_.fetch_add(1);
@@ -121,13 +125,14 @@ void Solver::Improve(int worker, double seconds) {
 }
 
 void Solver::FitLength(int worker) {
-  Separator sep(p_, o_.seed * 1000003 + static_cast<std::uint64_t>(worker) * 7919);
+  Separator sep(p_, o_.seed * 1000003 + static_cast<std::uint64_t>(worker) * 7919, &clock_);
   const Layout start = Best();
   int failures = 0;
-  while (!halt_.load()) {
+  const Deadline until = Until(o_.seconds);
+  while (!until.Passed()) {
     sep.Load(start, o_.fixedLength);
     for (int k = 0; k < failures; ++k) sep.Disturb();
-    if (sep.Separate(kPatience * 5, halt_)) {
+    if (sep.Separate(kPatience * 5, until)) {
       Offer(sep.Get());
       fitted_.store(true);
       halt_.store(true);
@@ -137,16 +142,56 @@ void Solver::FitLength(int worker) {
   }
 }
 
+void Solver::Repeat(double total) {
+  const int k = p_.RepeatCount(kRepeatLeast);
+  if (k < 2 || halt_.load()) return;
+  const Problem part = p_.Repeat(k);
+  SolveOptions o = o_;
+  o.seconds = kRepeatShare * (total - Elapsed());
+  Solver inner(part, o);
+  Layout one;
+  const bool found = inner.Run(*stop_, one);
+  clock_.Add(static_cast<long>(inner.Elapsed() * SearchClock::kUnitsPerSecond));
+  if (!found) return;
+  // The repeats end to end, each clear of the one before by the shapes' growth.
+  double before = 0.0, after = 0.0;
+  for (const Shape& s : p_.Shapes()) {
+    before = std::max(before, -s.reach.x0);
+    after = std::max(after, s.reach.x1 - s.w);
+  }
+  const double shift = UsedLength(part, one) - p_.Left() + before + after + 2.0;
+  // The pieces of each type, in item order, k-th by k-th.
+  std::vector<std::vector<int>> ofType(p_.Types().size());
+  for (int i = 0; i < static_cast<int>(p_.Items().size()); ++i) ofType[p_.Items()[i]].push_back(i);
+  std::vector<std::size_t> next(p_.Types().size(), 0);
+  Layout all;
+  all.items.resize(p_.Items().size());
+  for (int m = 0; m < k; ++m)
+    for (std::size_t j = 0; j < part.Items().size(); ++j) {
+      const int t = part.Items()[j];
+      Placement pl = one.items[j];
+      pl.pos.x += m * shift;
+      all.items[ofType[t][next[t]++]] = pl;
+    }
+  all.length = UsedLength(p_, all);
+  Separator check(p_, 0);
+  check.Load(all, all.length);
+  if (check.OverlappingPairs() == 0 && Offer(all)) repeats_ = k;
+}
+
 bool Solver::Run(const std::atomic<bool>& stop, Layout& best) {
-  start_ = std::chrono::steady_clock::now();
+  clock_.Restart();
   stop_ = &stop;
   halt_.store(false);
   const double total = o_.seconds;
   std::atomic<bool> done{false};
-  // Turns the caller's stop, the end of the time and a found fit into one flag.
+  // Turns the caller's stop, the end of the time and a found fit into one flag. Time
+  // that goes by the work is the workers' own to look at; the wall clock still ends a
+  // run that takes far longer than asked.
   std::thread watch([&]() {
     while (!done.load()) {
-      if (stop.load() || Elapsed() >= total || fitted_.load()) halt_.store(true);
+      const bool late = clock_.ByWork() ? clock_.WallSeconds() >= 3.0 * total + 10.0 : Elapsed() >= total;
+      if (stop.load() || late || fitted_.load()) halt_.store(true);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   });
@@ -166,10 +211,13 @@ bool Solver::Run(const std::atomic<bool>& stop, Layout& best) {
         for (std::thread& t : pool) t.join();
       }
     } else {
+      if (o_.mode == Mode::Complete) Repeat(total);
+      const double from = clock_.WallSeconds();
       std::vector<std::thread> pool;
       for (int t = 1; t < o_.threads; ++t) pool.emplace_back(&Solver::Improve, this, t, total);
       Improve(0, total);
       for (std::thread& t : pool) t.join();
+      improveSeconds_ = (clock_.WallSeconds() - from) * o_.threads;
     }
   }
   done.store(true);

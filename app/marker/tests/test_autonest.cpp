@@ -82,10 +82,10 @@ class NestResult : public MarkerTest {
     piece_ = Add(PolyPattern({{0, -2}, {4, -2}, {4, 0}, {0, 0}}));
     piece_->SetNestNumber(5);
   }
-  static NestPiece At(int number, point2d first, double rotation = 0, int flip = 0) {
-    NestPiece p;
+  static NestSessionPiece At(int number, point2d first, double rotation = 0, int flip = 0) {
+    NestSessionPiece p;
     p.number = number;
-    p.first = first;
+    p.offset[0] = first;
     p.rotation = rotation;
     p.flip = flip;
     return p;
@@ -110,9 +110,9 @@ TEST_F(NestResult, APieceIsPlacedByItsBoxInCentimetres) {
 }
 
 TEST_F(NestResult, TurnedFlippedAndShiftedPieces) {
-  NestPiece p = At(5, {10, 5}, 90000, 1);
-  p.second = point2d(1, 0);
-  p.third = point2d(0, 1);
+  NestSessionPiece p = At(5, {10, 5}, 90000, 1);
+  p.offset[1] = point2d(1, 0);
+  p.offset[2] = point2d(0, 1);
   auto* task = new TCNestResult({p}, &patterns_, &table_, &material_);
   RunOnce(task);
   ASSERT_EQ(task->GetPlaced().GetCount(), 1);
@@ -128,7 +128,7 @@ TEST_F(NestResult, TurnedFlippedAndShiftedPieces) {
 }
 
 TEST_F(NestResult, NumbersCompareAsSixteenBitsAndUnusableValuesAreSkipped) {
-  NestPiece bad = At(5, {NAN, 1});
+  NestSessionPiece bad = At(5, {NAN, 1});
   auto* task = new TCNestResult({At(5 + 65536, {10, 5}), bad, At(5, {1, 1}, INFINITY)}, &patterns_, &table_,
                                 &material_);
   RunOnce(task);
@@ -137,7 +137,7 @@ TEST_F(NestResult, NumbersCompareAsSixteenBitsAndUnusableValuesAreSkipped) {
 
 TEST_F(NestResult, AFileThatCannotBeReadCancelsTheTask) {
   int calls = 0;
-  NestSessionReader failing = [&](const CString& path, std::vector<NestPiece>&) {
+  NestSessionReader failing = [&](const CString& path, std::vector<NestSessionPiece>&) {
     ++calls;
     EXPECT_EQ(path, CString("/tmp/autonest.ses"));
     return false;
@@ -145,7 +145,7 @@ TEST_F(NestResult, AFileThatCannotBeReadCancelsTheTask) {
   RunOnce(new TCNestResult("/tmp/autonest.ses", failing, &patterns_, &table_, &material_));
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(mgr_->CanUndo());
-  NestSessionReader reading = [](const CString&, std::vector<NestPiece>& pieces) {
+  NestSessionReader reading = [](const CString&, std::vector<NestSessionPiece>& pieces) {
     pieces.push_back(At(5, {20, 20}));
     return true;
   };

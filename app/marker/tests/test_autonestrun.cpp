@@ -20,6 +20,7 @@
 
 #include "app/marker/autonestrun.h"
 #include "app/marker/tests/markerfixture.h"
+#include "nestio/nestsession.h"
 
 namespace test_autonestrun {
 
@@ -56,7 +57,7 @@ class NestRun : public MarkerTest {
     options_.mainDir = (dir_ / "inst dir").string() + "/";
     options_.tempRoot = (dir_ / "temp").string();
     options_.enginePath = DefaultNestEnginePath();
-    options_.engineOptions = {"--threads", "2"};
+    options_.threads = 2;
     options_.action = NestAction::Draft;
   }
   void TearDown() override {
@@ -127,7 +128,7 @@ TEST_F(NestRun, ADraftOfTheEngineComesBackWithEveryCopyAndLeavesNothingBehind) {
   EXPECT_EQ(r.text, "Task terminated successfully.");
   ASSERT_EQ(run.Pieces().size(), 5u);
   int first = 0;
-  for (const NestPiece& p : run.Pieces()) first += p.number == 0;
+  for (const NestSessionPiece& p : run.Pieces()) first += p.number == 0;
   EXPECT_EQ(first, 3);
   EXPECT_FALSE(fs::exists(folder + "nst_ctrl.tmp")) << "the record goes when the run ends";
   const pid_t engine = run.EnginePid();
@@ -172,7 +173,8 @@ TEST_F(NestRun, TheEngineGetsItsArgumentsAsTheyAreAndRunsInTheRunsFolder) {
   const std::string seen = (dir_ / "seen.txt").string();
   setenv("QM_SEEN", seen.c_str(), 1);
   options_.enginePath = Script("engine with blank", "printf '%s\\n' \"$PWD\" \"$@\" > \"$QM_SEEN\"");
-  options_.engineOptions = {"--seed", "7"};
+  options_.seed = 7;
+  options_.engineOptions = {"--seconds", "5"};
   CAutoNestRun run;
   ASSERT_TRUE(Begin(run));
   const std::string folder = run.Folder();
@@ -182,11 +184,32 @@ TEST_F(NestRun, TheEngineGetsItsArgumentsAsTheyAreAndRunsInTheRunsFolder) {
   EXPECT_EQ(r.phase, Phase::Failed);
   EXPECT_EQ(r.text, "Failed to start TESSALY!");
   EXPECT_TRUE(run.Pieces().empty());
-  const std::string expected = folder.substr(0, folder.size() - 1) + "\n--seed\n7\n" + options_.mainDir + "\n" +
+  const std::string expected = folder.substr(0, folder.size() - 1) + "\n--threads\n2\n--seed\n7\n--seconds\n5\n" + options_.mainDir + "\n" +
                                folder + "autonest.wrk\n" + folder + "nst_ctrl.tmp\n";
   EXPECT_EQ(ReadText(seen), expected) << "no '#' for blanks, no shell";
   run.Cleanup();
   EXPECT_EQ(LeftInTemp(), 0);
+}
+
+TEST_F(NestRun, ThreadsAndSeedComeFromTheProfile) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const struct { const char* threads; const char* seed; int wantThreads; std::optional<std::uint64_t> wantSeed; } cases[] = {
+      {nullptr, nullptr, static_cast<int>(cores), std::nullopt},
+      {"3", "42", 3, 42},
+      {"0", "", static_cast<int>(cores), std::nullopt},
+      {"-2", "-1", static_cast<int>(cores), std::nullopt},
+      {"5000", "18446744073709551615", 1024, 18446744073709551615ull},
+      {"1", "18446744073709551616", 1, std::nullopt},
+      {"2", "7x", 2, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SetProfile(std::make_shared<MemorySettings>());
+    if (c.threads) WriteProfileString("Nesting", "engine threads", c.threads);
+    if (c.seed) WriteProfileString("Nesting", "engine seed", c.seed);
+    const AutoNestOptions o = AutoNestOptionsFromSettings();
+    EXPECT_EQ(o.threads, c.wantThreads) << (c.threads ? c.threads : "none");
+    EXPECT_EQ(o.seed, c.wantSeed) << (c.seed ? c.seed : "none");
+  }
 }
 
 TEST_F(NestRun, AnEngineThatNeverAnswersIsEndedAfterTheStartTimeout) {
@@ -224,6 +247,14 @@ class NestRunProtocol : public NestRun {
                             }),
               0);
   }
+  // A piece of pattern 0 with its box's top left corner at (x, y) inches from the
+  // table's top left corner, as the engine writes it.
+  static NestSessionPiece Piece(double x, double y, double rotation = 0) {
+    NestSessionPiece p;
+    p.rotation = rotation;
+    p.offset[0] = point2d(x / kNestSessionScale, y / kNestSessionScale);
+    return p;
+  }
   CAutoNestRun run_;
   NstCtrlChannel engine_;
 };
@@ -236,20 +267,45 @@ TEST_F(NestRunProtocol, ProgressThenSuccessWithTheSessionFile) {
   EXPECT_EQ(r.phase, Phase::Running);
   EXPECT_EQ(r.progress, 40);
   EXPECT_EQ(r.text, "Auto nest in progress...");
-  NestSessionPiece a, b;
-  a.number = 0;
-  a.offset[0] = point2d(1, 2);
-  b.number = 0;
-  b.rotation = 90000;
+  // The 10 x 6 copies an inch from the edges, the second turned and an inch further on.
+  const NestSessionPiece a = Piece(1, 1), b = Piece(12, 1, 90000);
   ASSERT_TRUE(WriteNestSession(run_.Folder() + "autonest.ses", {a, b}));
   Write(kNstDone, 100);
   const pid_t pid = run_.EnginePid();
   r = run_.Poll();
   ASSERT_EQ(r.phase, Phase::Done) << r.text;
   ASSERT_EQ(run_.Pieces().size(), 2u);
-  EXPECT_EQ(run_.Pieces()[0].first, point2d(1, 2));
+  EXPECT_EQ(run_.Pieces()[0].offset[0], a.offset[0]);
   EXPECT_EQ(run_.Pieces()[1].rotation, 90000);
   EXPECT_NE(kill(pid, 0), 0) << "the engine does not outlive its run";
+}
+
+TEST_F(NestRunProtocol, ALayoutThatFailsTheCheckIsRefused) {
+  // Against the two 10 x 6 copies of the marker input, on a 60-inch material with
+  // 0.503 inch salvages and a 0.25 inch gap.
+  const struct { std::vector<NestSessionPiece> pieces; const char* why; } cases[] = {
+      {{Piece(1, 1), Piece(5, 3)}, "overlap"},
+      {{Piece(1, 1), Piece(11.1, 1)}, "too close"},
+      {{Piece(0.2, 1), Piece(12, 1)}, "outside the strip"},
+      {{Piece(1, 1), Piece(12, 56)}, "outside the strip"},
+      {{Piece(1, 1), Piece(12, 1, 45000)}, "forbidden angle"},
+      {{Piece(1, 1)}, "placed 1 times"},
+      {{Piece(1, 1), Piece(140, 1)}, "longer than the table"},
+  };
+  for (const auto& c : cases) {
+    CAutoNestRun run;
+    options_.enginePath = Script("sleeper", "exec sleep 30");
+    ASSERT_TRUE(Begin(run));
+    NstCtrlChannel engine;
+    ASSERT_TRUE(NstCtrlAttach(engine, run.Folder() + "nst_ctrl.tmp"));
+    ASSERT_TRUE(WriteNestSession(run.Folder() + "autonest.ses", c.pieces));
+    ASSERT_EQ(NstCtrlUpdate(engine, [](NstCtrlRecord& r) { r.status = kNstDone; }), 0);
+    const CAutoNestRun::Report r = run.Poll();
+    EXPECT_EQ(r.phase, Phase::Failed) << c.why;
+    EXPECT_NE(r.text.find(c.why), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find("nothing was placed"), std::string::npos) << r.text;
+    EXPECT_TRUE(run.Pieces().empty());
+  }
 }
 
 TEST_F(NestRunProtocol, SuccessWithoutASessionFileIsAFailure) {
@@ -311,7 +367,7 @@ TEST_F(NestRun, TheRealEngineStopsWithinASecondOfTheAbort) {
   Wanted(10, 6, 6);
   Wanted(7, 5, 6, 0);
   options_.action = NestAction::Complete;
-  options_.engineOptions = {"--threads", "2", "--seconds", "60"};
+  options_.engineOptions = {"--seconds", "60"};
   options_.abortGraceMs = 5000;  // the engine must stop by itself
   CAutoNestRun run;
   ASSERT_TRUE(Begin(run));

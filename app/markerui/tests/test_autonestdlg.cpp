@@ -108,7 +108,8 @@ class AutoNestDlg : public ::testing::Test {
     options_.tempRoot = dir_.string();
     options_.mainDir = dir_.string();
     options_.enginePath = DefaultNestEnginePath();
-    options_.engineOptions = {"--threads", "2", "--seconds", "3"};
+    options_.threads = 2;
+    options_.engineOptions = {"--seconds", "3"};
   }
   void TearDown() override {
     std::error_code ec;
@@ -217,7 +218,8 @@ TEST_F(AutoNestDlg, FillsTheEmptyTableWithEveryCopyInOneUndoableStep) {
 TEST_F(AutoNestDlg, CancelStopsTheEngineWithinASecondAndLeavesTheTableAlone) {
   Marker m;
   ASSERT_TRUE(m.loaded);
-  options_.engineOptions = {"--threads", "2", "--seconds", "60"};
+  options_.threads = 2;
+  options_.engineOptions = {"--seconds", "60"};
   CAutoNestDlg* d = m.Open(options_);
   ASSERT_NE(d, nullptr);
   qt::ClickButton(*d, IDOK);
@@ -315,7 +317,8 @@ TEST_F(AutoNestDlg, ATableTheLibraryDeletedMeanwhileGetsNothing) {
 TEST_F(AutoNestDlg, DeletingTheWindowWhileTheEngineRunsEndsTheEngine) {
   Marker m;
   ASSERT_TRUE(m.loaded);
-  options_.engineOptions = {"--threads", "1", "--seconds", "60"};
+  options_.threads = 1;
+  options_.engineOptions = {"--seconds", "60"};
   CAutoNestDlg* d = m.Open(options_);
   qt::ClickButton(*d, IDOK);
   ASSERT_TRUE(d->Run().IsRunning());

@@ -15,22 +15,22 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/marker/nestexchange.h"
+#include "nestio/nestcheck.h"
+#include "nestio/nestctrl.h"
+#include "nestio/nestmarker.h"
+#include "nestio/nestsession.h"
+#include "nestio/nestwork.h"
+#include "nestio/tests/nestiotest.h"
 #include "tools/tessrun/blf.h"
 #include "tools/tessrun/job.h"
-#include "tools/tessrun/nestcheck.h"
 #include "tools/tessrun/nfp.h"
 #include "tools/tessrun/problem.h"
 
 namespace test_tessrun {
 namespace {
 
-CPoly Poly(std::initializer_list<point2d> pts) {
-  CPoly p;
-  for (const point2d& q : pts) p.Add(q);
-  p.Add(*pts.begin());
-  return p;
-}
+using nestiotest::Poly;
+using nestiotest::ReadFile;
 
 NestBlock Block(int number, CPoly outline, const char* rot, int copies) {
   NestBlock b;
@@ -237,6 +237,45 @@ TEST(TessProblem, BottomLeftFillIsValid) {
       EXPECT_LE(p.Depth(l.items[i].shape, l.items[i].pos, l.items[j].shape, l.items[j].pos), tess::kTouch);
 }
 
+TEST(TessProblem, ARepeatTakesAPartOfEveryQuantity) {
+  const struct { std::vector<int> copies; int least, count; } cases[] = {
+      {{4, 6, 2}, 1, 2}, {{4, 8, 4}, 1, 4}, {{4, 8, 4}, 5, 2}, {{4, 8, 4}, 9, 1}, {{3, 6, 2}, 1, 1}};
+  for (const auto& c : cases) {
+    NestMarkerInput in = Marker();
+    for (std::size_t b = 0; b < in.blocks.size(); ++b) in.blocks[b].copies = c.copies[b];
+    tess::Problem p;
+    std::string err;
+    ASSERT_TRUE(p.Build(in, err, 1)) << err;
+    const int k = p.RepeatCount(c.least);
+    EXPECT_EQ(k, c.count) << c.copies[0] << " " << c.copies[1] << " " << c.copies[2] << " from " << c.least;
+    const tess::Problem r = p.Repeat(k);
+    ASSERT_EQ(r.Types().size(), p.Types().size());
+    for (std::size_t t = 0; t < p.Types().size(); ++t) EXPECT_EQ(r.Types()[t].quantity * k, p.Types()[t].quantity);
+    EXPECT_EQ(r.Items().size() * k, p.Items().size());
+    EXPECT_DOUBLE_EQ(r.TotalArea() * k, p.TotalArea());
+    bool fa, fb;
+    EXPECT_EQ(&r.Pair(0, 3, fa), &p.Pair(0, 3, fb)) << "the no-fit polygons are shared";
+  }
+}
+
+TEST(TessRun, AMarkerOfRepeatsStartsFromOneRepeatLaidEndToEnd) {
+  // 120 pieces in quantities of multiples of 2: two repeats of 60.
+  NestMarkerInput in = Marker();
+  in.blocks[0].copies = 40;
+  in.blocks[1].copies = 20;
+  in.blocks[2].copies = 60;
+  RunDir dir;
+  NstCtrlChannel ch;
+  Prepare(dir, in, NestAction::Complete, ch);
+  std::string message;
+  ASSERT_EQ(tess::RunJob(Options(dir, ch, 3.0), message), 0) << message;
+  NestSession s;
+  ASSERT_TRUE(ReadNestSession(dir.path() + kNestSessionFileName, s));
+  const NestCheck c = CheckNest(in, s);
+  EXPECT_TRUE(c.ok) << c.why;
+  EXPECT_NE(ReadFile(dir.path() + kNestLogFileName).find("a repeat of 60 pieces laid 2 times"), std::string::npos);
+}
+
 TEST(TessProblem, PiecesWiderThanTheStripAreRefused) {
   NestMarkerInput in = Marker();
   in.blocks.push_back(Block(9, Poly({{0, 0}, {30, 0}, {30, -25}, {0, -25}}), "90", 1));
@@ -271,13 +310,38 @@ TEST(TessRun, DraftAndCompleteGiveValidLayouts) {
     ASSERT_TRUE(ReadNestSession(dir.path() + kNestSessionFileName, s));
     EXPECT_TRUE(s.ended);
     EXPECT_EQ(s.rejected, 0);
-    const tess::NestCheck c = tess::CheckNest(in, s);
+    const NestCheck c = CheckNest(in, s);
     EXPECT_TRUE(c.ok) << c.why;
     EXPECT_GE(c.minGap, in.gap - 1e-6);
     EXPECT_GT(c.length, 0.0);
     // Nothing but the run's own files is left in the folder.
     EXPECT_TRUE(dir.Has(kNestLogFileName));
     EXPECT_EQ(std::system(("test $(ls -A '" + dir.path() + "' | wc -l) -eq 5").c_str()), 0);
+  }
+}
+
+TEST(TessRun, OneThreadAndASeedGiveTheSameSessionFileTwice) {
+  // Each action, so that construction, shrinking and fitting all go by the work done.
+  const NestMarkerInput in = Marker();
+  for (NestAction action : {NestAction::Draft, NestAction::Complete, NestAction::FitTable}) {
+    std::string sessions[2];
+    for (std::string& session : sessions) {
+      RunDir dir;
+      NstCtrlChannel ch;
+      Prepare(dir, in, action, ch, 36.0);
+      tess::JobOptions o = Options(dir, ch, action == NestAction::Draft ? -1.0 : 1.0);
+      o.threads = 1;
+      o.seed = 11;
+      std::string message;
+      ASSERT_EQ(tess::RunJob(o, message), 0) << message;
+      session = ReadFile(dir.path() + kNestSessionFileName);
+      NestSession s;
+      ASSERT_TRUE(ParseNestSession(session, s));
+      const NestCheck c = CheckNest(in, s);
+      EXPECT_TRUE(c.ok) << c.why;
+      EXPECT_NE(ReadFile(dir.path() + kNestLogFileName).find("seed 11, 1 thread, repeatable"), std::string::npos);
+    }
+    EXPECT_EQ(sessions[0], sessions[1]) << static_cast<int>(action);
   }
 }
 
@@ -299,7 +363,7 @@ TEST(TessRun, FitTableReportsPiecesThatDoNotFit) {
     if (c.status == kNstDone) {
       NestSession s;
       ASSERT_TRUE(ReadNestSession(dir.path() + kNestSessionFileName, s));
-      const tess::NestCheck check = tess::CheckNest(in, s);
+      const NestCheck check = CheckNest(in, s);
       EXPECT_TRUE(check.ok) << check.why;
       EXPECT_LE(check.length, c.length + 1e-6);
     }

@@ -1,4 +1,4 @@
-#include "tools/tessrun/nestcheck.h"
+#include "nestio/nestcheck.h"
 
 #include <polyclipping/clipper.hpp>
 
@@ -7,8 +7,6 @@
 #include <cmath>
 #include <map>
 #include <vector>
-
-namespace tess {
 
 namespace {
 
@@ -78,6 +76,7 @@ NestCheck CheckNest(const NestMarkerInput& in, const NestSession& session, doubl
     areas.push_back(Area(r));
     placed.push_back(std::move(r));
   }
+  if (in.length > 0.0 && c.length > in.length + slack) fail("the layout is longer than the table");
   for (const NestBlock& b : in.blocks)
     if (counts[b.number] != b.copies)
       fail("block " + std::to_string(b.number) + " placed " + std::to_string(counts[b.number]) + " times, not " +
@@ -127,5 +126,3 @@ NestCheck CheckNest(const NestMarkerInput& in, const NestSession& session, doubl
     }
   return c;
 }
-
-}  // namespace tess

@@ -1,14 +1,13 @@
-// An independent check of a nesting result, as the program would lay it out: each
-// piece of the session placed on its block's outline the way the marker reads it,
-// then tested against the marker input's own terms. It shares nothing with the
+// A check of a nesting result, exact on the outlines as the program lays them out: each
+// piece of the session placed on its block's outline the way the program places its
+// copy, then tested against the marker input's own terms. It shares nothing with the
 // engine's search but the exchange files.
 #pragma once
 
 #include <string>
 
-#include "app/marker/nestexchange.h"
-
-namespace tess {
+#include "nestio/nestmarker.h"
+#include "nestio/nestsession.h"
 
 struct NestCheck {
   bool ok = true;
@@ -19,8 +18,6 @@ struct NestCheck {
 };
 
 // Every block placed its number of copies, turned only by its rotation step, inside the
-// strip and its salvages, no two pieces sharing more than tolerance of the smaller one's
+// strip and its salvages and within the table's length (when it gives one), no two pieces sharing more than tolerance of the smaller one's
 // area, and (when the marker asks for a gap) no two nearer than the gap less slack.
 NestCheck CheckNest(const NestMarkerInput& in, const NestSession& session, double tolerance = 1e-6);
-
-}  // namespace tess
