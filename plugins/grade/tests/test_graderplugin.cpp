@@ -193,6 +193,40 @@ TEST_F(GraderOpening, TheLibraryQuestionListsEachEarlierLibraryOnce) {
   EXPECT_EQ(heading, "Selected patterns have been previously graded using:");
 }
 
+// What the library question shows on screen: its height, and whether the list and
+// "Grade Without A Library" are there.
+struct OptionsLook {
+  int height = 0;
+  bool list = false;
+  bool without = false;
+};
+
+OptionsLook LookOfOptions(std::vector<CString> names) {
+  qt::ScriptedModals modals;
+  OptionsLook look;
+  modals.Then([&look](CWidgetWnd& d) {
+    look.height = d.GetWidget()->height();
+    look.list = d.GetDlgItem(gradeid::IDC_LIST)->IsWindowVisible() != 0;
+    look.without = d.GetDlgItem(IDCANCEL)->IsWindowVisible() != 0;
+    qt::ClickButton(d, IDOK);
+  });
+  CGradeLibOptionsDlg dlg(nullptr, std::move(names));
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.m_nResult, CGradeLibOptionsDlg::OPEN_LIBRARY);
+  return look;
+}
+
+TEST_F(GraderOpening, TheLibraryQuestionForUngradedPatternsIsShorterWithoutItsList) {
+  const OptionsLook graded = LookOfOptions({"shirts.grl"});
+  const OptionsLook ungraded = LookOfOptions({});
+  EXPECT_TRUE(graded.list);
+  EXPECT_TRUE(graded.without);
+  EXPECT_FALSE(ungraded.list);
+  EXPECT_FALSE(ungraded.without);
+  // Shorter by the list's rows at least, not a window with a hole where they were.
+  EXPECT_LE(ungraded.height, graded.height - 40);
+}
+
 TEST_F(GraderOpening, TheCommandNeedsASelectedPatternOfTheMarker) {
   EPattern* front = Add(Graded("Front", 3), false);
   CRecordCmdUI off(gradeid::ID_GRADER);
