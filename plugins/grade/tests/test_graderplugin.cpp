@@ -147,6 +147,20 @@ TEST_F(GraderOpening, DoneHandsTheGradedCopiesToTheMarkerAndUndoBringsBackTheOri
   EXPECT_EQ(MarkerPatterns(), std::vector<EPattern*>{work});
 }
 
+TEST_F(GraderOpening, TheCloseBoxLeavesTheGraderOpenWithItsWork) {
+  Add(Graded("Front", 3));
+  ASSERT_TRUE(Open());
+  GraderView* before = view;
+  // Only Done and Cancel end the grading: a stray close neither keeps nor throws away.
+  frame->GetWidget()->close();
+  qttest::Settle();
+  ASSERT_TRUE(Find());
+  EXPECT_EQ(view, before);
+  EXPECT_TRUE(frame->GetWidget()->isVisible());
+  EXPECT_TRUE(doc->sent.empty());
+  EXPECT_TRUE(marker->m_TaskManager.IsInTask());
+}
+
 TEST_F(GraderOpening, CancelLeavesTheMarkersOwnPatternsInTheirPlaces) {
   EPattern* a = Add(Box("A", 0, 0, 2, 2), false);
   EPattern* b = Add(Graded("B", 3, 5));
