@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <QDialog>
+#include <QLayout>
 
 #include "platform/qt/dlgctrls.h"
 #include "plugins/grade/gradeids.h"
@@ -36,8 +37,12 @@ BOOL CGradeLibOptionsDlg::OnInitDialog() {
     SetDlgItemText(IDC_TEXT2, "You may: ");
     for (int id : {2, IDC_LIST})
       if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
-    // Shorter by what the list took.
-    if (QDialog* d = GetDialog()) d->adjustSize();
+    // Shorter by what the list took. The rows keep the sizes they had with the list
+    // until the layout is worked out again, so that comes first.
+    if (QDialog* d = GetDialog()) {
+      if (d->layout()) d->layout()->activate();
+      d->adjustSize();
+    }
   }
   return TRUE;
 }

@@ -3,12 +3,16 @@
 // library goes.
 #include "plugins/grade/gradeplugin.h"
 
+#include <QAction>
+#include <QToolBar>
+
 #include "editor/editorframe.h"
 #include "model/dllfunclist.h"
 #include "model/framebase.h"
 #include "model/grinfo.h"
 #include "platform/qt/controlbar.h"
 #include "platform/qt/menu.h"
+#include "platform/qt/pictures.h"
 #include "platform/strings.h"
 #include "platform/winapp.h"
 #include "plugins/grade/gradecmdmanager.h"
@@ -98,6 +102,10 @@ bool AddToolsButton(CToolBarList* bars) {
     CString text = LoadStringRes(ID_GRADER);
     if (const int nl = text.Find('\n'); nl >= 0) text = text.Mid(nl + 1);
     bar->SetButtonText(index, text);
+    // The bar's own pictures end before this image: the button takes ours.
+    if (QToolBar* tb = bar->GetToolBar())
+      for (QAction* a : tb->actions())
+        if (a->data().toUInt() == ID_GRADER) a->setIcon(QIcon(qt::BitmapPart(IDB_GRADER_BUTTON, 0, 16)));
     return true;
   }
   return false;

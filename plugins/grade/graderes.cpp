@@ -94,6 +94,25 @@ ButtonFace FaceOf(UINT id) {
   }
 }
 
+// The host Tools bar's grader button: one piece at three sizes, nested as graded.
+const std::vector<std::string> kGraderButton = {
+    "kkkkkkkkkk......",
+    "kwwwwwwwwwk.....",
+    "kwwwwwwwwwwk....",
+    "kwbbbbbbbwwwk...",
+    "kwbwwwwwwbwwwk..",
+    "kwbwwwwwwwbwwwk.",
+    "kwbwrrrrwwwbwwwk",
+    "kwbwrwwwrwwwbwwk",
+    "kwbwrwwwwrwwbwwk",
+    "kwbwrwwwwrwwbwwk",
+    "kwbwrrrrrrwwbwwk",
+    "kwbwwwwwwwwwbwwk",
+    "kwbbbbbbbbbbbwwk",
+    "kwwwwwwwwwwwwwwk",
+    "kkkkkkkkkkkkkkkk",
+};
+
 ToolBarRes GraderBar() {
   ToolBarRes bar;
   bar.buttons = {ID_TOOL_MOVE, ID_TOOL_MEASURE, ID_COMPARISON_TABLE, 0, ID_ZOOM_ALL, ID_TOOL_ZOOM, ID_TOOL_PAN, 0,
@@ -152,6 +171,7 @@ struct Registration {
                                    {FVIRTKEY | FCONTROL, 'Y', ID_EDIT_REDO},
                                    {FVIRTKEY, VK_F1 + 1, ID_COMPARISON_TABLE}});
     m.AddToolBar(IDR_GRADER_BAR, GraderBar());
+    m.AddPicture(PictureKind::bitmap, IDB_GRADER_BUTTON, PictureRes(kGraderButton));
 
     m.AddDialog(IDD_GRADE_RULES_BAR,
                 DialogRes{"Grade Rules", {DlgStatic("Grade Rules"), DlgButton(ID_COPY_TO_PATTERN, "Copy To Pattern"),

@@ -147,6 +147,20 @@ TEST_F(GraderOpening, DoneHandsTheGradedCopiesToTheMarkerAndUndoBringsBackTheOri
   EXPECT_EQ(MarkerPatterns(), std::vector<EPattern*>{work});
 }
 
+TEST_F(GraderOpening, TheCloseBoxLeavesTheGraderOpenWithItsWork) {
+  Add(Graded("Front", 3));
+  ASSERT_TRUE(Open());
+  GraderView* before = view;
+  // Only Done and Cancel end the grading: a stray close neither keeps nor throws away.
+  frame->GetWidget()->close();
+  qttest::Settle();
+  ASSERT_TRUE(Find());
+  EXPECT_EQ(view, before);
+  EXPECT_TRUE(frame->GetWidget()->isVisible());
+  EXPECT_TRUE(doc->sent.empty());
+  EXPECT_TRUE(marker->m_TaskManager.IsInTask());
+}
+
 TEST_F(GraderOpening, CancelLeavesTheMarkersOwnPatternsInTheirPlaces) {
   EPattern* a = Add(Box("A", 0, 0, 2, 2), false);
   EPattern* b = Add(Graded("B", 3, 5));
@@ -191,6 +205,40 @@ TEST_F(GraderOpening, TheLibraryQuestionListsEachEarlierLibraryOnce) {
   ASSERT_TRUE(Command(gradeid::ID_GRADER));
   EXPECT_EQ(listed, std::vector<CString>{"shirts.grl"});
   EXPECT_EQ(heading, "Selected patterns have been previously graded using:");
+}
+
+// What the library question shows on screen: its height, and whether the list and
+// "Grade Without A Library" are there.
+struct OptionsLook {
+  int height = 0;
+  bool list = false;
+  bool without = false;
+};
+
+OptionsLook LookOfOptions(std::vector<CString> names) {
+  qt::ScriptedModals modals;
+  OptionsLook look;
+  modals.Then([&look](CWidgetWnd& d) {
+    look.height = d.GetWidget()->height();
+    look.list = d.GetDlgItem(gradeid::IDC_LIST)->IsWindowVisible() != 0;
+    look.without = d.GetDlgItem(IDCANCEL)->IsWindowVisible() != 0;
+    qt::ClickButton(d, IDOK);
+  });
+  CGradeLibOptionsDlg dlg(nullptr, std::move(names));
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.m_nResult, CGradeLibOptionsDlg::OPEN_LIBRARY);
+  return look;
+}
+
+TEST_F(GraderOpening, TheLibraryQuestionForUngradedPatternsIsShorterWithoutItsList) {
+  const OptionsLook graded = LookOfOptions({"shirts.grl"});
+  const OptionsLook ungraded = LookOfOptions({});
+  EXPECT_TRUE(graded.list);
+  EXPECT_TRUE(graded.without);
+  EXPECT_FALSE(ungraded.list);
+  EXPECT_FALSE(ungraded.without);
+  // Shorter by the list's rows at least, not a window with a hole where they were.
+  EXPECT_LE(ungraded.height, graded.height - 40);
 }
 
 TEST_F(GraderOpening, TheCommandNeedsASelectedPatternOfTheMarker) {

@@ -2,9 +2,14 @@
 // lengths compared across sizes, and the grader's button on the program's Tools bar.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QImage>
+#include <QToolBar>
+
 #include "entities/entity.h"
 #include "platform/qt/controlbar.h"
 #include "platform/qt/menu.h"
+#include "platform/qt/pictures.h"
 #include "platform/qt/printing.h"
 #include "platform/vkeys.h"
 #include "plugins/grade/comparisontabledlg.h"
@@ -168,6 +173,18 @@ TEST_F(GraderAtWork, TheGraderButtonJoinsTheBarTitledToolsOnce) {
   EXPECT_EQ(tools.GetItemID(3), ID_GRADER);
   EXPECT_EQ(tools.GetItemID(1), 0u);
   EXPECT_EQ(other.CommandToIndex(ID_GRADER), -1);
+  // The button shows the grader's picture, not only its name.
+  QAction* button = nullptr;
+  for (QAction* a : tools.GetToolBar()->actions())
+    if (a->data().toUInt() == ID_GRADER) button = a;
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text().toStdString(), "Grade");
+  const PictureRes* picture = FindPictureRes(PictureKind::bitmap, IDB_GRADER_BUTTON);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(picture->Width(), 16);
+  ASSERT_EQ(picture->Height(), 15);
+  const QImage shown = button->icon().pixmap(QSize(16, 15)).toImage().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(shown, qt::ImageOf(*picture).convertToFormat(QImage::Format_ARGB32));
 }
 
 }  // namespace test_graderview
