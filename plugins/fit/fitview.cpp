@@ -307,7 +307,12 @@ void FitView::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 void FitView::OnLButtonDblClk(UINT flags, CPoint point) { ToolLButtonDblClk(flags, point); }
-void FitView::OnMouseMove(UINT flags, CPoint point) { ToolMouseMove(flags, point); }
+void FitView::OnMouseMove(UINT flags, CPoint point) {
+  const CPoint origin = m_DC.GetOrigin();
+  ToolMouseMove(flags, point);
+  // The pan tool scrolls the drawing under the rulers.
+  if (m_DC.GetOrigin() != origin) RefreshRulers();
+}
 void FitView::OnRButtonDown(UINT flags, CPoint point) { ToolRButtonDown(flags, point); }
 void FitView::OnRButtonUp(UINT flags, CPoint point) { ToolRButtonUp(flags, point); }
 
@@ -329,6 +334,7 @@ BOOL FitView::OnMouseWheel(UINT flags, short delta, CPoint /*screenPoint*/) {
   GetHost().ScrollWindow(0, step);
   const CPoint o = m_DC.GetOrigin();
   m_DC.SetOrigin(o.x, o.y + step);
+  RefreshRulers();
   if (!(flags & MK_CONTROL)) Redraw();
   return TRUE;
 }
