@@ -38,7 +38,7 @@ bool CFitTextTool::OnLButtonDown(UINT flags, CPoint point, CProjectView* pv) {
       tm.SetStartDelay(START_DELAY);
       text->SetHitCode(m_nHotHandle);
       CPoint at = view->m_CurPt;
-      tm.BeginTask(new TPFitAdjust(&view->m_DC, view, current, text), at);
+      tm.BeginTask(new TPFitAdjust(&view->m_DC, view, current, text, &view->m_Background), at);
       m_nState = STATE_TOOL_TASK;
       m_bTextDrag = true;
       return false;

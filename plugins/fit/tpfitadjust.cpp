@@ -1,12 +1,15 @@
 #include "plugins/fit/tpfitadjust.h"
 
 #include "entities/entity.h"
+#include "entities/entitylist.h"
 #include "geometry/colordc.h"
 #include "model/epattern.h"
+#include "platform/wnd.h"
 #include "plugins/fit/fitview.h"
 
-TPFitAdjust::TPFitAdjust(ColorDC* dc, FitView* view, EPattern* pattern, entity* element)
-    : CTask(dc, 0), m_pView(view), m_pPattern(pattern), m_pElement(element) {}
+TPFitAdjust::TPFitAdjust(ColorDC* dc, FitView* view, EPattern* pattern, entity* element, CBitmap* bitmap)
+    : PatTask(dc, view ? &view->Patterns() : nullptr, 0, bitmap), m_pView(view), m_pPattern(pattern),
+      m_pElement(element) {}
 
 point2d TPFitAdjust::Own(CPoint relative) const {
   tfm2d* tfm = m_pDC ? m_pDC->GetTfm() : nullptr;
@@ -24,6 +27,78 @@ void TPFitAdjust::Begin(CPoint& point) {
   }
   m_nHitCode = m_pElement->GetHitCode();
   m_Prev = m_Cur = Own(point);
+  BkgndDCMake();
+}
+
+void TPFitAdjust::BkgndDCMake() {
+  CWnd* wnd = CWnd::GetCapture();
+  CDC* viewDC = m_pDC ? m_pDC->GetDC() : nullptr;
+  if (!wnd || !viewDC || !m_pPattern) return;
+  CRect client;
+  wnd->GetClientRect(&client);
+  m_pBkgndDC = viewDC->CreateCompatibleDC(client.right, client.bottom);
+  if (!m_pBkgndDC) return;
+  const CPoint org = m_pDC->GetOrigin();
+  ColorDCFlags* flags = m_pDC->GetFlags();
+  m_pDC->PrepDC(nullptr, nullptr, m_pBkgndDC.get(), false);
+  m_pBkgndDC->SetMapMode(MM_TEXT);
+  m_pBkgndDC->SetViewportOrg(org.x, org.y);
+  CBrush brush(m_pDC->GetColor(ColorDC::PEN_BKGND));
+  CBrush* oldBrush = m_pBkgndDC->SelectObject(&brush);
+  m_pBkgndDC->BitBlt(client.left - org.x, client.top - org.y, client.right, client.bottom, nullptr, 0, 0, PATCOPY);
+  m_pDC->Drawing();
+  // The element is out of its pattern while the rest is drawn, then back in its place:
+  // the perimeter is taken from the elements at the head of the list.
+  CEntityList& elements = m_pPattern->GetEntList();
+  POSITION at = elements.Find(m_pElement);
+  POSITION before = at;
+  if (at) {
+    elements.GetPrev(before);
+    elements.RemoveAt(at);
+  }
+  if (m_pSourceList)
+    for (POSITION pos = m_pSourceList->GetHeadPosition(); pos;)
+      if (EPattern* p = m_pSourceList->GetNextPattern(pos)) p->Show(*m_pDC, false);
+  if (at) {
+    if (before) elements.InsertAfter(before, m_pElement);
+    else elements.AddHead(m_pElement);
+    m_pPattern->MakePerim();
+  }
+  if (oldBrush) m_pBkgndDC->SelectObject(oldBrush);
+  m_pDC->FinishDC(nullptr);
+  if (m_pDC->GetDC() != viewDC) m_pDC->PrepDC(nullptr, nullptr, viewDC, false);
+  m_pDC->SetFlags(flags);
+}
+
+void TPFitAdjust::ShowElement() {
+  tfm2d* tfm = m_pDC ? m_pDC->GetTfm() : nullptr;
+  if (!tfm) return;
+  tfm->ImposeOrigin(m_pPattern->GetRotation(), m_pPattern->GetPosition());
+  m_pElement->Show(*m_pDC, false);
+  tfm->DisposeOrigin();
+}
+
+void TPFitAdjust::BkgndDCUpdate() {
+  if (!m_pDC || !m_pDC->IsDCValid()) return;
+  if (m_pDC->GetFast()) {
+    // Exclusive-or outlines: drawn again, they are gone.
+    if (m_bMoved) ShowElement();
+    return;
+  }
+  CWnd* wnd = CWnd::GetCapture();
+  if (!m_pBkgndDC || !wnd) return;
+  CRect client;
+  wnd->GetClientRect(&client);
+  const CPoint org = m_pDC->GetOrigin();
+  m_pDC->BitBlt(client.left - org.x, client.top - org.y, client.right, client.bottom, m_pBkgndDC.get(), -org.x,
+                -org.y, SRCCOPY);
+}
+
+void TPFitAdjust::ShiftGears(bool fast) {
+  if (!m_pDC || !m_pDC->IsDCValid() || m_pDC->GetFast() == fast) return;
+  BkgndDCUpdate();
+  m_pDC->SetFast(fast);
+  if (m_bMoved) ShowElement();
 }
 
 void TPFitAdjust::MoveElement(point2d by, unsigned flags) {
@@ -39,14 +114,25 @@ bool TPFitAdjust::Continue(UINT flags, CPoint& point) {
   const point2d delta = m_Cur - m_Prev;
   m_nFlags = flags;
   m_Total += delta;
+  if (m_pDC && m_pDC->IsDCValid() && !m_pDC->IsInMotion()) {
+    ShiftGears(true);
+    m_pDC->SetInMotion(true);
+  }
+  BkgndDCUpdate();
   MoveElement(delta, flags);
-  if (m_pView) m_pView->Redraw();
+  if (m_pDC && m_pDC->IsDCValid()) {
+    m_pDC->Drawing();
+    ShowElement();
+    m_bMoved = true;
+  }
   return true;
 }
 
 bool TPFitAdjust::End() {
   if (!m_pPattern) return false;
   m_pPattern->MakePerim();
+  BkgndDCDestroy();
+  if (m_pDC) m_pDC->SetInMotion(false);
   if (m_pView) m_pView->Redraw();
   return !m_Total.IsNull();
 }
