@@ -8,6 +8,7 @@
 #include "editor/editorview.h"
 #include "entities/eline.h"
 #include "platform/qt/qpainterdc.h"
+#include "platform/recorddc.h"
 #include "plugins/fit/tests/fitwindow.h"
 #include "plugins/fit/tpfitadjust.h"
 
@@ -309,6 +310,40 @@ TEST_F(FitWindowTest, AHandleDragDrawsOverAPictureOfTheViewWithoutTheElement) {
   view->PostEvents();
   EXPECT_EQ(view->m_TaskManager.GetUndoDescription(), "Adjust Pattern");
   EXPECT_FALSE(Near(right->GetEndPt(), point2d(4, 3)));
+}
+
+TEST_F(FitWindowTest, PrintingPutsTheNameOverARuleAndThePatternsBelowIt) {
+  ASSERT_TRUE(Open());
+  EPattern* working = view->Patterns().GetPatternAt(view->Patterns().GetHeadPosition());
+  const point2d placed = working->GetPosition();
+  CPrintInfo info;
+  ASSERT_TRUE(view->OnPreparePrinting(&info));
+  EXPECT_EQ(info.GetMaxPage(), 1u);
+  info.m_rectDraw = CRect(0, 0, 2000, 2800);
+  CRecordDC page;
+  page.SetPrinting(true);
+  view->OnPrint(&page, &info);
+  const std::vector<const DCRecord*> texts = page.Find(DCOp::TextOut);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front()->text, "Name: shirt.pat");
+  const DCRecord* rule = page.Find(DCOp::LineTo).front();
+  const int y = rule->points.back().y;
+  EXPECT_EQ(rule->points.back().x, 2000);
+  // Every outline lies below the rule and its margin, inside the page.
+  int lowest = 2800, highest = 0, outlines = 0;
+  for (const DCRecord& r : page.Records()) {
+    if (&r == rule || (r.op != DCOp::LineTo && r.op != DCOp::Polyline)) continue;
+    for (const CPoint& p : r.points) {
+      const int at = p.y + r.state.viewportOrg.y - r.state.windowOrg.y;
+      lowest = std::min(lowest, at);
+      highest = std::max(highest, at);
+      ++outlines;
+    }
+  }
+  EXPECT_GT(outlines, 0);
+  EXPECT_GE(lowest, y + 100);
+  EXPECT_LE(highest, 2800);
+  EXPECT_TRUE(Near(working->GetPosition(), placed));
 }
 
 }  // namespace test_fitwindow
