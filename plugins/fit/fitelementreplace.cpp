@@ -1,6 +1,8 @@
 #include "plugins/fit/fitelementreplace.h"
 
+#include "entities/dynentity.h"
 #include "entities/entity.h"
+#include "entities/notch.h"
 #include "model/epattern.h"
 #include "plugins/fit/fitview.h"
 
@@ -53,4 +55,23 @@ void FitElementReplace::Undo(CDocument* /*doc*/) {
 void FitElementReplace::Redo(CDocument* /*doc*/) {
   for (const Replacement& r : m_Replaced) Exchange(r, r.element, r.copy);
   m_bCopyInPlace = true;
+}
+
+int FitElementReplace::PlaceOnCopy(const Replacement& r, CDynamicEntityList& notches, double offset) {
+  const double a = r.copy->GetLength();
+  int placed = 0;
+  for (POSITION pos = notches.GetHeadPosition(); pos;) {
+    auto* notch = dynamic_cast<ENotch*>(static_cast<CDynamicEntity*>(notches.GetNext(pos)));
+    if (!notch) continue;
+    const double d = notch->GetDistance() - offset;
+    if (d < 0.0 || d > a) continue;
+    auto* clone = dynamic_cast<ENotch*>(notch->Clone(r.copy));
+    if (!clone) continue;
+    clone->SetDistance(d);
+    clone->SetFromEnd(r.reversed);
+    r.copy->GetDynEntList().AddTail(clone);
+    clone->Update(r.copy);
+    ++placed;
+  }
+  return placed;
 }

@@ -8,6 +8,7 @@
 
 #include "model/task.h"
 
+class CDynamicEntityList;
 class entity;
 class EPattern;
 class FitView;
@@ -43,6 +44,10 @@ class FitElementReplace : public CTask {
  protected:
   // Puts the copies in their elements' places.
   void PutCopyInPlace();
+  // Clones onto r's copy of the notches whose place (their distance) less offset falls
+  // on it, at that place along the ruler as it shows the seam (from the seam's end on
+  // a reversed ruler); answers how many.
+  static int PlaceOnCopy(const Replacement& r, CDynamicEntityList& notches, double offset);
 
   FitView* m_pView;
   std::vector<Replacement> m_Replaced;

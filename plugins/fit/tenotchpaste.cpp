@@ -46,24 +46,9 @@ void TENotchPaste::PasteOntoElement() {
 }
 
 void TENotchPaste::PasteOntoChain() {
-  CDynamicEntityList& clip = *NotchClip.m_pList;
   for (const Replacement& r : m_Replaced) {
-    const double a = r.copy->GetLength();
-    for (POSITION pos = clip.GetHeadPosition(); pos;) {
-      auto* notch = dynamic_cast<ENotch*>(static_cast<CDynamicEntity*>(clip.GetNext(pos)));
-      if (!notch) continue;
-      const double d = notch->GetDistance() - NotchClip.m_dOffset;
-      if (d < 0.0 || d > a) continue;
-      auto* pasted = dynamic_cast<ENotch*>(notch->Clone(r.copy));
-      if (!pasted) continue;
-      // Along the ruler as it shows the seam: from the seam's end on a reversed ruler.
-      pasted->SetDistance(d);
-      pasted->SetFromEnd(r.reversed);
-      r.copy->GetDynEntList().AddTail(pasted);
-      pasted->Update(r.copy);
-      ++m_nPasted;
-    }
-    NotchClip.m_dOffset += a;
+    m_nPasted += PlaceOnCopy(r, *NotchClip.m_pList, NotchClip.m_dOffset);
+    NotchClip.m_dOffset += r.copy->GetLength();
   }
   NotchClip.Clear();
 }

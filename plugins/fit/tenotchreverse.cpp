@@ -1,6 +1,5 @@
 #include "plugins/fit/tenotchreverse.h"
 
-#include <memory>
 
 #include "entities/dynentity.h"
 #include "entities/entity.h"
@@ -36,23 +35,14 @@ bool TENotchReverse::End() {
     reversed.push_back(r.reversed);
   }
   const double total = notchruler::CopyAlongChain(elements, reversed, places);
+  for (POSITION pos = places.GetHeadPosition(); pos;)
+    if (auto* notch = dynamic_cast<ENotch*>(static_cast<CDynamicEntity*>(places.GetNext(pos))))
+      notch->SetDistance(total - notch->GetDistance());
   double offset = 0.0;
   for (const Replacement& r : m_Replaced) {
     r.copy->GetDynEntList().DestroyAll();
-    const double a = r.copy->GetLength();
-    for (POSITION pos = places.GetHeadPosition(); pos;) {
-      auto* notch = dynamic_cast<ENotch*>(static_cast<CDynamicEntity*>(places.GetNext(pos)));
-      if (!notch) continue;
-      const double d = total - notch->GetDistance() - offset;
-      if (d < 0.0 || d > a) continue;
-      auto* turned = dynamic_cast<ENotch*>(notch->Clone(r.copy));
-      if (!turned) continue;
-      turned->SetDistance(d);
-      turned->SetFromEnd(r.reversed);
-      r.copy->GetDynEntList().AddTail(turned);
-      turned->Update(r.copy);
-    }
-    offset += a;
+    PlaceOnCopy(r, places, offset);
+    offset += r.copy->GetLength();
   }
   places.DestroyAll();
   PutCopyInPlace();

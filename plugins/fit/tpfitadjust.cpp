@@ -30,44 +30,24 @@ void TPFitAdjust::Begin(CPoint& point) {
   BkgndDCMake();
 }
 
-void TPFitAdjust::BkgndDCMake() {
-  CWnd* wnd = CWnd::GetCapture();
-  CDC* viewDC = m_pDC ? m_pDC->GetDC() : nullptr;
-  if (!wnd || !viewDC || !m_pPattern) return;
-  CRect client;
-  wnd->GetClientRect(&client);
-  m_pBkgndDC = viewDC->CreateCompatibleDC(client.right, client.bottom);
-  if (!m_pBkgndDC) return;
-  const CPoint org = m_pDC->GetOrigin();
-  ColorDCFlags* flags = m_pDC->GetFlags();
-  m_pDC->PrepDC(nullptr, nullptr, m_pBkgndDC.get(), false);
-  m_pBkgndDC->SetMapMode(MM_TEXT);
-  m_pBkgndDC->SetViewportOrg(org.x, org.y);
-  CBrush brush(m_pDC->GetColor(ColorDC::PEN_BKGND));
-  CBrush* oldBrush = m_pBkgndDC->SelectObject(&brush);
-  m_pBkgndDC->BitBlt(client.left - org.x, client.top - org.y, client.right, client.bottom, nullptr, 0, 0, PATCOPY);
-  m_pDC->Drawing();
-  // The element is out of its pattern while the rest is drawn, then back in its place:
-  // the perimeter is taken from the elements at the head of the list.
+// The picture is the base's, of the source list: only the element is taken out of it.
+void TPFitAdjust::TransferList(bool out) {
   CEntityList& elements = m_pPattern->GetEntList();
-  POSITION at = elements.Find(m_pElement);
-  POSITION before = at;
-  if (at) {
-    elements.GetPrev(before);
+  if (out) {
+    POSITION at = elements.Find(m_pElement);
+    if (!at) return;
+    m_posBefore = at;
+    elements.GetPrev(m_posBefore);
     elements.RemoveAt(at);
+    m_bTakenOut = true;
+    return;
   }
-  if (m_pSourceList)
-    for (POSITION pos = m_pSourceList->GetHeadPosition(); pos;)
-      if (EPattern* p = m_pSourceList->GetNextPattern(pos)) p->Show(*m_pDC, false);
-  if (at) {
-    if (before) elements.InsertAfter(before, m_pElement);
-    else elements.AddHead(m_pElement);
-    m_pPattern->MakePerim();
-  }
-  if (oldBrush) m_pBkgndDC->SelectObject(oldBrush);
-  m_pDC->FinishDC(nullptr);
-  if (m_pDC->GetDC() != viewDC) m_pDC->PrepDC(nullptr, nullptr, viewDC, false);
-  m_pDC->SetFlags(flags);
+  if (!m_bTakenOut) return;
+  // Back in its place: the perimeter is taken from the elements at the head of the list.
+  if (m_posBefore) elements.InsertAfter(m_posBefore, m_pElement);
+  else elements.AddHead(m_pElement);
+  m_bTakenOut = false;
+  m_pPattern->MakePerim();
 }
 
 void TPFitAdjust::ShowElement() {

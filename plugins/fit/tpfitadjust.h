@@ -29,8 +29,8 @@ class TPFitAdjust : public PatTask {
   CString GetDescription() override { return "Adjust Pattern"; }
   int GetTaskID() override { return ID; }
   void Undo(CDocument* doc) override;
-  // Every other pattern and this pattern without the element, into the picture.
-  void BkgndDCMake() override;
+  // out: the element leaves its pattern while the picture is drawn; !out: it goes back.
+  void TransferList(bool out) override;
   // The picture back over the client area (or, in fast drawing, the element erased).
   void BkgndDCUpdate() override;
   void ShiftGears(bool fast) override;
@@ -50,4 +50,6 @@ class TPFitAdjust : public PatTask {
   point2d m_Prev, m_Cur;
   unsigned m_nFlags = 0;
   bool m_bMoved = false;  // the element was drawn by a step
+  bool m_bTakenOut = false;
+  POSITION m_posBefore = nullptr;
 };

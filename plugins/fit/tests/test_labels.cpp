@@ -136,13 +136,10 @@ TEST_F(LabelDialog, AHeightStoredUnderTheOldSectionIsTakenOverOnce) {
   EXPECT_EQ(settings->GetString(CFitLabelDlg::kSection, CFitLabelDlg::kKey, ""), "0.500");
 }
 
-class TextTool : public FitWindow {
+class TextTool : public TwoPieces {
  protected:
   void SetUp() override {
-    FitWindow::SetUp();
-    Add(RectPattern(4, 3, point2d(0, 0), "A"));
-    Add(RectPattern(4, 3, point2d(6, 0), "B"));
-    ASSERT_TRUE(Open());
+    TwoPieces::SetUp();
     Command(fitid::ID_TEXT_LABEL);
   }
   int Labels() {

@@ -14,29 +14,17 @@ namespace test_rulerchain {
 
 using namespace fittest;
 
-class RulerChains : public FitWindow {
+class RulerChains : public TwoPieces {
  protected:
   void SetUp() override {
-    FitWindow::SetUp();
-    Add(RectPattern(4, 3, point2d(0, 0), "A"));
-    Add(RectPattern(4, 3, point2d(6, 0), "B"));
-    ASSERT_TRUE(Open());
-    view->m_pTfm->SetRTS(0.0, 0.0, 0.0, 100.0, -100.0);
-    view->m_pTfm->InvTfm();
+    TwoPieces::SetUp();
+    HundredPixelsAnInch();
   }
-  EPattern* Working(int i) { return view->Patterns().GetPatternAt(view->Patterns().FindIndex(i)); }
   entity* Seam(EPattern* p, int i) { return p->GetEntList().GetEntityAt(p->GetEntList().FindIndex(i)); }
   CNotchRulerDlg* Ruler(EPattern* p, int seam, CPoint at) {
     auto* r = new CNotchRulerDlg(p, Seam(p, seam), at, view);
     view->m_Rulers.push_back(r);
     return r;
-  }
-  void NotchAt(entity* e, double d) {
-    auto* n = new ENotch(d, e);
-    n->SetFromEnd(false);
-    n->SetDistance(d);
-    e->GetDynEntList().AddTail(n);
-    n->Update(e);
   }
   std::vector<double> Places(entity* e) {
     std::vector<double> out;
