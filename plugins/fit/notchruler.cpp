@@ -98,7 +98,7 @@ void RulerWidget::paintEvent(QPaintEvent*) {
   p.fillRect(QRect(3, top, w - 6, bottom - top), palette().base());
   p.setPen(palette().dark().color());
   const int mid = (top + bottom) / 2;
-  for (int x : ruler_.SnapPositions()) p.drawLine(x, reversed ? top : bottom, x, mid);
+  for (int x : ruler_.SnapPositions()) p.drawLine(x, reversed ? bottom : top, x, mid);
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(200, 30, 30));
   for (int x : ruler_.NotchPixels()) {
