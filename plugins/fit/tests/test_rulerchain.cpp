@@ -67,6 +67,25 @@ TEST_F(RulerChains, ARulerDroppedNearAChainsEndChainsOnAndDraggedFarEnoughComesO
   EXPECT_TRUE(b->ShowsFlip());
 }
 
+TEST_F(RulerChains, AReversedRulerDroppedUnderTheFirstOfAnUprightChainPairsWithItFacingUp) {
+  CNotchRulerDlg* upper = Ruler(Working(0), 0, CPoint(10, 10));
+  CNotchRulerDlg* lower = Ruler(Working(1), 0, CPoint(200, 300));
+  lower->Flip();
+  ASSERT_TRUE(lower->IsReversed());
+  const CRect above = upper->GetRect();
+  Drag(lower, CPoint(above.left + 8, above.bottom + 12));
+  ASSERT_EQ(upper->GetPartner(), lower);
+  EXPECT_EQ(lower->GetPartner(), upper);
+  EXPECT_EQ(lower->GetRect().TopLeft(), CPoint(above.left, above.bottom));
+  EXPECT_FALSE(upper->CanFlip());
+  // The upright ruler of a pair stays; the reversed one comes off when dragged away.
+  Drag(upper, above.TopLeft() + CPoint(100, 0));
+  EXPECT_EQ(upper->GetRect().TopLeft(), above.TopLeft());
+  Drag(lower, lower->GetRect().TopLeft() + CPoint(0, 40));
+  EXPECT_EQ(upper->GetPartner(), nullptr);
+  EXPECT_TRUE(upper->CanFlip());
+}
+
 TEST_F(RulerChains, FlippingAChainOfThreeMakesTheOldLastTheFirstAtTheOldFirstsPlace) {
   CNotchRulerDlg* a = Ruler(Working(0), 0, CPoint(10, 10));
   CNotchRulerDlg* b = Ruler(Working(0), 1, CPoint(10, 100));
