@@ -38,7 +38,7 @@ bool CFitTextTool::OnLButtonDown(UINT flags, CPoint point, CProjectView* pv) {
       tm.SetStartDelay(START_DELAY);
       text->SetHitCode(m_nHotHandle);
       CPoint at = view->m_CurPt;
-      tm.BeginTask(new TPFitAdjust(&view->m_DC, view, current, text), at);
+      tm.BeginTask(new TPFitAdjust(&view->m_DC, view, current, text, &view->m_Background), at);
       m_nState = STATE_TOOL_TASK;
       m_bTextDrag = true;
       return false;
@@ -49,24 +49,35 @@ bool CFitTextTool::OnLButtonDown(UINT flags, CPoint point, CProjectView* pv) {
     return true;
   }
   if (label) {
-    view->PreEvents(&point);
-    view->RunOneStep(new TPLabelEdit(&view->m_DC, view, label), view->m_CurPt);
-    view->PostEvents();
-    m_bLabelTask = true;
+    BeginLabelTask(*view, new TPLabelEdit(&view->m_DC, view, label), point);
     return true;
   }
   if (view->m_pProject->CountSel() > 1) return true;
-  view->PreEvents(&point);
-  view->RunOneStep(new TPLabelInsert(&view->m_DC, view), view->m_CurPt);
-  view->PostEvents();
-  m_bLabelTask = true;
+  BeginLabelTask(*view, new TPLabelInsert(&view->m_DC, view), point);
   return true;
+}
+
+// The label dialog opens in the task's end, on the release: a press that opened it
+// would leave the release to the dialog.
+void CFitTextTool::BeginLabelTask(FitView& view, CTask* task, CPoint point) {
+  view.PreEvents(&point);
+  CTaskManager& tm = view.m_TaskManager;
+  tm.SetStartDelay(0);
+  CPoint at = view.m_CurPt;
+  tm.BeginTask(task, at);
+  if (tm.IsInTask() && !tm.Confirm()) tm.CancelTask();
+  m_bLabelTask = tm.IsInTask();
+  if (!m_bLabelTask) view.PostEvents();
 }
 
 void CFitTextTool::OnLButtonUp(UINT flags, CPoint point, CProjectView* view) {
   if (m_bTextDrag) {
     FitSelectTool::OnLButtonUp(flags, point, view);
     m_bTextDrag = false;
+  } else if (m_bLabelTask) {
+    auto* fit = dynamic_cast<FitView*>(view);
+    if (fit && fit->m_TaskManager.IsInTask()) fit->m_TaskManager.EndTask();
+    if (fit) fit->PostEvents();
   }
   m_bLeftHeld = false;
   m_bLabelTask = false;

@@ -5,6 +5,9 @@
 
 #include "plugins/fit/fitselecttool.h"
 
+class CTask;
+class FitView;
+
 class CFitTextTool : public FitSelectTool {
   DECLARE_DYNCREATE(CFitTextTool)
  public:
@@ -16,6 +19,9 @@ class CFitTextTool : public FitSelectTool {
   void OnRButtonUp(UINT flags, CPoint point, CProjectView* view) override;
   bool SetCursor(CView* view, CPoint& point, int hitCode, ColorDC* dc) override;
 
-  bool m_bLabelTask = false;
+  bool m_bLabelTask = false;  // a label task begun by the press, ended by the release
   bool m_bTextDrag = false;
+
+ private:
+  void BeginLabelTask(FitView& view, CTask* task, CPoint point);
 };

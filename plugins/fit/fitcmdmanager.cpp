@@ -138,25 +138,17 @@ void FitCommandManager::OnCopyNotches() {
   else CopyNotches(view->m_pCurEntity);
 }
 
-void FitCommandManager::CopyRulerNotches(const CNotchRulerDlg& ruler) {
+void FitCommandManager::CopyRulerNotches(CNotchRulerDlg& ruler) {
   NotchClip.m_dOffset = 0.0;
-  entity* e = ruler.GetElement();
-  if (!e) return;
-  const double len = e->GetLength();
   delete NotchClip.m_pList;
   NotchClip.m_pList = new CDynamicEntityList;
-  CDynamicEntityList& attached = e->GetDynEntList();
-  for (POSITION pos = attached.GetHeadPosition(); pos;)
-    if (auto* notch = dynamic_cast<ENotch*>(static_cast<CDynamicEntity*>(attached.GetNext(pos)))) {
-      auto* copy = static_cast<ENotch*>(notch->Clone(e));
-      // The design measured from the end when the notch counts from it or the ruler
-      // is reversed; both at once bring the place back to the start.
-      const double place = notch->IsFromEnd() != ruler.IsReversed() ? len - notch->GetDistance() : notch->GetDistance();
-      copy->SetFromEnd(false);
-      copy->SetDistance(place);
-      NotchClip.m_pList->AddTail(copy);
-    }
-  NotchClip.m_dLength = len;
+  std::vector<entity*> elements;
+  std::vector<bool> reversed;
+  for (CNotchRulerDlg* r : ruler.Chain()) {
+    elements.push_back(r->GetElement());
+    reversed.push_back(r->IsReversed());
+  }
+  NotchClip.m_dLength = notchruler::CopyAlongChain(elements, reversed, *NotchClip.m_pList);
 }
 
 void FitCommandManager::CopyNotches(entity* e) {
@@ -201,7 +193,7 @@ void FitCommandManager::OnPasteNotches() {
   FitView* view = ActiveFitView();
   if (!view) return;
   if (CNotchRulerDlg* ruler = view->m_bRulerChain ? view->m_pActiveRuler : nullptr)
-    RunInFitView(*view, new TENotchPaste(&view->m_DC, view, ruler->GetPattern(), ruler->GetElement(), ruler->IsReversed()));
+    RunInFitView(*view, new TENotchPaste(&view->m_DC, view, *ruler));
   else
     RunInFitView(*view, new TENotchPaste(&view->m_DC, view, view->m_pCurPattern, view->m_pCurEntity));
   view->m_bRulerChain = true;
@@ -210,7 +202,10 @@ void FitCommandManager::OnPasteNotches() {
 void FitCommandManager::OnReverseNotches() {
   FitView* view = ActiveFitView();
   if (!view) return;
-  RunInFitView(*view, new TENotchReverse(&view->m_DC, view->m_pCurEntity));
+  if (CNotchRulerDlg* ruler = view->m_bRulerChain ? view->m_pActiveRuler : nullptr)
+    RunInFitView(*view, new TENotchReverse(&view->m_DC, view, *ruler));
+  else
+    RunInFitView(*view, new TENotchReverse(&view->m_DC, view->m_pCurEntity));
   view->m_bRulerChain = true;
 }
 

@@ -34,9 +34,9 @@ class FitCommandManager : public CPCommandManager {
   // length as the clipboard's; the offset starts again at 0. Nothing changes but the
   // offset when the element carries nothing.
   static void CopyNotches(entity* element);
-  // The notches of a ruler's seam, at their places along the ruler as it shows the
-  // seam (from the seam's end when reversed), from-end flags cleared.
-  static void CopyRulerNotches(const CNotchRulerDlg& ruler);
+  // The notches of the seams of a ruler's chain, at their places along the chain as
+  // its rulers show them (from a seam's end where reversed), from-end flags cleared.
+  static void CopyRulerNotches(CNotchRulerDlg& ruler);
 
   int m_bShowIncDlg = 1;
   point2d m_Increment{1.0, 1.0};

@@ -70,7 +70,7 @@ bool FitSelectTool::OnLButtonDown(UINT flags, CPoint point, CProjectView* pv) {
     tm.SetStartDelay(START_DELAY);
     m_pHotHandle->SetHitCode(m_nHotHandle);
     CPoint at = view->m_CurPt;
-    tm.BeginTask(new TPFitAdjust(&view->m_DC, view, m_pHotPattern, m_pHotHandle), at);
+    tm.BeginTask(new TPFitAdjust(&view->m_DC, view, m_pHotPattern, m_pHotHandle, &view->m_Background), at);
     m_nState = STATE_TOOL_TASK;
     return false;
   }

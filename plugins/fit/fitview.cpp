@@ -186,6 +186,51 @@ void FitView::OnDraw(CDC* /*dc*/) {
   Patterns().ShowAll(m_DC);
 }
 
+BOOL FitView::OnPreparePrinting(CPrintInfo* info) {
+  if (info) info->SetMaxPage(1);
+  return TRUE;
+}
+
+void FitView::OnPrint(CDC* dc, CPrintInfo* info) {
+  if (!dc || !info || !m_pTfm) return;
+  CKestromDocBase* doc = GetDocument();
+  CRect page = info->m_rectDraw;
+  const CString name = cformat::Format("Name: %s", doc ? doc->GetTitle().c_str() : "").c_str();
+  dc->TextOut(25, 25, name, name.GetLength());
+  const int rule = dc->GetTextExtent(name).cy + 55;
+  dc->MoveTo(25, rule);
+  dc->LineTo(page.right, rule);
+  if (Patterns().IsEmpty()) return;
+
+  page.top += rule + 100;
+  const CPoint centre((page.right - page.left) / 2, rule + 100 + (page.bottom - page.top) / 2);
+  point2d min, max;
+  m_pOwnProject->MinMaxPts(min, max);
+  const point2d middle = min.Center(max);
+  m_pOwnProject->Move(-middle, 1, 0);
+  // The box's corner at the view's zoom, blown up to half the page (less a margin).
+  const double zoom = m_pTfm->GetCurZoom();
+  const double x = std::fabs((max.x - middle.x) * zoom), y = std::fabs((max.y - middle.y) * zoom);
+  double factor = x > 0.0 ? std::max(1.0, page.Width() / 2.0 / x) : 1.0;
+  if (y > 0.0) factor = std::min(factor, centre.y / y);
+  factor = std::max(1.0, factor * 0.9);
+  const tfm2d saved = *m_pTfm;
+  const CPoint savedOrigin = m_DC.GetOrigin();
+  m_pTfm->SetRTS(0.0, 0.0, 0.0, zoom * factor, -zoom * factor);
+  m_pTfm->InvTfm();
+  m_DC.PrepDC(nullptr, nullptr, dc, false);
+  m_DC.SetOrigin(centre.x, centre.y);
+  m_DC.ReAllocPens(2);
+  m_DC.Painting();
+  Patterns().ShowAll(m_DC);
+  m_DC.ReAllocPens(1);
+  m_DC.FinishDC(nullptr);
+  m_DC.SetOrigin(savedOrigin.x, savedOrigin.y);
+  *m_pTfm = saved;
+  m_pOwnProject->Move(middle, 1, 0);
+  OnZoomAll();
+}
+
 void FitView::Redraw() {
   GetHost().Invalidate(TRUE);
   GetHost().UpdateWindow();
@@ -307,7 +352,12 @@ void FitView::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 void FitView::OnLButtonDblClk(UINT flags, CPoint point) { ToolLButtonDblClk(flags, point); }
-void FitView::OnMouseMove(UINT flags, CPoint point) { ToolMouseMove(flags, point); }
+void FitView::OnMouseMove(UINT flags, CPoint point) {
+  const CPoint origin = m_DC.GetOrigin();
+  ToolMouseMove(flags, point);
+  // The pan tool scrolls the drawing under the rulers.
+  if (m_DC.GetOrigin() != origin) RefreshRulers();
+}
 void FitView::OnRButtonDown(UINT flags, CPoint point) { ToolRButtonDown(flags, point); }
 void FitView::OnRButtonUp(UINT flags, CPoint point) { ToolRButtonUp(flags, point); }
 
@@ -329,6 +379,7 @@ BOOL FitView::OnMouseWheel(UINT flags, short delta, CPoint /*screenPoint*/) {
   GetHost().ScrollWindow(0, step);
   const CPoint o = m_DC.GetOrigin();
   m_DC.SetOrigin(o.x, o.y + step);
+  RefreshRulers();
   if (!(flags & MK_CONTROL)) Redraw();
   return TRUE;
 }

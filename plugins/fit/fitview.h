@@ -42,6 +42,10 @@ class FitView : public CProjectView {
   BOOL OnSetCursor(CPoint point) override;
   BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint) override;
   void OnDestroy() override;
+  // One page: the document's name over a rule, and the patterns below it, centred and
+  // as large as fits, never below the view's zoom.
+  BOOL OnPreparePrinting(CPrintInfo* info) override;
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
 
   // CProjectView.
   void UpdateCurrentLocation(point2d inches) override;

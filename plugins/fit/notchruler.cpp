@@ -14,6 +14,7 @@
 #include "geometry/tfm2d.h"
 #include "model/epattern.h"
 #include "platform/cformat.h"
+#include "platform/hooks.h"
 #include "platform/qt/widgetwnd.h"
 #include "platform/vkeys.h"
 #include "plugins/fit/fitids.h"
@@ -37,50 +38,73 @@ class RulerWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
+  static constexpr int BUTTON_GAP = CNotchRulerDlg::BUTTON + 6;
   CPoint At(QMouseEvent* e) const { return CPoint(e->pos().x(), e->pos().y()); }
+  // The cursor in the view's client points: the ruler moves under it.
+  CPoint Cursor(QMouseEvent* e) const {
+    const QPoint p = parentWidget() ? parentWidget()->mapFromGlobal(e->globalPosition().toPoint()) : e->pos();
+    return CPoint(p.x(), p.y());
+  }
   CNotchRulerDlg& ruler_;
   bool moving_ = false;
   bool bar_ = false;
-  QPoint grab_;
 };
 
 void RulerWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const int w = width();
-  const bool active = ruler_.GetView() && ruler_.GetView()->m_pActiveRuler == &ruler_;
+  const bool reversed = ruler_.IsReversed();
+  CNotchRulerDlg* active = ruler_.GetView() ? ruler_.GetView()->m_pActiveRuler : nullptr;
+  const std::vector<CNotchRulerDlg*> group = ruler_.Group();
+  const bool inActive = active && std::find(group.begin(), group.end(), active) != group.end();
   p.fillRect(rect(), palette().window());
-  p.setPen(QPen(active ? palette().highlight().color() : palette().mid().color(), 2));
-  p.drawRect(1, 1, w - 2, height() - 2);
+  const CRect band = ruler_.BandRect();
+  p.setPen(QPen(inActive ? palette().highlight().color() : palette().mid().color(), 2));
+  p.drawRect(1, band.top, w - 2, band.Height());
   p.setPen(palette().windowText().color());
-  const std::string text = ruler_.LengthText().str() + (ruler_.IsReversed() ? " (reversed)" : "");
-  p.drawText(QRect(6, 1, w - CNotchRulerDlg::CLOSE_BOX - 10, CNotchRulerDlg::BAR_TOP - 2),
-             Qt::AlignVCenter | (ruler_.IsReversed() ? Qt::AlignRight : Qt::AlignLeft), QString::fromStdString(text));
-  const QRect close(w - CNotchRulerDlg::CLOSE_BOX - 4, 2, CNotchRulerDlg::CLOSE_BOX, CNotchRulerDlg::CLOSE_BOX);
-  p.drawRect(close);
-  p.drawLine(close.topLeft() + QPoint(3, 3), close.bottomRight() - QPoint(3, 3));
-  p.drawLine(close.topRight() + QPoint(-3, 3), close.bottomLeft() + QPoint(3, -3));
+  p.drawText(QRect(BUTTON_GAP, band.top, w - 30, band.Height()),
+             Qt::AlignVCenter | (reversed ? Qt::AlignRight : Qt::AlignLeft), QString::fromStdString(ruler_.LengthText().str()));
+  if (ruler_.ShowsClose()) {
+    const CRect c = ruler_.CloseRect();
+    const QRect close(c.left, c.top, c.Width(), c.Height());
+    p.drawRect(close);
+    p.drawLine(close.topLeft() + QPoint(3, 3), close.bottomRight() - QPoint(3, 3));
+    p.drawLine(close.topRight() + QPoint(-3, 3), close.bottomLeft() + QPoint(3, -3));
+  }
+  if (ruler_.ShowsFlip()) {
+    const CRect f = ruler_.FlipRect();
+    const QRect flip(f.left, f.top, f.Width(), f.Height());
+    p.setPen(ruler_.CanFlip() ? palette().windowText().color() : palette().mid().color());
+    p.drawRect(flip);
+    const int mx = flip.center().x();
+    p.drawLine(mx, flip.top() + 3, mx, flip.bottom() - 3);
+    p.drawLine(mx - 3, flip.top() + 6, mx, flip.top() + 3);
+    p.drawLine(mx + 3, flip.bottom() - 6, mx, flip.bottom() - 3);
+  }
   // The range bar: the ease region in the shadow colour, a handle at each end.
-  const int barTop = CNotchRulerDlg::BAR_TOP, barBottom = CNotchRulerDlg::STRIP_TOP - 1;
-  p.fillRect(QRect(3, barTop, w - 6, barBottom - barTop), palette().light());
+  const CRect bar = ruler_.BarRect();
+  p.fillRect(QRect(3, bar.top, w - 6, bar.Height()), palette().light());
   if (ruler_.GetEase() > 0.0) {
     const double s = ruler_.PixelsPerInch();
     const int lo = static_cast<int>(s * ruler_.GetEaseLow());
     const int hi = static_cast<int>(s * (ruler_.GetEaseHigh() - ruler_.GetEase()));
-    p.fillRect(QRect(lo, barTop, std::max(hi - lo, 1), barBottom - barTop), palette().dark());
+    p.fillRect(QRect(lo, bar.top, std::max(hi - lo, 1), bar.Height()), palette().dark());
     p.setPen(palette().windowText().color());
-    p.drawLine(lo, barTop, lo, barBottom);
-    p.drawLine(hi, barTop, hi, barBottom);
+    p.drawLine(lo, bar.top, lo, bar.bottom);
+    p.drawLine(hi, bar.top, hi, bar.bottom);
   }
-  const int top = CNotchRulerDlg::STRIP_TOP, bottom = height() - 3;
+  const CRect strip = ruler_.StripRect();
+  const int top = strip.top, bottom = strip.bottom;
   p.fillRect(QRect(3, top, w - 6, bottom - top), palette().base());
   p.setPen(palette().dark().color());
   const int mid = (top + bottom) / 2;
-  for (int x : ruler_.SnapPositions()) p.drawLine(x, ruler_.IsReversed() ? bottom : top, x, mid);
+  for (int x : ruler_.SnapPositions()) p.drawLine(x, reversed ? bottom : top, x, mid);
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(200, 30, 30));
   for (int x : ruler_.NotchPixels()) {
-    const int edge = ruler_.IsReversed() ? top : bottom;
-    const int tip = ruler_.IsReversed() ? top + 8 : bottom - 8;
+    // The marker points away from the facing ruler's edge.
+    const int edge = reversed ? top : bottom;
+    const int tip = reversed ? top + 8 : bottom - 8;
     const QPoint tri[3] = {QPoint(x - 4, edge), QPoint(x + 4, edge), QPoint(x, tip)};
     p.drawPolygon(tri, 3);
   }
@@ -91,18 +115,22 @@ void RulerWidget::mousePressEvent(QMouseEvent* e) {
   ruler_.Raise();
   if (e->button() != Qt::LeftButton) return;
   const CPoint at = At(e);
-  if (at.y >= CNotchRulerDlg::BAR_TOP && at.y < CNotchRulerDlg::STRIP_TOP) {
+  if (ruler_.BarRect().PtInRect(at)) {
     ruler_.BarPress(at.x);
     bar_ = true;
     return;
   }
-  if (at.y < CNotchRulerDlg::BAR_TOP) {
-    if (at.x >= width() - CNotchRulerDlg::CLOSE_BOX - 4) {
+  if (ruler_.BandRect().PtInRect(at)) {
+    if (ruler_.ShowsClose() && ruler_.CloseRect().PtInRect(at)) {
       ruler_.Close();  // deletes the ruler and this widget
       return;
     }
+    if (ruler_.ShowsFlip() && ruler_.FlipRect().PtInRect(at)) {
+      if (ruler_.CanFlip()) ruler_.Flip();
+      return;
+    }
     moving_ = true;
-    grab_ = e->pos();
+    ruler_.BeginMove(Cursor(e));
     return;
   }
   ruler_.Press(at);
@@ -114,8 +142,7 @@ void RulerWidget::mouseMoveEvent(QMouseEvent* e) {
     return;
   }
   if (moving_) {
-    const QPoint to = pos() + e->pos() - grab_;
-    ruler_.MoveTo(CPoint(to.x(), to.y()));
+    ruler_.MoveWith(Cursor(e));
     return;
   }
   if (!(e->buttons() & Qt::RightButton)) ruler_.Drag(At(e));
@@ -129,7 +156,7 @@ void RulerWidget::mouseReleaseEvent(QMouseEvent* e) {
   }
   if (moving_) {
     moving_ = false;
-    ruler_.Dropped();
+    ruler_.EndMove();
     return;
   }
   if (e->button() == Qt::RightButton) ruler_.RightRelease(At(e));
@@ -147,20 +174,87 @@ CNotchRulerDlg::CNotchRulerDlg(EPattern* pattern, entity* element, CPoint at, Fi
     : m_pPattern(pattern), m_pElement(element), m_pView(view) {
   if (QWidget* parent = ViewWidget(view)) {
     m_pWidget = new RulerWidget(*this, parent);
-    m_pWidget->move(at.x, at.y);
     m_pWidget->show();
   }
   ResetRangeBar();
+  PlaceAt(at);
 }
 
 CNotchRulerDlg::~CNotchRulerDlg() {
-  Unpair();
+  if (m_pNext) {
+    m_pNext->m_pPrev = nullptr;
+    m_pNext = nullptr;
+  }
+  Unlink();
   if (m_pView) {
     auto& list = m_pView->m_Rulers;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (m_pView->m_pActiveRuler == this) m_pView->m_pActiveRuler = nullptr;
   }
   delete m_pWidget;
+}
+
+CNotchRulerDlg* CNotchRulerDlg::First() {
+  CNotchRulerDlg* r = this;
+  while (r->m_pPrev) r = r->m_pPrev;
+  return r;
+}
+
+CNotchRulerDlg* CNotchRulerDlg::Last() {
+  CNotchRulerDlg* r = this;
+  while (r->m_pNext) r = r->m_pNext;
+  return r;
+}
+
+std::vector<CNotchRulerDlg*> CNotchRulerDlg::Chain() {
+  std::vector<CNotchRulerDlg*> out;
+  for (CNotchRulerDlg* r = First(); r; r = r->m_pNext) out.push_back(r);
+  return out;
+}
+
+std::vector<CNotchRulerDlg*> CNotchRulerDlg::Group() {
+  std::vector<CNotchRulerDlg*> out = Chain();
+  if (CNotchRulerDlg* partner = First()->m_pPartner) {
+    const std::vector<CNotchRulerDlg*> theirs = partner->Chain();
+    out.insert(out.end(), theirs.begin(), theirs.end());
+  }
+  return out;
+}
+
+CRect CNotchRulerDlg::GetRect() const {
+  if (!m_pWidget) return CRect();
+  const QRect g = m_pWidget->geometry();
+  return CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+}
+
+CRect CNotchRulerDlg::BandRect() const {
+  const int w = m_pWidget ? m_pWidget->width() : Width();
+  return m_bReversed ? CRect(0, HEIGHT - 1 - BAND, w, HEIGHT - 1) : CRect(0, 1, w, 1 + BAND);
+}
+
+CRect CNotchRulerDlg::BarRect() const {
+  const int w = m_pWidget ? m_pWidget->width() : Width();
+  return m_bReversed ? CRect(0, HEIGHT - 1 - BAND - BAR_HEIGHT, w, HEIGHT - 1 - BAND)
+                     : CRect(0, 1 + BAND, w, 1 + BAND + BAR_HEIGHT);
+}
+
+CRect CNotchRulerDlg::StripRect() const {
+  const int w = m_pWidget ? m_pWidget->width() : Width();
+  return m_bReversed ? CRect(0, 2, w, HEIGHT - 1 - BAND - BAR_HEIGHT) : CRect(0, 1 + BAND + BAR_HEIGHT, w, HEIGHT - 2);
+}
+
+// The close button sits at the right end, the flip button at the left; a reversed
+// ruler has them the other way round.
+CRect CNotchRulerDlg::CloseRect() const {
+  const CRect band = BandRect();
+  const int left = m_bReversed ? 2 : band.right - BUTTON - 2;
+  return CRect(left, band.top + 1, left + BUTTON, band.top + 1 + BUTTON);
+}
+
+CRect CNotchRulerDlg::FlipRect() const {
+  const CRect band = BandRect();
+  const int left = m_bReversed ? band.right - BUTTON - 2 : 2;
+  return CRect(left, band.top + 1, left + BUTTON, band.top + 1 + BUTTON);
 }
 
 void CNotchRulerDlg::SetElement(entity* e) {
@@ -188,7 +282,7 @@ CString CNotchRulerDlg::LengthText() const {
 
 void CNotchRulerDlg::Layout() {
   if (!m_pWidget) return;
-  m_pWidget->resize(std::max(Width(), 3 * CLOSE_BOX), HEIGHT);
+  m_pWidget->resize(std::max(Width(), 3 * BUTTON), HEIGHT);
   m_pWidget->update();
 }
 
@@ -236,8 +330,16 @@ double CNotchRulerDlg::PixelToDistance(int x) const {
   return d;
 }
 
+// Own: this chain's length less its ease; other: the partner chain's.
+double CNotchRulerDlg::ChainLength() {
+  double sum = 0.0;
+  for (CNotchRulerDlg* r : Chain()) sum += r->Length() - r->m_dEase;
+  return sum;
+}
+
 void CNotchRulerDlg::BarPress(int x) {
-  if (!m_pPartner) return;
+  CNotchRulerDlg* partner = First()->m_pPartner;
+  if (!partner) return;
   const double s = PixelsPerInch();
   const double len = Length();
   if (m_dEase > 0.0) {
@@ -252,12 +354,13 @@ void CNotchRulerDlg::BarPress(int x) {
     if (m_BarHold != BarHold::none && m_pWidget) m_pWidget->grabMouse();
     return;
   }
-  const double own = len - m_dEase;
-  const double other = m_pPartner->Length() - m_pPartner->m_dEase;
+  const double own = ChainLength();
+  const double other = partner->ChainLength();
   if (own > other && own - other < MAX_EASE_SHARE * len) {
     const double ease = own - other;
     SetEase(ease, len / 2.0 - ease / 2.0, len / 2.0 + ease / 2.0);
-    m_pPartner->Repaint();
+    First()->PlaceAt(First()->GetRect().TopLeft(), false);
+    for (CNotchRulerDlg* r : Group()) r->Repaint();
     if (m_pView) m_pView->Redraw();
   } else {
     ResetRangeBar();
@@ -306,14 +409,29 @@ std::vector<int> CNotchRulerDlg::NotchPixels() const {
   return out;
 }
 
+int CNotchRulerDlg::WidthBefore() {
+  int o = 0;
+  for (CNotchRulerDlg* r = m_pPrev; r; r = r->m_pPrev) o += r->Width();
+  return o;
+}
+
 std::vector<int> CNotchRulerDlg::SnapPositions() const {
   std::vector<int> out;
-  if (!m_pPartner) return out;
-  const int w = Width();
-  std::vector<int> theirs = m_pPartner->NotchPixels();
-  theirs.push_back(m_pPartner->Width());
-  for (int x : theirs)
-    if (x > 0 && x < w) out.push_back(x);
+  auto* self = const_cast<CNotchRulerDlg*>(this);
+  CNotchRulerDlg* partner = self->First()->m_pPartner;
+  if (!partner) return out;
+  const int o = self->WidthBefore(), w = Width();
+  int t = 0;
+  for (CNotchRulerDlg* r : partner->Chain()) {
+    const int rw = r->Width();
+    if (t <= o + w && t + rw >= o) {
+      std::vector<int> theirs = r->NotchPixels();
+      theirs.push_back(rw);
+      for (int x : theirs)
+        if (x + t - o > 0 && x + t - o < w) out.push_back(x + t - o);
+    }
+    t += rw;
+  }
   return out;
 }
 
@@ -393,75 +511,210 @@ void CNotchRulerDlg::RightRelease(CPoint at) {
   host.TrackPopupMenu(fitid::IDR_NOTCH_MENU, host.ClientToScreen(client), false);
 }
 
-void CNotchRulerDlg::MoveTo(CPoint topLeft) {
-  if (!m_pWidget) return;
-  // A paired ruler stays with its partner until dragged clearly away.
-  if (m_pPartner) {
-    QWidget* other = m_pPartner->m_pWidget;
-    const int dy = other ? std::abs(topLeft.y - (m_bReversed ? other->y() - HEIGHT : other->y() + HEIGHT)) : 0;
-    const int dx = other ? std::abs(topLeft.x - other->x()) : 0;
-    if (dx < LINK_PIXELS && dy < LINK_PIXELS) return;
-    Unpair();
-  }
-  m_pWidget->move(topLeft.x, topLeft.y);
+// Moving
+
+void CNotchRulerDlg::BeginMove(CPoint cursor) {
+  m_bMoving = true;
+  m_DragStart = cursor;
 }
 
-void CNotchRulerDlg::Dropped() {
-  if (!m_pWidget || !m_pView || m_pPartner) return;
-  for (CNotchRulerDlg* r : m_pView->m_Rulers) {
-    if (r == this || r->m_pPartner || !r->m_pWidget) continue;
-    const QRect mine = m_pWidget->geometry(), theirs = r->m_pWidget->geometry();
-    if (std::abs(mine.left() - theirs.left()) >= LINK_PIXELS) continue;
-    if (std::abs(mine.bottom() + 1 - theirs.top()) < LINK_PIXELS) {
-      Pair(r);  // above it, facing down onto it
-      return;
+void CNotchRulerDlg::MoveWith(CPoint cursor) {
+  if (!m_bMoving || !m_pWidget) return;
+  // The upper ruler of a pair moves with its partner beneath it.
+  if (m_pPartner && !m_bReversed) return;
+  const bool linked = m_pPrev || m_pPartner;
+  const CPoint step = cursor - m_DragStart;
+  if (linked && std::abs(step.x) < LINK_PIXELS && std::abs(step.y) < LINK_PIXELS) return;
+  m_DragStart = cursor;
+  CRect proposed = GetRect();
+  proposed.OffsetRect(step.x, step.y);
+  if (LinkTo(proposed)) {
+    MessageBeep(-1);
+    return;
+  }
+  if (m_pPrev || m_pPartner) Unlink();
+  PlaceAt(proposed.TopLeft());
+}
+
+bool CNotchRulerDlg::LinkTo(CRect proposed) {
+  if (!m_pView) return false;
+  const std::vector<CNotchRulerDlg*> group = Group();
+  auto mine = [&](CNotchRulerDlg* r) { return std::find(group.begin(), group.end(), r) != group.end(); };
+  const std::vector<CNotchRulerDlg*> others = m_pView->m_Rulers;
+  for (CNotchRulerDlg* r : others) {
+    if (mine(r) || !r->m_pWidget) continue;
+    const CRect theirs = r->GetRect();
+    const bool same = r->m_bReversed == m_bReversed;
+    // Same way round: both bottoms; facing: the reversed one's top on the other's bottom.
+    const int edge = same ? proposed.bottom - theirs.bottom : m_bReversed ? proposed.top - theirs.bottom : theirs.top - proposed.bottom;
+    if (std::abs(edge) >= LINK_PIXELS) continue;
+    const int xr = same ? r->Last()->GetRect().right : theirs.left;
+    if (std::abs(xr - proposed.left) < LINK_PIXELS) {
+      if (!same && m_bReversed && !r->m_pPrev && !r->m_pPartner && !m_pPrev) {
+        First()->Unpair();
+        r->m_pPartner = this;
+        m_pPartner = r;
+        ClearGroupEase();
+        r->PlaceAt(r->GetRect().TopLeft());
+        for (CNotchRulerDlg* g : Group()) g->Repaint();
+        return true;
+      }
+      if (same && !r->m_pNext) {
+        if (m_pPrev || m_pPartner) Unlink();
+        r->ChainAfter(this);
+        r->First()->PlaceAt(r->First()->GetRect().TopLeft());
+        return true;
+      }
     }
-    if (std::abs(theirs.bottom() + 1 - mine.top()) < LINK_PIXELS) {
-      r->Pair(this);
-      return;
+    if (r->m_pPartner || r->m_pPrev) continue;
+    const int mineX = same ? proposed.left + (Last()->GetRect().right - GetRect().left) : proposed.left;
+    if (std::abs(theirs.left - mineX) < LINK_PIXELS && (same || !First()->m_pPartner)) {
+      PlaceAt(proposed.TopLeft());
+      if (same) {
+        Last()->ChainAfter(r);
+      } else {
+        CNotchRulerDlg* first = First();
+        first->m_pPartner = r;
+        r->m_pPartner = first;
+        ClearGroupEase();
+      }
+      CNotchRulerDlg* top = First()->m_pPartner && First()->m_bReversed ? First()->m_pPartner : First();
+      top->PlaceAt(top->GetRect().TopLeft());
+      for (CNotchRulerDlg* g : Group()) g->Repaint();
+      Raise();
+      return true;
     }
   }
+  return false;
+}
+
+void CNotchRulerDlg::PlaceAt(CPoint topLeft, bool storeAnchor) {
+  if (m_pWidget) m_pWidget->move(topLeft.x, topLeft.y);
+  if (storeAnchor && m_pView && m_pView->m_pTfm) m_Anchor = m_pView->m_pTfm->P2P(topLeft - m_pView->m_DC.GetOrigin());
+  const CRect r = GetRect();
+  if (m_pNext) m_pNext->PlaceAt(CPoint(r.right, r.top), storeAnchor);
+  if (m_pPartner && !m_bReversed) m_pPartner->PlaceAt(CPoint(r.left, r.bottom), storeAnchor);
+}
+
+// Links
+
+void CNotchRulerDlg::ChainAfter(CNotchRulerDlg* n) {
+  if (!n || n == this || m_pNext || n->m_pPrev) return;
+  m_pNext = n;
+  n->m_pPrev = this;
+  ClearGroupEase();
+  n->ClearGroupEase();
+  for (CNotchRulerDlg* r = n; r; r = r->m_pNext) r->Raise();
+  for (CNotchRulerDlg* r : Chain()) r->Repaint();
+}
+
+void CNotchRulerDlg::Unchain() {
+  CNotchRulerDlg* p = m_pPrev;
+  if (!p) {
+    Unpair();
+    return;
+  }
+  p->m_pNext = nullptr;
+  m_pPrev = nullptr;
+  p->ClearGroupEase();
+  ClearGroupEase();
+  p->Repaint();
+  Repaint();
+}
+
+void CNotchRulerDlg::Unlink() {
+  if (m_pPrev) Unchain();
+  else Unpair();
 }
 
 void CNotchRulerDlg::Pair(CNotchRulerDlg* other) {
-  if (!other || other == this) return;
-  Unpair();
-  other->Unpair();
-  m_pPartner = other;
-  other->m_pPartner = this;
-  m_bReversed = true;
-  other->m_bReversed = false;
-  if (m_pWidget && other->m_pWidget) m_pWidget->move(other->m_pWidget->x(), other->m_pWidget->y() - HEIGHT);
-  Repaint();
-  other->Repaint();
+  if (!other) return;
+  CNotchRulerDlg* mine = First();
+  CNotchRulerDlg* theirs = other->First();
+  if (mine == theirs) return;
+  mine->Unpair();
+  theirs->Unpair();
+  if (mine->m_bReversed == theirs->m_bReversed) {
+    mine->Flip();
+    mine = First();
+  }
+  mine->m_pPartner = theirs;
+  theirs->m_pPartner = mine;
+  ClearGroupEase();
+  CNotchRulerDlg* top = mine->m_bReversed ? theirs : mine;
+  top->PlaceAt(top->GetRect().TopLeft());
+  for (CNotchRulerDlg* r : Group()) r->Repaint();
 }
 
 void CNotchRulerDlg::Unpair() {
-  if (!m_pPartner) return;
-  CNotchRulerDlg* other = m_pPartner;
-  m_pPartner = nullptr;
+  CNotchRulerDlg* mine = First();
+  CNotchRulerDlg* other = mine->m_pPartner;
+  if (!other) return;
+  mine->m_pPartner = nullptr;
   other->m_pPartner = nullptr;
-  m_bReversed = other->m_bReversed = false;
-  ResetRangeBar();
-  other->ResetRangeBar();
+  mine->ClearChainEase();
+  other->ClearChainEase();
+}
+
+void CNotchRulerDlg::ClearChainEase() {
+  const std::vector<CNotchRulerDlg*> chain = Chain();
+  for (CNotchRulerDlg* r : chain) {
+    r->Repaint();
+    if (r->m_dEase != 0.0) r->ResetRangeBar();
+    r->Layout();
+  }
+  if (chain.size() > 1) chain.front()->PlaceAt(chain.front()->GetRect().TopLeft(), false);
+}
+
+void CNotchRulerDlg::ClearGroupEase() {
+  ClearChainEase();
+  if (CNotchRulerDlg* partner = First()->m_pPartner) partner->ClearChainEase();
+}
+
+bool CNotchRulerDlg::CanFlip() { return !First()->m_pPartner; }
+
+void CNotchRulerDlg::Reverse() {
+  m_bReversed = !m_bReversed;
+  if (m_pWidget) m_pWidget->update();
+}
+
+void CNotchRulerDlg::Flip() {
+  if (!CanFlip()) return;
+  std::vector<CNotchRulerDlg*> chain = Chain();
+  const CPoint at = chain.front()->GetRect().TopLeft();
+  std::reverse(chain.begin(), chain.end());
+  for (size_t i = 0; i < chain.size(); ++i) {
+    chain[i]->m_pPrev = i > 0 ? chain[i - 1] : nullptr;
+    chain[i]->m_pNext = i + 1 < chain.size() ? chain[i + 1] : nullptr;
+    chain[i]->Reverse();
+  }
+  chain.front()->PlaceAt(at);
 }
 
 void CNotchRulerDlg::Raise() {
-  if (m_pWidget) m_pWidget->raise();
-  if (m_pPartner && m_pPartner->m_pWidget) m_pPartner->m_pWidget->raise();
+  for (CNotchRulerDlg* r : Group())
+    if (r->m_pWidget) r->m_pWidget->raise();
 }
 
 void CNotchRulerDlg::Close() {
-  CNotchRulerDlg* partner = m_pPartner;
-  Unpair();
-  if (m_pWidget) {
-    // The widget may be handling the click that closes it: it goes once that returns.
-    m_pWidget->hide();
-    m_pWidget->deleteLater();
-    m_pWidget = nullptr;
+  // The partner's chain goes too, then this chain from its last ruler back.
+  std::vector<CNotchRulerDlg*> doomed;
+  if (CNotchRulerDlg* partner = First()->m_pPartner) {
+    Unpair();
+    doomed = partner->Chain();
   }
-  delete partner;
-  delete this;
+  const std::vector<CNotchRulerDlg*> chain = Chain();
+  doomed.insert(doomed.begin(), chain.begin(), chain.end());
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+    CNotchRulerDlg* r = *it;
+    if (r->m_pWidget) {
+      // A widget may be handling the click that closes it: it goes once that returns.
+      r->m_pWidget->hide();
+      r->m_pWidget->deleteLater();
+      r->m_pWidget = nullptr;
+    }
+    delete r;
+  }
 }
 
 namespace notchruler {
@@ -474,10 +727,44 @@ CNotchRulerDlg* Find(FitView& view, const entity* element) {
 
 void RefreshAll(FitView& view) {
   for (CNotchRulerDlg* r : view.m_Rulers) r->Layout();
+  if (!view.m_pTfm) return;
+  // Each chain goes back over its anchor; a reversed partner chain follows its partner.
+  for (CNotchRulerDlg* r : view.m_Rulers) {
+    if (r->GetPrev() || (r->GetPartner() && r->IsReversed())) continue;
+    r->PlaceAt(view.m_pTfm->P2P(r->GetAnchor()) + view.m_DC.GetOrigin(), false);
+  }
 }
 
 void CloseAll(FitView& view) {
   while (!view.m_Rulers.empty()) delete view.m_Rulers.back();
+}
+
+std::vector<FitElementReplace::Replacement> ChainElements(CNotchRulerDlg& ruler) {
+  std::vector<FitElementReplace::Replacement> out;
+  for (CNotchRulerDlg* r : ruler.Chain()) out.push_back({r->GetPattern(), r->GetElement(), nullptr, r->IsReversed()});
+  return out;
+}
+
+double CopyAlongChain(const std::vector<entity*>& elements, const std::vector<bool>& reversed, CDynamicEntityList& out) {
+  double total = 0.0;
+  for (size_t i = 0; i < elements.size(); ++i) {
+    entity* e = elements[i];
+    if (!e) continue;
+    const double len = e->GetLength();
+    CDynamicEntityList& attached = e->GetDynEntList();
+    for (POSITION pos = attached.GetHeadPosition(); pos;)
+      if (auto* notch = dynamic_cast<ENotch*>(static_cast<CDynamicEntity*>(attached.GetNext(pos)))) {
+        auto* copy = static_cast<ENotch*>(notch->Clone(e));
+        // From the end when the notch counts from it or the ruler shows the seam
+        // reversed; both at once bring the place back to the start.
+        const double place = notch->IsFromEnd() != reversed[i] ? len - notch->GetDistance() : notch->GetDistance();
+        copy->SetFromEnd(false);
+        copy->SetDistance(total + place);
+        out.AddTail(copy);
+      }
+    total += len;
+  }
+  return total;
 }
 
 }  // namespace notchruler

@@ -4,24 +4,27 @@
 #include "entities/entity.h"
 #include "entities/notch.h"
 #include "platform/msgbox.h"
+#include "plugins/fit/notchruler.h"
 
 TENotchPaste::TENotchPaste(ColorDC* dc, FitView* view, EPattern* pattern, entity* element)
     : FitElementReplace(dc, view, pattern, element) {}
 
-TENotchPaste::TENotchPaste(ColorDC* dc, FitView* view, EPattern* pattern, entity* element, bool rulerReversed)
-    : FitElementReplace(dc, view, pattern, element), m_bRuler(true), m_bRulerReversed(rulerReversed) {}
+TENotchPaste::TENotchPaste(ColorDC* dc, FitView* view, CNotchRulerDlg& ruler)
+    : FitElementReplace(dc, view, notchruler::ChainElements(ruler)), m_bChain(true) {}
 
 bool TENotchPaste::Confirm() { return NotchClip.m_pList && !NotchClip.m_pList->IsEmpty(); }
 
 bool TENotchPaste::End() {
-  if (!m_pCopy || !Confirm()) return false;
-  const double a = m_pCopy->GetLength();
-  if (m_bRuler ? !PasteOntoRuler(a) : !PasteOntoElement(a)) return false;
+  if (!GetCopy() || !Confirm()) return false;
+  if (m_bChain) PasteOntoChain();
+  else PasteOntoElement();
   PutCopyInPlace();
   return true;
 }
 
-bool TENotchPaste::PasteOntoElement(double a) {
+void TENotchPaste::PasteOntoElement() {
+  entity* copy = GetCopy();
+  const double a = copy->GetLength();
   CDynamicEntityList& clip = *NotchClip.m_pList;
   for (POSITION pos = clip.GetHeadPosition(); pos;) {
     auto* notch = dynamic_cast<ENotch*>(static_cast<CDynamicEntity*>(clip.GetNext(pos)));
@@ -29,37 +32,23 @@ bool TENotchPaste::PasteOntoElement(double a) {
     const double from = notch->IsFromEnd() ? NotchClip.m_dLength - notch->GetDistance() : notch->GetDistance();
     const double b = from - NotchClip.m_dOffset;
     if (b < 0.0 || b > a) continue;
-    auto* pasted = dynamic_cast<ENotch*>(notch->Clone(m_pCopy));
+    auto* pasted = dynamic_cast<ENotch*>(notch->Clone(copy));
     if (!pasted) continue;
     pasted->SetDistance(pasted->IsFromEnd() ? a - b : b);
     pasted->SetFromEnd(!pasted->IsFromEnd());
-    m_pCopy->GetDynEntList().AddTail(pasted);
-    pasted->Update(m_pCopy);
+    copy->GetDynEntList().AddTail(pasted);
+    pasted->Update(copy);
     ++m_nPasted;
   }
   NotchClip.m_dOffset += a;
   if (NotchClip.m_dOffset >= NotchClip.m_dLength)
     AfxMessageBox("You have reached the end of the copied notches.", MB_OK | MB_ICONINFORMATION);
-  return true;
 }
 
-bool TENotchPaste::PasteOntoRuler(double a) {
-  CDynamicEntityList& clip = *NotchClip.m_pList;
-  for (POSITION pos = clip.GetHeadPosition(); pos;) {
-    auto* notch = dynamic_cast<ENotch*>(static_cast<CDynamicEntity*>(clip.GetNext(pos)));
-    if (!notch) continue;
-    const double d = notch->GetDistance() - NotchClip.m_dOffset;
-    if (d < 0.0 || d > a) continue;
-    auto* pasted = dynamic_cast<ENotch*>(notch->Clone(m_pCopy));
-    if (!pasted) continue;
-    // Along the ruler as it shows the seam: from the seam's end on a reversed ruler.
-    pasted->SetDistance(d);
-    pasted->SetFromEnd(m_bRulerReversed);
-    m_pCopy->GetDynEntList().AddTail(pasted);
-    pasted->Update(m_pCopy);
-    ++m_nPasted;
+void TENotchPaste::PasteOntoChain() {
+  for (const Replacement& r : m_Replaced) {
+    m_nPasted += PlaceOnCopy(r, *NotchClip.m_pList, NotchClip.m_dOffset);
+    NotchClip.m_dOffset += r.copy->GetLength();
   }
-  NotchClip.m_dOffset += a;
   NotchClip.Clear();
-  return true;
 }

@@ -6,14 +6,17 @@
 
 #include "plugins/fit/fitelementreplace.h"
 
+class CNotchRulerDlg;
+
 class TENotchPaste : public FitElementReplace {
  public:
   static constexpr int ID = 40009;
 
   TENotchPaste(ColorDC* dc, FitView* view, EPattern* pattern, entity* element);
-  // Onto the seam of a notch ruler (the ruler-chain form): the clipboard's places are
-  // along the rulers as they show their seams; the clipboard is used up.
-  TENotchPaste(ColorDC* dc, FitView* view, EPattern* pattern, entity* element, bool rulerReversed);
+  // Onto the seams of the chain of the given ruler (the ruler-chain form): the
+  // clipboard's places run along the chain as its rulers show their seams; the
+  // clipboard is used up.
+  TENotchPaste(ColorDC* dc, FitView* view, CNotchRulerDlg& ruler);
 
   bool Confirm() override;
   bool End() override;
@@ -24,10 +27,9 @@ class TENotchPaste : public FitElementReplace {
   int GetPasted() const { return m_nPasted; }
 
  private:
-  bool PasteOntoElement(double a);
-  bool PasteOntoRuler(double a);
+  void PasteOntoElement();
+  void PasteOntoChain();
 
   int m_nPasted = 0;
-  bool m_bRuler = false;
-  bool m_bRulerReversed = false;
+  bool m_bChain = false;
 };

@@ -10,19 +10,19 @@ TENotchProps::TENotchProps(ColorDC* dc, FitView* view, EPattern* pattern, entity
     : FitElementReplace(dc, view, pattern, element), m_pNotch(notch) {}
 
 bool TENotchProps::End() {
-  if (!m_pCopy) return false;
+  if (!GetCopy()) return false;
   // The current notch's counterpart on the copy, by its place in the list.
   ENotch* current = nullptr;
   if (m_pNotch) {
-    CDynamicEntityList& from = m_pElement->GetDynEntList();
-    CDynamicEntityList& to = m_pCopy->GetDynEntList();
+    CDynamicEntityList& from = GetElement()->GetDynEntList();
+    CDynamicEntityList& to = GetCopy()->GetDynEntList();
     for (POSITION a = from.GetHeadPosition(), b = to.GetHeadPosition(); a && b;) {
       CObject* mine = from.GetNext(a);
       CObject* theirs = to.GetNext(b);
       if (mine == m_pNotch) current = dynamic_cast<ENotch*>(theirs);
     }
   }
-  EditNotchesDlg dlg(m_pCopy, current, m_pDC, nullptr);
+  EditNotchesDlg dlg(GetCopy(), current, m_pDC, nullptr);
   if (dlg.DoModal() != IDOK) return false;
   PutCopyInPlace();
   if (m_pView) m_pView->Redraw();

@@ -1,27 +1,28 @@
-// Turns the notches of the fit view's current element round end for end.
+// Turns notches round end for end: those of the fit view's current element in place,
+// or (the ruler-chain form) those of the whole chain of a notch ruler, so that a notch
+// that stood d along the chain then stands d from the chain's other end.
 #pragma once
 
-#include "model/task.h"
+#include "plugins/fit/fitelementreplace.h"
 
-class entity;
+class CNotchRulerDlg;
 
-class TENotchReverse : public CTask {
+class TENotchReverse : public FitElementReplace {
  public:
   static constexpr int ID = 40006;
 
   TENotchReverse(ColorDC* dc, entity* element);
+  TENotchReverse(ColorDC* dc, FitView* view, CNotchRulerDlg& ruler);
 
-  void Begin(CPoint& /*point*/) override {}
-  bool Cancel() override { return true; }
+  void Begin(CPoint& point) override;
   bool Confirm() override;
-  bool Continue(UINT /*flags*/, CPoint& /*point*/) override { return false; }
   bool End() override;
   CString GetDescription() override { return "Reverse Notches"; }
   int GetTaskID() override { return ID; }
-  void InitTask() override {}
   void Undo(CDocument* doc) override;
   void Redo(CDocument* doc) override;
 
  private:
-  entity* m_pElement;
+  entity* m_pSingle = nullptr;
+  bool m_bChain = false;
 };

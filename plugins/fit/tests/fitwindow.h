@@ -13,6 +13,7 @@
 #include "model/cmdmanager.h"
 #include "model/dllfunclist.h"
 #include "model/viewbase.h"
+#include "entities/notch.h"
 #include "platform/cmdtarget.h"
 #include "platform/qt/dialog.h"
 #include "platform/qt/tests/qttestsupport.h"
@@ -155,6 +156,31 @@ class FitWindow : public FitTest {
   FitView* view = nullptr;
   FitFrame* frame = nullptr;
   qt::ScriptedModals modals;
+};
+
+// Two 4 x 3 inch pieces, A and B, side by side in the open fit window.
+class TwoPieces : public FitWindow {
+ protected:
+  void SetUp() override {
+    FitWindow::SetUp();
+    Add(RectPattern(4, 3, point2d(0, 0), "A"));
+    Add(RectPattern(4, 3, point2d(6, 0), "B"));
+    ASSERT_TRUE(Open());
+  }
+  EPattern* Working(int i) { return view->Patterns().GetPatternAt(view->Patterns().FindIndex(i)); }
+  // 100 pixels an inch, so that places along seams and ruler pixels map exactly.
+  void HundredPixelsAnInch() {
+    view->m_pTfm->SetRTS(0.0, 0.0, 0.0, 100.0, -100.0);
+    view->m_pTfm->InvTfm();
+  }
+  ENotch* NotchAt(entity* e, double d) {
+    auto* n = new ENotch(d, e);
+    n->SetFromEnd(false);
+    n->SetDistance(d);
+    e->GetDynEntList().AddTail(n);
+    n->Update(e);
+    return n;
+  }
 };
 
 }  // namespace fittest

@@ -7,7 +7,10 @@
 #include "editor/editorids.h"
 #include "editor/editorview.h"
 #include "entities/eline.h"
+#include "platform/qt/qpainterdc.h"
+#include "platform/recorddc.h"
 #include "plugins/fit/tests/fitwindow.h"
+#include "plugins/fit/tpfitadjust.h"
 
 namespace test_fitwindow {
 
@@ -265,6 +268,82 @@ TEST_F(FitEditPatternTest, TheEditorCancelledLeavesTheWorkingCopyAndNoStep) {
   EXPECT_EQ(view->Patterns().GetPatternAt(view->Patterns().GetHeadPosition()), old);
   EXPECT_FALSE(view->m_TaskManager.CanUndo());
   EXPECT_EQ(doc->m_pPatternToReplace, nullptr);
+}
+
+// A handle dragged draws the element over a picture of the view without it, and the
+// element goes back into its place in the pattern.
+TEST_F(FitWindowTest, AHandleDragDrawsOverAPictureOfTheViewWithoutTheElement) {
+  ASSERT_TRUE(Open());
+  EPattern* working = view->Patterns().GetPatternAt(view->Patterns().GetHeadPosition());
+  CEntityList& elements = working->GetEntList();
+  entity* right = elements.GetEntityAt(elements.FindIndex(1));
+  entity* bottom = elements.GetHeadEntity();
+  right->SetHitCode(1);
+  CPoint press = Dev(PlacedPoint(*working, right->GetEndPt()));
+  view->GetHost().SetCapture();
+  view->PreEvents(&press);
+  auto* task = new TPFitAdjust(&view->m_DC, view, working, right, &view->m_Background);
+  CPoint at = view->m_CurPt;
+  view->m_TaskManager.SetStartDelay(0);
+  view->m_TaskManager.BeginTask(task, at);
+  ASSERT_TRUE(view->m_TaskManager.Confirm());
+  ASSERT_TRUE(task->HasBkgndDC());
+  auto* picture = dynamic_cast<QPainterDC*>(task->GetBkgndDC());
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(picture->Image(), nullptr);
+  const QImage& image = *picture->Image();
+  const QRgb back = image.pixel(1, 1);
+  // Whether anything is drawn within two pixels of the middle of the element.
+  auto drawn = [&](entity* e) {
+    const CPoint c = Dev(PlacedPoint(*working, e->GetStartPt().Center(e->GetEndPt())));
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dy = -2; dy <= 2; ++dy)
+        if (image.valid(c.x + dx, c.y + dy) && image.pixel(c.x + dx, c.y + dy) != back) return true;
+    return false;
+  };
+  EXPECT_FALSE(drawn(right));
+  EXPECT_TRUE(drawn(bottom));
+  EXPECT_EQ(elements.GetEntityAt(elements.FindIndex(1)), right);
+  CPoint to = press + CPoint(20, -10);
+  view->m_TaskManager.ContinueTask(MK_LBUTTON, to);
+  ASSERT_TRUE(view->m_TaskManager.EndTask());
+  view->PostEvents();
+  EXPECT_EQ(view->m_TaskManager.GetUndoDescription(), "Adjust Pattern");
+  EXPECT_FALSE(Near(right->GetEndPt(), point2d(4, 3)));
+}
+
+TEST_F(FitWindowTest, PrintingPutsTheNameOverARuleAndThePatternsBelowIt) {
+  ASSERT_TRUE(Open());
+  EPattern* working = view->Patterns().GetPatternAt(view->Patterns().GetHeadPosition());
+  const point2d placed = working->GetPosition();
+  CPrintInfo info;
+  ASSERT_TRUE(view->OnPreparePrinting(&info));
+  EXPECT_EQ(info.GetMaxPage(), 1u);
+  info.m_rectDraw = CRect(0, 0, 2000, 2800);
+  CRecordDC page;
+  page.SetPrinting(true);
+  view->OnPrint(&page, &info);
+  const std::vector<const DCRecord*> texts = page.Find(DCOp::TextOut);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front()->text, "Name: shirt.pat");
+  const DCRecord* rule = page.Find(DCOp::LineTo).front();
+  const int y = rule->points.back().y;
+  EXPECT_EQ(rule->points.back().x, 2000);
+  // Every outline lies below the rule and its margin, inside the page.
+  int lowest = 2800, highest = 0, outlines = 0;
+  for (const DCRecord& r : page.Records()) {
+    if (&r == rule || (r.op != DCOp::LineTo && r.op != DCOp::Polyline)) continue;
+    for (const CPoint& p : r.points) {
+      const int at = p.y + r.state.viewportOrg.y - r.state.windowOrg.y;
+      lowest = std::min(lowest, at);
+      highest = std::max(highest, at);
+      ++outlines;
+    }
+  }
+  EXPECT_GT(outlines, 0);
+  EXPECT_GE(lowest, y + 100);
+  EXPECT_LE(highest, 2800);
+  EXPECT_TRUE(Near(working->GetPosition(), placed));
 }
 
 }  // namespace test_fitwindow

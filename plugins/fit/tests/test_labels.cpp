@@ -136,13 +136,10 @@ TEST_F(LabelDialog, AHeightStoredUnderTheOldSectionIsTakenOverOnce) {
   EXPECT_EQ(settings->GetString(CFitLabelDlg::kSection, CFitLabelDlg::kKey, ""), "0.500");
 }
 
-class TextTool : public FitWindow {
+class TextTool : public TwoPieces {
  protected:
   void SetUp() override {
-    FitWindow::SetUp();
-    Add(RectPattern(4, 3, point2d(0, 0), "A"));
-    Add(RectPattern(4, 3, point2d(6, 0), "B"));
-    ASSERT_TRUE(Open());
+    TwoPieces::SetUp();
     Command(fitid::ID_TEXT_LABEL);
   }
   int Labels() {
@@ -162,19 +159,44 @@ TEST_F(TextTool, TheButtonPressedAgainMakesANewTextTool) {
   EXPECT_EQ(view->GetTool()->m_nID, fitid::ID_TEXT_LABEL);
 }
 
-TEST_F(TextTool, AClickOnEmptySpacePlacesALabelThroughTheDialog) {
+TEST_F(TextTool, AClickOnEmptySpacePlacesALabelThroughTheDialogOpenedOnTheRelease) {
   modals.Then([](CWidgetWnd& d) {
     controltest::Set(d, 941, "Front\r\nLeft");
     qt::ClickButton(d, IDOK);
   });
   LDown(point2d(0, 8));
+  EXPECT_EQ(modals.run, 0) << "the dialog waits for the release";
   LUp(point2d(0, 8));
+  EXPECT_EQ(modals.run, 1);
   ASSERT_EQ(Labels(), 1);
   EXPECT_EQ(view->m_TaskManager.GetUndoDescription(), "Insert New Label");
   Command(fitid::ID_EDIT_UNDO);
   EXPECT_EQ(Labels(), 0);
   Command(fitid::ID_EDIT_REDO);
   EXPECT_EQ(Labels(), 1);
+}
+
+TEST_F(TextTool, AClickOnALabelOpensEditLabelOnTheRelease) {
+  modals.Then([](CWidgetWnd& d) {
+    controltest::Set(d, 941, "Front");
+    qt::ClickButton(d, IDOK);
+  });
+  LDown(point2d(0, 8));
+  LUp(point2d(0, 8));
+  ASSERT_EQ(Labels(), 1);
+  std::string caption;
+  modals.Then([&](CWidgetWnd& d) {
+    caption = d.GetWindowTextString().str();
+    controltest::Set(d, 941, "Back");
+    qt::ClickButton(d, IDOK);
+  });
+  const point2d on(0.05, 7.9);
+  LDown(on);
+  EXPECT_EQ(modals.run, 1) << "the dialog waits for the release";
+  LUp(on);
+  EXPECT_EQ(modals.run, 2);
+  EXPECT_EQ(caption, "Edit Label");
+  EXPECT_EQ(view->m_TaskManager.GetUndoDescription(), "Edit Fit Label");
 }
 
 TEST_F(TextTool, WithTwoPatternsSelectedAClickOnEmptySpaceDoesNothing) {

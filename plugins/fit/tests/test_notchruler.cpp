@@ -13,27 +13,13 @@ namespace test_notchruler {
 
 using namespace fittest;
 
-class NotchRulers : public FitWindow {
+class NotchRulers : public TwoPieces {
  protected:
   void SetUp() override {
-    FitWindow::SetUp();
-    Add(RectPattern(4, 3, point2d(0, 0), "A"));
-    Add(RectPattern(4, 3, point2d(6, 0), "B"));
-    ASSERT_TRUE(Open());
-    // 100 pixels an inch, so that places and pixels map exactly.
-    view->m_pTfm->SetRTS(0.0, 0.0, 0.0, 100.0, -100.0);
-    view->m_pTfm->InvTfm();
+    TwoPieces::SetUp();
+    HundredPixelsAnInch();
   }
-  EPattern* Working(int i) { return view->Patterns().GetPatternAt(view->Patterns().FindIndex(i)); }
   entity* Bottom(EPattern* p) { return p->GetEntList().GetHeadEntity(); }
-  ENotch* NotchAt(entity* e, double d) {
-    auto* n = new ENotch(d, e);
-    n->SetFromEnd(false);
-    n->SetDistance(d);
-    e->GetDynEntList().AddTail(n);
-    n->Update(e);
-    return n;
-  }
   // The middle of the pattern's bottom seam, in the view's device points.
   CPoint SeamPoint(EPattern* p) { return Dev(PlacedPoint(*p, point2d(2, 0))); }
 };
