@@ -761,10 +761,12 @@ CFont* SelectInfoBoxFont(CDC& out, CFont& font) {
 
 }  // namespace
 
-CString EPattern::CopyLine() const {
+CString EPattern::CopyLine() const { return CopyLineOf(m_CopyList.GetCount()); }
+
+CString EPattern::CopyLineOf(int placed) const {
   const int due = GetCopiesDue();
   CString copies;
-  copies.Format("%d of %d %s", m_CopyList.GetCount(), due, due > 1 ? "Copies" : "Copy");
+  copies.Format("%d of %d %s", placed, due, due > 1 ? "Copies" : "Copy");
   return copies;
 }
 

@@ -274,7 +274,7 @@ class EPattern : public CObject {
   tfm2d& GetSymTFM() { return m_SymTfm; }
 
   // The info box under a pattern: its name, and the copy line "n of m Copies".
-  CString CopyLine() const;
+  virtual CString CopyLine() const;
   // The corners of the elements' box as the pattern is placed (inches): their device
   // images bound the box the info box is written under.
   void InfoBoxCorners(point2d& a, point2d& b) const;
@@ -286,6 +286,8 @@ class EPattern : public CObject {
   void SetNestNumber(short n) { m_nNestNumber = n; }
 
  protected:
+  // The copy line with this many copies placed.
+  CString CopyLineOf(int placed) const;
   bool CheckGradeInfo() { return true; }
   // The name and the copy line under the box of the elements (device units).
   void ShowInfoBox(ColorDC& dc, CDC& out, const CRect& box, const CString& copies);

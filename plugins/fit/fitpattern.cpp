@@ -10,7 +10,8 @@ point2d PlacedPoint(const EPattern& pattern, const point2d& own) {
   return point2d(at.x + own.x * r.cosine - own.y * r.sine, at.y + own.x * r.sine + own.y * r.cosine);
 }
 
-FitPattern::FitPattern(const EPattern& source) : EPattern(source), m_dScale(1.0) {}
+FitPattern::FitPattern(const EPattern& source)
+    : EPattern(source), m_dScale(1.0), m_nPlacedCopies(source.GetCopyList().GetCount()) {}
 
 void FitPattern::MakePerim() {
   m_bSeamsClosed = UpdateSeamClosures() != 0;

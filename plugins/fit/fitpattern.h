@@ -30,6 +30,8 @@ class FitPattern : public EPattern {
   // The element under the device point, in the pattern's frame, or null.
   entity* ElementAt(CPoint point, tfm2d& tfm);
   void Show(ColorDC& dc, bool showHandles) override;
+  // The marker pattern's copies, placed on its tables while this working copy holds none.
+  CString CopyLine() const override { return CopyLineOf(m_nPlacedCopies); }
 
   // The leading run of perimeter elements, in list order.
   template <class Fn>
@@ -50,6 +52,7 @@ class FitPattern : public EPattern {
   CEntityList m_SelList;
   CPoly m_ElementOutline;
   double m_dScale = 1.0;
+  int m_nPlacedCopies = 0;
 };
 
 // The placed point of a pattern's own point: turned by its rotation, then offset.

@@ -95,6 +95,9 @@ TEST_F(EditMultiple, EndPutsPlainClonesInPlaceWithTheSourcesPlacementAndCopies) 
   ASSERT_NE(Open(), nullptr);
   // The fit view moves, turns and reshapes the working copies.
   EPattern* work = doc.m_PatternList2.GetPatternAt(doc.m_PatternList2.GetHeadPosition());
+  // Its label counts the marker pattern's placed copy, which it does not hold itself.
+  EXPECT_TRUE(work->GetCopyList().IsEmpty());
+  EXPECT_EQ(work->CopyLine(), a->CopyLine());
   work->SetPosition(point2d(50, 50));
   work->SetRotation(angle(2.0));
   work->GetEntList().GetHeadEntity()->SetStartPt(point2d(-1, 0));
