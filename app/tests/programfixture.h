@@ -15,10 +15,12 @@
 #include "app/kestromdoc.h"
 #include "app/mainfrm.h"
 #include "app/quillomar.h"
+#include "app/views/kestromview.h"
 #include "model/project.h"
 #include "model/projectfile.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
+#include "platform/qt/dialog.h"
 #include "platform/qt/tests/qttestsupport.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
@@ -90,6 +92,38 @@ class Program : public ::testing::Test {
   std::shared_ptr<MemorySettings> settings;
   std::filesystem::path dir;
   std::unique_ptr<CQuillomarApp> app;
+};
+
+// The program started on one marker file, with its document and the document's strip;
+// the scripted dialogs and boxes must be used up by the end.
+class MarkerProgram : public Program {
+ protected:
+  void StartOnMarker(const std::string& path) {
+    ASSERT_TRUE(Start({"-nologo", path.c_str()}));
+    ASSERT_EQ(Documents().size(), 1u);
+    doc = Documents()[0];
+    for (POSITION pos = doc->GetFirstViewPosition(); pos && !strip;)
+      strip = dynamic_cast<CKestromView*>(doc->GetNextView(pos));
+    ASSERT_NE(strip, nullptr);
+  }
+  void TearDown() override {
+    EXPECT_EQ(modals.unexpected, 0);
+    EXPECT_EQ(boxes.unexpected, 0);
+    Program::TearDown();
+  }
+
+  static EPattern* Named(CProject& project, const char* name) {
+    for (POSITION pos = project.m_Patterns.GetHeadPosition(); pos;) {
+      EPattern* p = project.m_Patterns.GetNextPattern(pos);
+      if (p->GetName() == name) return p;
+    }
+    return nullptr;
+  }
+
+  CKestromDoc* doc = nullptr;
+  CKestromView* strip = nullptr;
+  qt::ScriptedModals modals;
+  platform::ScriptedMessageBoxes boxes;
 };
 
 }  // namespace apptest

@@ -30,6 +30,7 @@
 
 namespace test_editorwindow {
 
+using apptest::MarkerProgram;
 using apptest::Program;
 
 namespace {
@@ -43,15 +44,7 @@ int CopiesOf(const CProject& project, EPattern* p) {
   return n;
 }
 
-EPattern* Named(CProject& project, const char* name) {
-  for (POSITION pos = project.m_Patterns.GetHeadPosition(); pos;) {
-    EPattern* p = project.m_Patterns.GetNextPattern(pos);
-    if (p->GetName() == name) return p;
-  }
-  return nullptr;
-}
-
-class Editing : public Program {
+class Editing : public MarkerProgram {
  protected:
   void SetUp() override {
     Program::SetUp();
@@ -61,17 +54,7 @@ class Editing : public Program {
     settings->WriteString("Settings", "MainDir", (dir.string() + "/").c_str());
     Hooks().makeProjectManager = []() -> CPCommandManager* { return new PatCommandManager; };
     Hooks().makeEditorManager = []() -> CECommandManager* { return new EditCommandManager; };
-    ASSERT_TRUE(Start({"-nologo", WriteMarker().c_str()}));
-    ASSERT_EQ(Documents().size(), 1u);
-    doc = Documents()[0];
-    for (POSITION pos = doc->GetFirstViewPosition(); pos && !strip;)
-      strip = dynamic_cast<CKestromView*>(doc->GetNextView(pos));
-    ASSERT_NE(strip, nullptr);
-  }
-  void TearDown() override {
-    EXPECT_EQ(modals.unexpected, 0);
-    EXPECT_EQ(boxes.unexpected, 0);
-    Program::TearDown();
+    StartOnMarker(WriteMarker());
   }
 
   // "Front" with a copy on each of two tables, and "Back".
@@ -128,10 +111,6 @@ class Editing : public Program {
     view->OnRButtonUp(0, pb);
   }
 
-  CKestromDoc* doc = nullptr;
-  CKestromView* strip = nullptr;
-  qt::ScriptedModals modals;
-  platform::ScriptedMessageBoxes boxes;
 };
 
 }  // namespace

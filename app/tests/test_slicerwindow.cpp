@@ -31,34 +31,17 @@
 
 namespace test_slicerwindow {
 
+using apptest::MarkerProgram;
 using apptest::Program;
 
 namespace {
 
-EPattern* Named(CProject& project, const char* name) {
-  for (POSITION pos = project.m_Patterns.GetHeadPosition(); pos;) {
-    EPattern* p = project.m_Patterns.GetNextPattern(pos);
-    if (p->GetName() == name) return p;
-  }
-  return nullptr;
-}
-
-class SlicerWindow : public Program {
+class SlicerWindow : public MarkerProgram {
  protected:
   void SetUp() override {
     Program::SetUp();
     settings->WriteInt("User", "OpenLastFile", 0);
-    ASSERT_TRUE(Start({"-nologo", WriteMarker().c_str()}));
-    ASSERT_EQ(Documents().size(), 1u);
-    doc = Documents()[0];
-    for (POSITION pos = doc->GetFirstViewPosition(); pos && !strip;)
-      strip = dynamic_cast<CKestromView*>(doc->GetNextView(pos));
-    ASSERT_NE(strip, nullptr);
-  }
-  void TearDown() override {
-    EXPECT_EQ(modals.unexpected, 0);
-    EXPECT_EQ(boxes.unexpected, 0);
-    Program::TearDown();
+    StartOnMarker(WriteMarker());
   }
 
   // "A" 100 x 20 at (30, 40) without copies, "Front" with a copy, "Dome" an axis and a
@@ -136,10 +119,6 @@ class SlicerWindow : public Program {
     return view->m_DC.GetOrigin() + view->m_Tfm.P2P(point2d(x, 0));
   }
 
-  CKestromDoc* doc = nullptr;
-  CKestromView* strip = nullptr;
-  qt::ScriptedModals modals;
-  platform::ScriptedMessageBoxes boxes;
 };
 
 }  // namespace
