@@ -10,6 +10,7 @@
 #include "geometry/tfm2d.h"
 #include "model/epattern.h"
 #include "model/matlib.h"
+#include "model/placedbox.h"
 #include "model/table.h"
 #include "platform/archive.h"
 #include "platform/cformat.h"
@@ -348,27 +349,7 @@ void CProject::Move(point2d const& offset, int all, unsigned) {
 }
 
 void CProject::MinMaxPts(point2d& min, point2d& max) const {
-  if (m_Patterns.IsEmpty()) return;
-  min = point2d(1000.0, 1000.0);
-  max = point2d(-1000.0, -1000.0);
-  for (POSITION pos = m_Patterns.GetHeadPosition(); pos;) {
-    const EPattern* p = m_Patterns.GetNextPattern(pos);
-    point2d a, b;
-    if (p->GetRotation().rads == 0.0) {
-      p->MinMaxPts(a, b);
-    } else {
-      std::unique_ptr<EPattern> turned(p->Clone());
-      tfm2d t(p->GetRotation(), 0.0, 0.0, 1.0, 1.0);
-      turned->GetEntList().XForm(t, 1, 0);
-      turned->MinMaxPts(a, b);
-    }
-    for (const point2d& c : {a, b}) {
-      if (c.x < min.x) min.x = c.x;
-      if (c.y < min.y) min.y = c.y;
-      if (c.x > max.x) max.x = c.x;
-      if (c.y > max.y) max.y = c.y;
-    }
-  }
+  if (!m_Patterns.IsEmpty()) PlacedMinMaxPts(m_Patterns, min, max);
 }
 
 int CProject::Balance(point2d& min, point2d& max, point2d& offset) {

@@ -26,7 +26,13 @@ constexpr UINT ID_FILE_SAVE_AS = 57604;
 constexpr UINT ID_FILE_PRINT = 57607;
 constexpr UINT ID_APP_EXIT = 57665;
 
-// One printing pass of a view: the page being printed and the area to print in.
+// The print dialog's range flags.
+constexpr DWORD PD_ALLPAGES = 0x0000;
+constexpr DWORD PD_SELECTION = 0x0001;    // the user chose "Selection"
+constexpr DWORD PD_NOSELECTION = 0x0004;  // "Selection" is not offered
+
+// One printing pass of a view: the page being printed and the area to print in, and
+// the range chosen in the print dialog.
 struct CPrintInfo {
   UINT m_nCurPage = 1;
   UINT m_nMinPage = 1;
@@ -34,8 +40,14 @@ struct CPrintInfo {
   BOOL m_bContinuePrinting = TRUE;
   BOOL m_bPreview = FALSE;
   CRect m_rectDraw;  // the printable page in device units
+  DWORD m_dwFlags = PD_ALLPAGES | PD_NOSELECTION;
   void SetMaxPage(UINT n) { m_nMaxPage = n; }
   UINT GetMaxPage() const { return m_nMaxPage; }
+  // A view that can print only what is selected offers it in OnPreparePrinting; its
+  // OnPrint then asks what the user chose.
+  void EnableSelection() { m_dwFlags &= ~PD_NOSELECTION; }
+  bool CanPrintSelection() const { return !(m_dwFlags & PD_NOSELECTION); }
+  BOOL PrintSelection() const { return CanPrintSelection() && (m_dwFlags & PD_SELECTION); }
 };
 
 // The document side of a view. AddView and RemoveView of the document keep the link.

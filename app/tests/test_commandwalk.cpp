@@ -37,6 +37,7 @@
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "platform/qt/dialog.h"
+#include "platform/qt/printdlg.h"
 #include "platform/vkeys.h"
 #include "res/tvccore_res.h"
 #include "model/dllfunclist.h"
@@ -127,7 +128,7 @@ const std::vector<Row>& Rows() {
       {ID_FILE_IMPORT, "&Import...\tF9", "F9", 0, nullptr, true, T, U::none, E::file},
       {ID_FILE_EXPORT, "&Export...\tF8", "F8", 0, nullptr, false, S, U::pattern, E::file},
       {ID_TABLE_DXF_EXPORT, "Export &Table as DXF...", nullptr, 0, nullptr, false, T, U::none, E::file},
-      {ID_FILE_PRINT, "&Print...\tCtrl+P", "Ctrl+P", 0, nullptr, true, T, U::none, E::file},
+      {ID_FILE_PRINT, "&Print...\tCtrl+P", "Ctrl+P", 0, nullptr, true, T, U::none, E::dialog, "Print"},
       {ID_FILE_PRINT_SETUP, "P&rint Setup...", nullptr, 0, nullptr, false, T, U::none, E::message,
        "Printer set-up is chosen in the print dialog of File Print."},
       {ID_FILE_MRU_FIRST, "&1 a.pat", nullptr, 0, nullptr, false, T, U::closed, E::documents},
@@ -955,6 +956,18 @@ class FitCommandWalk : public CommandWalk {
     }
     return items;
   }
+  // File Print's dialog, cancelled: 1 when it offers "Selection", 0 when not, -1 when
+  // no dialog opened.
+  int PrintOffersSelection() {
+    qt::ScriptedModals modals;
+    int offered = -1;
+    modals.Then([&](CWidgetWnd& d) {
+      offered = d.GetDlgItem(CPrintDialog::IDC_PRINT_SELECTION)->IsWindowEnabled() ? 1 : 0;
+      qt::ClickButton(d, IDCANCEL);
+    });
+    Command(ID_FILE_PRINT);
+    return offered;
+  }
   void SelectTwo() {
     SelectOnly("Front");
     PatternNamed("Back")->SetSelected(true);
@@ -994,6 +1007,7 @@ TEST_F(FitCommandWalk, TheEditorCommandOnTwoPatternsOpensTheFitWindowAndDoneIsOn
   Command(32917);
   EXPECT_EQ(Update(33160).enabled, 1);
   EXPECT_EQ(Update(ID_EDIT_UNDO).enabled, 0);
+  EXPECT_EQ(PrintOffersSelection(), 1);
 
   platform::ScriptedMessageBoxes boxes;
   boxes.Answer(IDNO);
@@ -1004,6 +1018,7 @@ TEST_F(FitCommandWalk, TheEditorCommandOnTwoPatternsOpensTheFitWindowAndDoneIsOn
   EXPECT_TRUE(Frame()->IsWindowVisible());
   Activate(Pane::strip);
   EXPECT_EQ(Update(ID_EDIT_UNDO).text, "&Undo Edit Multiple Patterns\tCtrl-Z");
+  EXPECT_EQ(PrintOffersSelection(), 0);
   EXPECT_EQ(doc->m_nFlags, 0);
   EXPECT_EQ(boxes.unexpected, 0);
   EXPECT_TRUE(platform::TakeLoggedErrors().empty());

@@ -115,7 +115,7 @@ const std::vector<Row>& Rows() {
       {ID_EDIT_COPY, "&Copy\tCtrl+C", "Ctrl+C", MAIN, E::clipboard},
       T(ID_EDIT_PASTE, "&Paste\tCtrl+V", "Ctrl+V", MAIN, 57637, PickCopied),
       T(ID_EDIT_CLEAR, "D&elete", "Delete", NONE, 57632),
-      {ID_FILE_PRINT, nullptr, nullptr, MAIN, E::file},
+      {ID_FILE_PRINT, nullptr, nullptr, MAIN, E::dialog, "Print"},
       {ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Ctrl+Z", MAIN, E::greyed},
       // The rows before it left their steps undone.
       {ID_EDIT_REDO, "&Redo\tCtrl+Y", "Ctrl+Y", MAIN, E::model},

@@ -1,21 +1,39 @@
 #include "platform/qt/printing.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPrinter>
 
 #include "platform/document.h"
-#include "platform/filedialog.h"
 #include "platform/msgbox.h"
+#include "platform/qt/printdlg.h"
 #include "platform/qt/qpainterdc.h"
 #include "platform/qt/qtconv.h"
 
 namespace qt {
 
+namespace {
+
+// The document's own name with ".pdf", beside it; none for a document never saved.
+CString DefaultPdfName(CView* view) {
+  CDocument* doc = view->GetDocument();
+  if (!doc || doc->GetPathName().IsEmpty()) return CString();
+  const QFileInfo file(FromCp1252(doc->GetPathName()));
+  return ToCp1252(file.dir().filePath(file.completeBaseName() + ".pdf"));
+}
+
+}  // namespace
+
 bool PrintViewToPdf(CView* view, const char* path) {
   if (!view || !path || !*path) return false;
   CPrintInfo info;
   if (!view->OnPreparePrinting(&info)) return false;
+  return PrintPreparedToPdf(view, info, path);
+}
+
+bool PrintPreparedToPdf(CView* view, CPrintInfo& info, const char* path) {
+  if (!view || !path || !*path) return false;
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(FromCp1252(CString(path)));
@@ -41,11 +59,11 @@ bool PrintViewToPdf(CView* view, const char* path) {
 
 void PrintView(CView* view) {
   if (!view) return;
-  CFileDialog dlg(FALSE, "pdf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PDF Files (*.pdf)|*.pdf||",
-                  view->GetViewWnd());
-  dlg.m_ofn.lpstrTitle = "Print to PDF";
+  CPrintInfo info;
+  if (!view->OnPreparePrinting(&info)) return;
+  CPrintDialog dlg(info, DefaultPdfName(view), view->GetViewWnd());
   if (dlg.DoModal() != IDOK) return;
-  if (!PrintViewToPdf(view, dlg.GetPathName()))
+  if (!PrintPreparedToPdf(view, info, dlg.GetPathName()))
     AfxMessageBox("The view could not be printed to " + dlg.GetPathName() + ".", MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -13,6 +13,7 @@
 #include "model/cmdmanager.h"
 #include "model/docbase.h"
 #include "model/epattern.h"
+#include "model/placedbox.h"
 #include "model/project.h"
 #include "platform/cformat.h"
 #include "platform/msgbox.h"
@@ -187,8 +188,17 @@ void FitView::OnDraw(CDC* /*dc*/) {
 }
 
 BOOL FitView::OnPreparePrinting(CPrintInfo* info) {
-  if (info) info->SetMaxPage(1);
+  if (info) {
+    info->SetMaxPage(1);
+    info->EnableSelection();
+  }
   return TRUE;
+}
+
+void FitView::CollectPrinted(const CPrintInfo& info, PatternList& out) {
+  const bool selectedOnly = info.PrintSelection();
+  for (POSITION pos = Patterns().GetHeadPosition(); pos;)
+    if (EPattern* p = Patterns().GetNextPattern(pos); p && (!selectedOnly || p->IsSelected())) out.AddTail(p);
 }
 
 void FitView::OnPrint(CDC* dc, CPrintInfo* info) {
@@ -200,12 +210,14 @@ void FitView::OnPrint(CDC* dc, CPrintInfo* info) {
   const int rule = dc->GetTextExtent(name).cy + 55;
   dc->MoveTo(25, rule);
   dc->LineTo(page.right, rule);
-  if (Patterns().IsEmpty()) return;
+  PatternList printed;
+  CollectPrinted(*info, printed);
+  if (printed.IsEmpty()) return;
 
   page.top += rule + 100;
   const CPoint centre((page.right - page.left) / 2, rule + 100 + (page.bottom - page.top) / 2);
   point2d min, max;
-  m_pOwnProject->MinMaxPts(min, max);
+  PlacedMinMaxPts(printed, min, max);
   const point2d middle = min.Center(max);
   m_pOwnProject->Move(-middle, 1, 0);
   // The box's corner at the view's zoom, blown up to half the page (less a margin).
@@ -222,7 +234,7 @@ void FitView::OnPrint(CDC* dc, CPrintInfo* info) {
   m_DC.SetOrigin(centre.x, centre.y);
   m_DC.ReAllocPens(2);
   m_DC.Painting();
-  Patterns().ShowAll(m_DC);
+  printed.ShowAll(m_DC);
   m_DC.ReAllocPens(1);
   m_DC.FinishDC(nullptr);
   m_DC.SetOrigin(savedOrigin.x, savedOrigin.y);

@@ -43,9 +43,12 @@ class FitView : public CProjectView {
   BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint) override;
   void OnDestroy() override;
   // One page: the document's name over a rule, and the patterns below it, centred and
-  // as large as fits, never below the view's zoom.
+  // as large as fits, never below the view's zoom. The print dialog offers
+  // "Selection", which prints only the selected patterns.
   BOOL OnPreparePrinting(CPrintInfo* info) override;
   void OnPrint(CDC* dc, CPrintInfo* info) override;
+  // The patterns a print of the range in info shows, in the view's order.
+  void CollectPrinted(const CPrintInfo& info, PatternList& out);
 
   // CProjectView.
   void UpdateCurrentLocation(point2d inches) override;

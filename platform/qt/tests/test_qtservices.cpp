@@ -11,6 +11,10 @@
 
 #include "platform/clipboard.h"
 #include "platform/document.h"
+#include "platform/filedialog.h"
+#include "platform/msgbox.h"
+#include "platform/qt/dialog.h"
+#include "platform/qt/printdlg.h"
 #include "platform/qt/printing.h"
 #include "platform/qt/qpainterdc.h"
 #include "platform/qt/services.h"
@@ -90,7 +94,106 @@ class TwoPages : public CView {
   }
 };
 
+// A view that can print what is selected, and records the range each page saw.
+class SelectionView : public CView {
+ public:
+  bool offer = true;
+  std::vector<bool> selection;
+  BOOL OnPreparePrinting(CPrintInfo* info) override {
+    if (offer) info->EnableSelection();
+    return TRUE;
+  }
+  void OnPrint(CDC* dc, CPrintInfo* info) override {
+    selection.push_back(info->PrintSelection());
+    dc->TextOut(100, 100, "page");
+  }
+};
+
 }  // namespace
+
+TEST(Printing, ThePrintDialogOffersSelectionOnlyWhereTheViewEnablesItAndPrintsTheChosenRange) {
+  QTemporaryDir dir;
+  struct Case {
+    bool offer;
+    bool clickSelection;
+    bool printed;  // what OnPrint saw
+  };
+  for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.offer << c.clickSelection);
+    SelectionView view;
+    view.offer = c.offer;
+    const std::string stem = dir.filePath(c.offer ? (c.clickSelection ? "sel" : "all") : "none").toStdString();
+    bool enabled = false, allChecked = false;
+    qt::ScriptedModals modals;
+    modals.Then([&](CWidgetWnd& d) {
+      EXPECT_EQ(d.GetWindowTextString(), "Print");
+      enabled = d.GetDlgItem(CPrintDialog::IDC_PRINT_SELECTION)->IsWindowEnabled();
+      allChecked = d.IsDlgButtonChecked(CPrintDialog::IDC_PRINT_ALL) != 0;
+      if (c.clickSelection) qt::ClickButton(d, CPrintDialog::IDC_PRINT_SELECTION);
+      d.SetDlgItemText(CPrintDialog::IDC_PRINT_FILE, stem.c_str());  // ".pdf" is added
+      qt::ClickButton(d, IDOK);
+    });
+    qt::PrintView(&view);
+    EXPECT_EQ(modals.run, 1);
+    EXPECT_EQ(enabled, c.offer);
+    EXPECT_TRUE(allChecked);
+    EXPECT_EQ(view.selection, std::vector<bool>{c.printed});
+    EXPECT_GT(QFileInfo(QString::fromStdString(stem + ".pdf")).size(), 0);
+  }
+}
+
+TEST(Printing, ThePrintDialogRefusesAnEmptyNameAndAsksBeforeReplacingAFile) {
+  QTemporaryDir dir;
+  const QString existing = dir.filePath("old.pdf");
+  {
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+  }
+  SelectionView view;
+  platform::ScriptedMessageBoxes boxes;
+  boxes.Answer(IDOK).Answer(IDNO).Answer(IDYES);
+  bool openAfterEmpty = false, openAfterNo = false;
+  qt::ScriptedModals modals;
+  modals.Then([&](CWidgetWnd& d) {
+    d.SetDlgItemText(CPrintDialog::IDC_PRINT_FILE, "  ");
+    qt::ClickButton(d, IDOK);
+    openAfterEmpty = d.IsWindowVisible();
+    d.SetDlgItemText(CPrintDialog::IDC_PRINT_FILE, existing.toStdString().c_str());
+    qt::ClickButton(d, IDOK);
+    openAfterNo = d.IsWindowVisible();
+    qt::ClickButton(d, IDOK);
+  });
+  qt::PrintView(&view);
+  EXPECT_TRUE(openAfterEmpty);
+  EXPECT_TRUE(openAfterNo);
+  ASSERT_EQ(boxes.shown.size(), 3u);
+  EXPECT_EQ(boxes.shown[0].text.str(), "Please enter the name of the PDF file to print to.");
+  EXPECT_EQ(boxes.shown[1].text.str(), existing.toStdString() + " already exists.\nDo you want to replace it?");
+  EXPECT_EQ(view.selection.size(), 1u);
+  QFile f(existing);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+}
+
+TEST(Printing, BrowseFillsInTheFileAndCancelPrintsNothing) {
+  SelectionView view;
+  platform::ScriptedFileDialogs files;
+  files.Choose("/tmp/somewhere/shirt.pdf");
+  CString shown;
+  qt::ScriptedModals modals;
+  modals.Then([&](CWidgetWnd& d) {
+    qt::ClickButton(d, CPrintDialog::IDC_PRINT_BROWSE);
+    d.GetDlgItemText(CPrintDialog::IDC_PRINT_FILE, shown);
+    qt::ClickButton(d, IDCANCEL);
+  });
+  qt::PrintView(&view);
+  EXPECT_EQ(modals.run, 1);
+  ASSERT_EQ(files.shown.size(), 1u);
+  EXPECT_FALSE(files.shown.front().open);
+  EXPECT_EQ(shown, "/tmp/somewhere/shirt.pdf");
+  EXPECT_TRUE(view.selection.empty());
+}
 
 TEST(Printing, AViewPrintsEachPageOntoAPdfThroughTheDrawingInterface) {
   QTemporaryDir dir;

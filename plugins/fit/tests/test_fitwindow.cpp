@@ -1,12 +1,19 @@
 // The fit window opened on the marker's selected patterns, closed with Done or Cancel.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <climits>
 #include <string>
+#include <vector>
 
 #include "editor/editorframe.h"
 #include "editor/editorids.h"
 #include "editor/editorview.h"
 #include "entities/eline.h"
+#include "platform/qt/printdlg.h"
 #include "platform/qt/qpainterdc.h"
 #include "platform/recorddc.h"
 #include "plugins/fit/tests/fitwindow.h"
@@ -344,6 +351,90 @@ TEST_F(FitWindowTest, PrintingPutsTheNameOverARuleAndThePatternsBelowIt) {
   EXPECT_GE(lowest, y + 100);
   EXPECT_LE(highest, 2800);
   EXPECT_TRUE(Near(working->GetPosition(), placed));
+}
+
+// The box of the outlines drawn on a recorded page below its rule, in page units.
+CRect DrawnBox(const CRecordDC& page, int ruleY) {
+  CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+  for (const DCRecord& r : page.Records()) {
+    if (r.op != DCOp::LineTo && r.op != DCOp::Polyline) continue;
+    for (const CPoint& p : r.points) {
+      const CPoint at(p.x + r.state.viewportOrg.x - r.state.windowOrg.x, p.y + r.state.viewportOrg.y - r.state.windowOrg.y);
+      if (at.y <= ruleY) continue;
+      box.left = std::min(box.left, at.x);
+      box.top = std::min(box.top, at.y);
+      box.right = std::max(box.right, at.x);
+      box.bottom = std::max(box.bottom, at.y);
+    }
+  }
+  return box;
+}
+
+TEST_F(FitWindowTest, PrintingTheSelectionDrawsOnlyTheSelectedPatternsCentredOnThePage) {
+  ASSERT_TRUE(Open());
+  EPattern* workingA = view->Patterns().GetPatternAt(view->Patterns().GetHeadPosition());
+  EPattern* workingB = view->Patterns().GetPatternAt(view->Patterns().GetTailPosition());
+  ASSERT_EQ(workingA->GetName(), "A");
+  ASSERT_EQ(workingB->GetName(), "B");
+  const point2d placedA = workingA->GetPosition(), placedB = workingB->GetPosition();
+  struct Case {
+    bool selectionChosen;
+    EPattern* selected;
+    std::vector<EPattern*> printed;
+    double aspect;  // width over height of the drawn outlines
+  };
+  // A is 4 x 3 and B 2 x 6; both lie side by side in a box of their own.
+  point2d lo, hi;
+  view->m_pProject->MinMaxPts(lo, hi);
+  const double both = (hi.x - lo.x) / (hi.y - lo.y);
+  for (const Case& c : {Case{true, workingA, {workingA}, 4.0 / 3.0}, Case{true, workingB, {workingB}, 2.0 / 6.0},
+                        Case{false, workingA, {workingA, workingB}, both}}) {
+    SCOPED_TRACE(testing::Message() << c.selectionChosen << " " << c.selected->GetName().c_str());
+    workingA->SetSelected(c.selected == workingA);
+    workingB->SetSelected(c.selected == workingB);
+    CPrintInfo info;
+    ASSERT_TRUE(view->OnPreparePrinting(&info));
+    EXPECT_TRUE(info.CanPrintSelection());
+    if (c.selectionChosen) info.m_dwFlags |= PD_SELECTION;
+    PatternList printed;
+    view->CollectPrinted(info, printed);
+    std::vector<EPattern*> got;
+    for (POSITION pos = printed.GetHeadPosition(); pos;) got.push_back(printed.GetNextPattern(pos));
+    EXPECT_EQ(got, c.printed);
+
+    info.m_rectDraw = CRect(0, 0, 2000, 2800);
+    CRecordDC page;
+    page.SetPrinting(true);
+    view->OnPrint(&page, &info);
+    const int ruleY = page.Find(DCOp::LineTo).front()->points.back().y;
+    const CRect box = DrawnBox(page, ruleY);
+    ASSERT_LT(box.left, box.right);
+    EXPECT_NEAR(static_cast<double>(box.Width()) / box.Height(), c.aspect, 0.02);
+    // The printed patterns' box is centred in the area below the rule.
+    EXPECT_NEAR(box.CenterPoint().x, 1000, 3);
+    EXPECT_NEAR(box.CenterPoint().y, ruleY + 100 + (2800 - ruleY - 100) / 2, 3);
+    EXPECT_TRUE(Near(workingA->GetPosition(), placedA));
+    EXPECT_TRUE(Near(workingB->GetPosition(), placedB));
+  }
+}
+
+TEST_F(FitWindowTest, FilePrintOffersTheSelectionAndWritesThePdf) {
+  ASSERT_TRUE(Open());
+  QTemporaryDir dir;
+  const std::string pdf = dir.filePath("fit.pdf").toStdString();
+  bool offered = false;
+  modals.Then([&](CWidgetWnd& d) {
+    offered = d.GetDlgItem(CPrintDialog::IDC_PRINT_SELECTION)->IsWindowEnabled();
+    qt::ClickButton(d, CPrintDialog::IDC_PRINT_SELECTION);
+    d.SetDlgItemText(CPrintDialog::IDC_PRINT_FILE, pdf.c_str());
+    qt::ClickButton(d, IDOK);
+  });
+  Command(ID_FILE_PRINT);
+  EXPECT_EQ(modals.Pending(), 0u);
+  EXPECT_TRUE(offered);
+  QFile f(QString::fromStdString(pdf));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith("%PDF"));
 }
 
 }  // namespace test_fitwindow
