@@ -13,6 +13,7 @@
 #include "entities/notch.h"
 #include "geometry/tfm2d.h"
 #include "model/epattern.h"
+#include "model/task.h"
 #include "platform/cformat.h"
 #include "platform/hooks.h"
 #include "platform/qt/widgetwnd.h"
@@ -111,8 +112,7 @@ void RulerWidget::paintEvent(QPaintEvent*) {
 }
 
 void RulerWidget::mousePressEvent(QMouseEvent* e) {
-  if (ruler_.GetView()) ruler_.GetView()->m_pActiveRuler = &ruler_;
-  ruler_.Raise();
+  ruler_.Activate();
   if (e->button() != Qt::LeftButton) return;
   const CPoint at = At(e);
   if (ruler_.BarRect().PtInRect(at)) {
@@ -515,6 +515,7 @@ void CNotchRulerDlg::RightRelease(CPoint at) {
 
 void CNotchRulerDlg::BeginMove(CPoint cursor) {
   m_bMoving = true;
+  m_bDropMoves = false;
   m_DragStart = cursor;
 }
 
@@ -522,13 +523,29 @@ void CNotchRulerDlg::MoveWith(CPoint cursor) {
   if (!m_bMoving || !m_pWidget) return;
   // The upper ruler of a pair moves with its partner beneath it.
   if (m_pPartner && !m_bReversed) return;
+  if (m_bDropMoves) {
+    // Moves the system queued before the cursor jumped still tell of the old place.
+    const CPoint old = cursor - m_JumpedFrom, now = cursor - m_DragStart;
+    if (std::abs(old.x) < LINK_PIXELS && std::abs(old.y) < LINK_PIXELS &&
+        old.x * old.x + old.y * old.y < now.x * now.x + now.y * now.y)
+      return;
+    m_bDropMoves = false;
+  }
   const bool linked = m_pPrev || m_pPartner;
   const CPoint step = cursor - m_DragStart;
   if (linked && std::abs(step.x) < LINK_PIXELS && std::abs(step.y) < LINK_PIXELS) return;
   m_DragStart = cursor;
   CRect proposed = GetRect();
   proposed.OffsetRect(step.x, step.y);
-  if (LinkTo(proposed)) {
+  CPoint jump(0, 0);
+  if (LinkTo(proposed, jump)) {
+    if (jump != CPoint(0, 0)) {
+      // The cursor keeps its hold on the ruler: it goes where the ruler went.
+      CTask::MoveCursorBy(jump.x, jump.y);
+      m_JumpedFrom = cursor;
+      m_DragStart = cursor + jump;
+      m_bDropMoves = true;
+    }
     MessageBeep(-1);
     return;
   }
@@ -536,7 +553,7 @@ void CNotchRulerDlg::MoveWith(CPoint cursor) {
   PlaceAt(proposed.TopLeft());
 }
 
-bool CNotchRulerDlg::LinkTo(CRect proposed) {
+bool CNotchRulerDlg::LinkTo(CRect proposed, CPoint& jump) {
   if (!m_pView) return false;
   const std::vector<CNotchRulerDlg*> group = Group();
   auto mine = [&](CNotchRulerDlg* r) { return std::find(group.begin(), group.end(), r) != group.end(); };
@@ -557,12 +574,14 @@ bool CNotchRulerDlg::LinkTo(CRect proposed) {
         ClearGroupEase();
         r->PlaceAt(r->GetRect().TopLeft());
         for (CNotchRulerDlg* g : Group()) g->Repaint();
+        jump = GetRect().TopLeft() - proposed.TopLeft();
         return true;
       }
       if (same && !r->m_pNext) {
         if (m_pPrev || m_pPartner) Unlink();
         r->ChainAfter(this);
         r->First()->PlaceAt(r->First()->GetRect().TopLeft());
+        jump = GetRect().TopLeft() - proposed.TopLeft();
         return true;
       }
     }
@@ -582,6 +601,7 @@ bool CNotchRulerDlg::LinkTo(CRect proposed) {
       top->PlaceAt(top->GetRect().TopLeft());
       for (CNotchRulerDlg* g : Group()) g->Repaint();
       Raise();
+      notchruler::ShowElements(*m_pView, Group(), true);
       return true;
     }
   }
@@ -696,6 +716,22 @@ void CNotchRulerDlg::Raise() {
     if (r->m_pWidget) r->m_pWidget->raise();
 }
 
+void CNotchRulerDlg::Activate() {
+  if (!m_pView) return;
+  CNotchRulerDlg* was = m_pView->m_pActiveRuler;
+  m_pView->m_pActiveRuler = this;
+  const std::vector<CNotchRulerDlg*> group = Group();
+  if (was != this) {
+    if (was && std::find(group.begin(), group.end(), was) == group.end())
+      for (CNotchRulerDlg* r : was->Group()) r->Repaint();
+    for (CNotchRulerDlg* r : group) r->Repaint();
+  }
+  Raise();
+  notchruler::ShowElements(*m_pView, m_pView->m_Rulers, false);
+  notchruler::ShowElements(*m_pView, m_pNext ? group : std::vector<CNotchRulerDlg*>{this}, true);
+  m_pView->RecomputeSelectedLength();
+}
+
 void CNotchRulerDlg::Close() {
   // The partner's chain goes too, then this chain from its last ruler back.
   std::vector<CNotchRulerDlg*> doomed;
@@ -737,6 +773,23 @@ void RefreshAll(FitView& view) {
 
 void CloseAll(FitView& view) {
   while (!view.m_Rulers.empty()) delete view.m_Rulers.back();
+}
+
+void ShowElements(FitView& view, const std::vector<CNotchRulerDlg*>& rulers, bool highlight) {
+  ColorDC& dc = view.m_DC;
+  // Inside a drawing pass of the view the pass's context serves; else one of our own.
+  const bool own = !dc.IsDCValid();
+  if (own) view.PreEvents(nullptr);
+  if (tfm2d* tfm = dc.GetTfm())
+    for (CNotchRulerDlg* r : rulers) {
+      EPattern* p = r->GetPattern();
+      entity* e = r->GetElement();
+      if (!p || !e) continue;
+      tfm->ImposeOrigin(p->GetRotation(), p->GetPosition());
+      e->SelToggle(dc, highlight);
+      tfm->DisposeOrigin();
+    }
+  if (own && dc.IsDCValid()) dc.FinishDC(view.GetWnd());
 }
 
 std::vector<FitElementReplace::Replacement> ChainElements(CNotchRulerDlg& ruler) {

@@ -144,6 +144,11 @@ class CNotchRulerDlg {
   CRect FlipRect() const;
 
   void Raise();
+  // The mouse went down on the ruler: it becomes the view's active ruler (the rulers
+  // whose frame changes colour are repainted and this group comes to the top), and
+  // the view shows every ruler's seam plain but this one's highlighted, and, when a
+  // ruler follows this one, its whole group's.
+  void Activate();
   // Closes the ruler's group: each leaves the view's list and is deleted.
   void Close();
   void Repaint();
@@ -159,8 +164,9 @@ class CNotchRulerDlg {
   // The sum over the chain of each strip's width (or length less ease) before this one.
   int WidthBefore();
   double ChainLength();
-  // The link tests of a move; true when the ruler was linked.
-  bool LinkTo(CRect proposed);
+  // The link tests of a move; true when the ruler was linked. jump: how far the ruler
+  // went from the proposed place onto the one it snapped to.
+  bool LinkTo(CRect proposed, CPoint& jump);
 
   EPattern* m_pPattern;
   entity* m_pElement;
@@ -177,6 +183,9 @@ class CNotchRulerDlg {
   point2d m_Anchor;
   bool m_bMoving = false;
   CPoint m_DragStart;
+  // After a snap moved the cursor: moves still reported near where it left are old.
+  bool m_bDropMoves = false;
+  CPoint m_JumpedFrom;
   // Null when the view has no window; gone when the view's window went first.
   QPointer<QWidget> m_pWidget;
   ENotch* m_pHeld = nullptr;
@@ -191,6 +200,9 @@ CNotchRulerDlg* Find(FitView& view, const entity* element);
 void RefreshAll(FitView& view);
 // Closes every open ruler.
 void CloseAll(FitView& view);
+// Draws rulers' seams in the view through their selection display, in their patterns'
+// frames: highlighted (selected) or plain.
+void ShowElements(FitView& view, const std::vector<CNotchRulerDlg*>& rulers, bool highlight);
 // The elements of the ruler's chain, from its first ruler, for a task that replaces them.
 std::vector<FitElementReplace::Replacement> ChainElements(CNotchRulerDlg& ruler);
 // Clones of the notches of the elements laid end to end, each at its place along the

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "entities/notch.h"
+#include "model/task.h"
+#include "platform/hooks.h"
+#include "platform/qt/viewwnd.h"
 #include "plugins/fit/fitids.h"
 #include "plugins/fit/notchruler.h"
 #include "plugins/fit/tests/fitwindow.h"
@@ -165,6 +168,130 @@ TEST_F(RulerChains, RulersStayOverTheirPlaceInTheDrawingWhenTheViewScrollsOrZoom
   EXPECT_EQ(a->GetRect().TopLeft(), view->m_pTfm->P2P(anchor) + view->m_DC.GetOrigin());
   EXPECT_EQ(a->Width(), static_cast<int>(a->PixelsPerInch() * 4.0));
   EXPECT_EQ(b->GetRect().left, a->GetRect().right);
+}
+
+// The cursor moves a snapping ruler asks for, and the beeps.
+std::vector<CPoint> cursorMoves;
+
+class RulerSnaps : public RulerChains {
+ protected:
+  void SetUp() override {
+    RulerChains::SetUp();
+    cursorMoves.clear();
+    oldMove_ = CTask::SetCursorMoveFn([](int dx, int dy) { cursorMoves.push_back(CPoint(dx, dy)); });
+  }
+  void TearDown() override {
+    CTask::SetCursorMoveFn(oldMove_);
+    RulerChains::TearDown();
+  }
+  int beeps = 0;
+  platform::ScopedHooks hooks{platform::Hooks{[this](int) { ++beeps; }, {}, {}, {}, {}}};
+
+ private:
+  CTask::CursorMoveFn oldMove_ = nullptr;
+};
+
+TEST_F(RulerSnaps, ASnapTakesTheCursorAlongAndTheDragGoesOnFromThere) {
+  CNotchRulerDlg* a = Ruler(Working(0), 0, CPoint(10, 10));
+  CNotchRulerDlg* b = Ruler(Working(1), 0, CPoint(100, 300));
+  const CPoint grab = b->GetRect().TopLeft() + CPoint(30, 5);
+  b->BeginMove(grab);
+  // Dropped 19 pixels past a's end and 4 below: it snaps onto the end, the cursor with it.
+  const CPoint cursor = grab + (CPoint(a->GetRect().right + 19, a->GetRect().top + 4) - b->GetRect().TopLeft());
+  b->MoveWith(cursor);
+  ASSERT_EQ(a->GetNext(), b);
+  EXPECT_EQ(b->GetRect().TopLeft(), CPoint(a->GetRect().right, a->GetRect().top));
+  EXPECT_EQ(cursorMoves, std::vector<CPoint>{CPoint(-19, -4)});
+  EXPECT_EQ(beeps, 1);
+  const CPoint jumped = cursor + CPoint(-19, -4);
+  // A move queued before the jump, 21 pixels from where the cursor went: dropped.
+  b->MoveWith(cursor + CPoint(2, 0));
+  EXPECT_EQ(a->GetNext(), b);
+  // Within 20 pixels of the jumped-to point (34 from the old one) the link holds.
+  b->MoveWith(jumped + CPoint(-15, -15));
+  EXPECT_EQ(a->GetNext(), b);
+  EXPECT_EQ(b->GetRect().TopLeft(), CPoint(a->GetRect().right, a->GetRect().top));
+  b->MoveWith(jumped + CPoint(0, 40));
+  EXPECT_EQ(a->GetNext(), nullptr);
+  b->EndMove();
+  EXPECT_EQ(cursorMoves.size(), 1u);
+}
+
+TEST_F(RulerSnaps, AChainDroppedOnALoneRulerGathersItWithoutMovingTheCursorAndShowsTheGroupHighlighted) {
+  for (int i : {0, 1}) Working(i)->SetSelected(false);
+  CNotchRulerDlg* a = Ruler(Working(0), 0, CPoint(10, 10));
+  CNotchRulerDlg* b = Ruler(Working(0), 1, CPoint(10, 100));
+  a->ChainAfter(b);
+  a->PlaceAt(CPoint(10, 10));
+  CNotchRulerDlg* lone = Ruler(Working(1), 0, CPoint(100, 300));
+  // The chain's end lands 10 pixels before the lone ruler's start: it chains on.
+  const CPoint grab = a->GetRect().TopLeft() + CPoint(30, 5);
+  a->BeginMove(grab);
+  const CPoint to(lone->GetRect().left - 10 - (b->GetRect().right - a->GetRect().left), lone->GetRect().top);
+  a->MoveWith(grab + (to - a->GetRect().TopLeft()));
+  a->EndMove();
+  ASSERT_EQ(b->GetNext(), lone);
+  EXPECT_EQ(a->GetRect().TopLeft(), to);
+  EXPECT_TRUE(cursorMoves.empty());
+  EXPECT_EQ(beeps, 1);
+  for (CNotchRulerDlg* r : {a, b, lone}) EXPECT_TRUE(r->GetElement()->IsSelected());
+}
+
+// What the view shows highlighted after a ruler was pressed, in the view's list order.
+class RulerHighlight : public RulerChains {
+ protected:
+  std::vector<CNotchRulerDlg*> Highlighted() const {
+    std::vector<CNotchRulerDlg*> out;
+    for (CNotchRulerDlg* r : view->m_Rulers)
+      if (r->GetElement()->IsSelected()) out.push_back(r);
+    return out;
+  }
+  // Whether a pixel of the colour lies within two pixels of the element's middle in
+  // the view's picture.
+  bool ShownIn(CNotchRulerDlg* r, COLORREF color) const {
+    auto* wnd = dynamic_cast<CViewWnd*>(view->GetViewWnd());
+    if (!wnd) return false;
+    const QImage& image = wnd->GetBackBuffer();
+    entity* e = r->GetElement();
+    const point2d mid = PlacedPoint(*r->GetPattern(), e->GetStartPt().Center(e->GetEndPt()));
+    const CPoint c = view->m_DC.GetOrigin() + view->m_pTfm->P2P(mid);
+    const QColor want(GetRValue(color), GetGValue(color), GetBValue(color));
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dy = -2; dy <= 2; ++dy)
+        if (image.valid(c.x + dx, c.y + dy) && image.pixelColor(c.x + dx, c.y + dy).rgb() == want.rgb()) return true;
+    return false;
+  }
+};
+
+TEST_F(RulerHighlight, PressingARulerHighlightsItsSeamAndWhenARulerFollowsTheWholeGroupAndARepaintKeepsIt) {
+  for (int i : {0, 1}) Working(i)->SetSelected(false);
+  CNotchRulerDlg* a = Ruler(Working(0), 0, CPoint(10, 10));
+  CNotchRulerDlg* b = Ruler(Working(0), 1, CPoint(10, 100));
+  CNotchRulerDlg* facing = Ruler(Working(1), 0, CPoint(10, 200));
+  CNotchRulerDlg* lone = Ruler(Working(1), 2, CPoint(10, 300));
+  a->ChainAfter(b);
+  facing->Pair(a);
+  ASSERT_EQ(a->GetPartner(), facing);
+  struct Case {
+    CNotchRulerDlg* pressed;
+    std::vector<CNotchRulerDlg*> lit;
+  };
+  // The group lights up from a ruler that another follows; the others light alone.
+  for (const Case& c : {Case{lone, {lone}}, Case{a, {a, b, facing}}, Case{b, {b}}, Case{facing, {facing}}}) {
+    c.pressed->Activate();
+    EXPECT_EQ(view->m_pActiveRuler, c.pressed);
+    EXPECT_EQ(Highlighted(), c.lit);
+  }
+  a->Activate();
+  view->Redraw();
+  const COLORREF plain = view->m_DC.GetColor(ColorDC::PEN_PLOT);
+  const COLORREF lit = view->m_DC.GetColor(ColorDC::PEN_SELECTED);
+  for (CNotchRulerDlg* r : {a, b, facing}) {
+    EXPECT_TRUE(ShownIn(r, lit));
+    EXPECT_FALSE(ShownIn(r, plain));
+  }
+  EXPECT_TRUE(ShownIn(lone, plain));
+  EXPECT_FALSE(ShownIn(lone, lit));
 }
 
 }  // namespace test_rulerchain
