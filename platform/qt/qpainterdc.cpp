@@ -192,8 +192,19 @@ std::unique_ptr<CDC> QPainterDC::CreateCompatibleDC(int width, int height) const
 
 CRect QPainterDC::GetDeviceBounds() const { return CRect(0, 0, device_->width(), device_->height()); }
 
+QFont QPainterDC::DeviceFont() const {
+  QFont font = ToQFont(GetState().font);
+  constexpr int kScreenDpi = 96;
+  const CFont* current = GetCurrentFont();
+  const bool stock = current == static_cast<CFont*>(GetStockObject(SYSTEM_FONT)) ||
+                     current == static_cast<CFont*>(GetStockObject(DEVICE_DEFAULT_FONT));
+  if (printing_ && stock && device_->logicalDpiY() > kScreenDpi)
+    font.setPixelSize(font.pixelSize() * device_->logicalDpiY() / kScreenDpi);
+  return font;
+}
+
 CSize QPainterDC::MeasureText(const char* text, int length) const {
-  const QFontMetrics fm(ToQFont(GetState().font), device_);
+  const QFontMetrics fm(DeviceFont(), device_);
   return CSize(fm.horizontalAdvance(FromCp1252(text, length)), fm.height());
 }
 
@@ -366,7 +377,7 @@ BOOL QPainterDC::Render(const DCCall& c) {
 
 BOOL QPainterDC::RenderText(const DCCall& c) {
   const DCState& s = GetState();
-  const QFont font = ToQFont(s.font);
+  const QFont font = DeviceFont();
   const QFontMetrics fm(font, device_);
   const QString text = FromCp1252(c.text, c.length);
   const int width = fm.horizontalAdvance(text);

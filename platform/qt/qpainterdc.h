@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include <QFont>
 #include <QLine>
 
 #include "platform/dc.h"
@@ -59,6 +60,9 @@ class QPainterDC : public CDC {
   // A brush of the given colour: solid, or a hatch over the background when opaque.
   QBrush BrushOf(const BrushInfo& brush, COLORREF color);
   BOOL RenderText(const DCCall& call);
+  // The font in force for this device. The stock system font, whose height is meant
+  // for a screen, prints as large as it shows there, as a printer's own font does.
+  QFont DeviceFont() const;
   BOOL RenderBlt(const DCCall& call);
   // Takes a LineTo into the batch; false when it must be drawn on its own.
   bool BatchLine(const DCCall& call);

@@ -63,8 +63,22 @@ void RulerWidget::paintEvent(QPaintEvent*) {
   p.setPen(QPen(inActive ? palette().highlight().color() : palette().mid().color(), 2));
   p.drawRect(1, band.top, w - 2, band.Height());
   p.setPen(palette().windowText().color());
-  p.drawText(QRect(BUTTON_GAP, band.top, w - 30, band.Height()),
-             Qt::AlignVCenter | (reversed ? Qt::AlignRight : Qt::AlignLeft), QString::fromStdString(ruler_.LengthText().str()));
+  // The length between the buttons: smaller on a short ruler, and shortened on one too
+  // short even for that (its tip tells it whole).
+  const bool buttonLeft = reversed ? ruler_.ShowsClose() : ruler_.ShowsFlip();
+  const bool buttonRight = reversed ? ruler_.ShowsFlip() : ruler_.ShowsClose();
+  const int textLeft = buttonLeft ? BUTTON_GAP : 4;
+  const int textWidth = std::max(w - textLeft - (buttonRight ? BUTTON_GAP : 4), 0);
+  const QString whole = QString::fromStdString(ruler_.LengthText().str());
+  if (p.fontMetrics().horizontalAdvance(whole) > textWidth) {
+    QFont small = p.font();
+    if (small.pointSizeF() > 0) small.setPointSizeF(small.pointSizeF() * 0.8);
+    else small.setPixelSize(std::max(small.pixelSize() * 4 / 5, 1));
+    p.setFont(small);
+  }
+  const QString length = p.fontMetrics().elidedText(whole, Qt::ElideRight, textWidth);
+  p.drawText(QRect(textLeft, band.top, textWidth, band.Height()), Qt::AlignVCenter | (reversed ? Qt::AlignRight : Qt::AlignLeft),
+             length);
   if (ruler_.ShowsClose()) {
     const CRect c = ruler_.CloseRect();
     const QRect close(c.left, c.top, c.Width(), c.Height());
@@ -283,6 +297,7 @@ CString CNotchRulerDlg::LengthText() const {
 void CNotchRulerDlg::Layout() {
   if (!m_pWidget) return;
   m_pWidget->resize(std::max(Width(), 3 * BUTTON), HEIGHT);
+  m_pWidget->setToolTip(QString::fromStdString(LengthText().str()));
   m_pWidget->update();
 }
 

@@ -79,6 +79,7 @@ class TwoPages : public CView {
  public:
   std::vector<UINT> pages;
   CRect area;
+  int textHeight = 0;
   BOOL OnPreparePrinting(CPrintInfo* info) override {
     info->SetMaxPage(2);
     return TRUE;
@@ -91,6 +92,7 @@ class TwoPages : public CView {
     dc->SelectObject(&hatch);
     dc->Rectangle(100, 100, 1200, 900);
     dc->TextOut(100, 1000, "page");
+    textHeight = dc->GetTextExtent("Mg").cy;
   }
 };
 
@@ -202,6 +204,8 @@ TEST(Printing, AViewPrintsEachPageOntoAPdfThroughTheDrawingInterface) {
   ASSERT_TRUE(qt::PrintViewToPdf(&view, path.c_str()));
   EXPECT_EQ(view.pages, (std::vector<UINT>{1, 2}));
   EXPECT_GT(view.area.Width(), 1000);  // device units of the printer, not of the screen
+  // The stock font as large on paper as on a screen: 16 pixels at 96 dots an inch.
+  EXPECT_GT(view.textHeight, 16 * 1200 / 96 * 3 / 4);
   QFile f(QString::fromStdString(path));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray pdf = f.readAll();
