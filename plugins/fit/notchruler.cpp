@@ -39,7 +39,7 @@ class RulerWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
-  static constexpr int BUTTON_GAP = CNotchRulerDlg::BUTTON + 6;
+  static constexpr int BUTTON_GAP = CNotchRulerDlg::BUTTON + 4;
   CPoint At(QMouseEvent* e) const { return CPoint(e->pos().x(), e->pos().y()); }
   // The cursor in the view's client points: the ruler moves under it.
   CPoint Cursor(QMouseEvent* e) const {
@@ -67,13 +67,13 @@ void RulerWidget::paintEvent(QPaintEvent*) {
   // short even for that (its tip tells it whole).
   const bool buttonLeft = reversed ? ruler_.ShowsClose() : ruler_.ShowsFlip();
   const bool buttonRight = reversed ? ruler_.ShowsFlip() : ruler_.ShowsClose();
-  const int textLeft = buttonLeft ? BUTTON_GAP : 4;
-  const int textWidth = std::max(w - textLeft - (buttonRight ? BUTTON_GAP : 4), 0);
+  const int textLeft = buttonLeft ? BUTTON_GAP : 3;
+  const int textWidth = std::max(w - textLeft - (buttonRight ? BUTTON_GAP : 3), 0);
   const QString whole = QString::fromStdString(ruler_.LengthText().str());
   if (p.fontMetrics().horizontalAdvance(whole) > textWidth) {
     QFont small = p.font();
-    if (small.pointSizeF() > 0) small.setPointSizeF(small.pointSizeF() * 0.8);
-    else small.setPixelSize(std::max(small.pixelSize() * 4 / 5, 1));
+    if (small.pointSizeF() > 0) small.setPointSizeF(small.pointSizeF() * 0.75);
+    else small.setPixelSize(std::max(small.pixelSize() * 3 / 4, 1));
     p.setFont(small);
   }
   const QString length = p.fontMetrics().elidedText(whole, Qt::ElideRight, textWidth);
