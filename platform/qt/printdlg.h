@@ -24,7 +24,6 @@ class CPrintDialog : public CDialog {
   void OnOK() override;
 
   const CString& GetPathName() const { return m_strPathName; }
-  BOOL PrintSelection() const { return m_Info.PrintSelection(); }
 
  protected:
   void OnBrowse();

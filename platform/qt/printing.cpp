@@ -23,15 +23,7 @@ CString DefaultPdfName(CView* view) {
   return ToCp1252(file.dir().filePath(file.completeBaseName() + ".pdf"));
 }
 
-}  // namespace
-
-bool PrintViewToPdf(CView* view, const char* path) {
-  if (!view || !path || !*path) return false;
-  CPrintInfo info;
-  if (!view->OnPreparePrinting(&info)) return false;
-  return PrintPreparedToPdf(view, info, path);
-}
-
+// The pages of a view already prepared, with the range in info.
 bool PrintPreparedToPdf(CView* view, CPrintInfo& info, const char* path) {
   if (!view || !path || !*path) return false;
   QPrinter printer(QPrinter::HighResolution);
@@ -55,6 +47,15 @@ bool PrintPreparedToPdf(CView* view, CPrintInfo& info, const char* path) {
     ok = printer.printerState() != QPrinter::Error;
   }
   return ok && QFileInfo(FromCp1252(CString(path))).size() > 0;
+}
+
+}  // namespace
+
+bool PrintViewToPdf(CView* view, const char* path) {
+  if (!view || !path || !*path) return false;
+  CPrintInfo info;
+  if (!view->OnPreparePrinting(&info)) return false;
+  return PrintPreparedToPdf(view, info, path);
 }
 
 void PrintView(CView* view) {

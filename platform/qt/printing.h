@@ -7,14 +7,11 @@
 #include "platform/types.h"
 
 class CView;
-struct CPrintInfo;
 
 namespace qt {
 
 // False when the view declines (OnPreparePrinting) or the file cannot be written.
 bool PrintViewToPdf(CView* view, const char* path);
-// The pages of a view already prepared, with the range in info.
-bool PrintPreparedToPdf(CView* view, CPrintInfo& info, const char* path);
 // The print command: the print dialog (range and file), then the pages, and a failure
 // shown.
 void PrintView(CView* view);
