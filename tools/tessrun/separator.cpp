@@ -11,12 +11,17 @@ namespace {
 constexpr int kGlobalSamples = 8;  // per rotation, over the whole strip
 constexpr int kLocalSamples = 8;   // per rotation, around the piece
 constexpr int kLines = 2;          // random lines per rotation and direction, besides the piece's own
-constexpr int kPool = 3;           // best candidates refined
+// Only the best sample is refined besides the piece's own place: a refinement costs
+// as much as all the samples, and more moves in the minute part more pieces.
+constexpr int kPool = 1;
 // Guided local search: an overlapping pair weighs more after each sweep, the more the
 // deeper it overlaps; a pair apart sheds weight again.
 constexpr double kGrowLeast = 1.2, kGrowMore = 0.8, kShed = 0.95;
 constexpr float kMaxWeight = 1e30f;
 constexpr double kMinStep = 1.0;    // units
+// A refinement stops at this share of the piece's size: finer steps cost evaluations
+// that rarely change the move, and a free spot is found exactly by the push-out.
+constexpr double kFinestStep = 3e-4;
 // A line along the strip is searched this many strip widths either side of where it
 // starts: far enough to reach the whole of a short marker, and no more of a long one.
 constexpr double kLineReach = 1.0;
@@ -215,8 +220,9 @@ void Separator::Clamp(int s, Vec& t) const {
 
 void Separator::Refine(int i, Candidate& c, double step) {
   const Shape& sh = p_.Shapes()[c.shape];
-  double sx = std::max(kMinStep, step * sh.w), sy = std::max(kMinStep, step * sh.h);
-  while ((sx > kMinStep || sy > kMinStep) && c.cost > 0.0) {
+  const double mx = std::max(kMinStep, kFinestStep * sh.w), my = std::max(kMinStep, kFinestStep * sh.h);
+  double sx = std::max(mx, step * sh.w), sy = std::max(my, step * sh.h);
+  while ((sx > mx || sy > my) && c.cost > 0.0) {
     const Vec dirs[4] = {{sx, 0.0}, {-sx, 0.0}, {0.0, sy}, {0.0, -sy}};
     Candidate best = c;
     for (const Vec& d : dirs) {
