@@ -123,7 +123,7 @@ Nfp::List Nfp::Pack(const std::vector<std::uint32_t>& ids) {
   return l;
 }
 
-void Nfp::Scan(const List& l, Vec q, double& best, double& bx, double& by) const {
+inline void Nfp::Scan(const List& l, Vec q, double& best, double& bx, double& by) const {
   using Mask = decltype(Lanes{} < Lanes{});
   const Lanes qx{q.x, q.x}, qy{q.y, q.y}, zero{0.0, 0.0}, one{1.0, 1.0};
   for (std::uint32_t k = l.from; k < l.to; ++k) {
