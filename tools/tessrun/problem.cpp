@@ -305,21 +305,4 @@ Problem Problem::Repeat(int k) const {
   return r;
 }
 
-double Problem::Depth(int a, Vec ta, int b, Vec tb, Vec* push) const {
-  if (a <= b) {
-    const Nfp& f = *nfps_[Index(a, b)];
-    const Vec q = tb - ta;
-    Vec near;
-    const double d = f.Depth(q, push ? &near : nullptr);
-    if (push && d > 0.0) *push = near - q;
-    return d;
-  }
-  const Nfp& f = *nfps_[Index(b, a)];
-  const Vec q = ta - tb;
-  Vec near;
-  const double d = f.Depth(q, push ? &near : nullptr);
-  if (push && d > 0.0) *push = q - near;
-  return d;
-}
-
 }  // namespace tess

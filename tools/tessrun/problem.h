@@ -81,4 +81,22 @@ class Problem {
   std::vector<std::shared_ptr<const Nfp>> nfps_;  // shared with the repeats
 };
 
+// In the header: the search's innermost step, for every pair it looks at.
+inline double Problem::Depth(int a, Vec ta, int b, Vec tb, Vec* push) const {
+  if (a <= b) {
+    const Nfp& f = *nfps_[Index(a, b)];
+    const Vec q = tb - ta;
+    Vec near;
+    const double d = f.Depth(q, push ? &near : nullptr);
+    if (push && d > 0.0) *push = near - q;
+    return d;
+  }
+  const Nfp& f = *nfps_[Index(b, a)];
+  const Vec q = ta - tb;
+  Vec near;
+  const double d = f.Depth(q, push ? &near : nullptr);
+  if (push && d > 0.0) *push = q - near;
+  return d;
+}
+
 }  // namespace tess

@@ -44,12 +44,12 @@ Separator::Separator(const Problem& p, std::uint64_t seed, SearchClock* clock) :
 
 // ------------------------------------------------------------------ grid
 
-int Separator::CellX(double x) const {
+inline int Separator::CellX(double x) const {
   const double c = std::floor((x - gx0_) / cell_);
   return c < 0.0 ? 0 : (c >= cols_ ? cols_ - 1 : static_cast<int>(c));
 }
 
-int Separator::CellY(double y) const {
+inline int Separator::CellY(double y) const {
   const double c = std::floor((y - gy0_) / cell_);
   return c < 0.0 ? 0 : (c >= rows_ ? rows_ - 1 : static_cast<int>(c));
 }
@@ -190,7 +190,7 @@ double Separator::TotalOverlap() const {
   return t / 2.0;
 }
 
-double Separator::PairOverlap(int i, int si, Vec ti, int j) const {
+inline double Separator::PairOverlap(int i, int si, Vec ti, int j) const {
   const double d = p_.Depth(shape_[j], pos_[j], si, ti);
   if (d <= kTouch) return 0.0;
   // Depth alone would let two large pieces overlap as cheaply as two slivers.

@@ -191,6 +191,55 @@ TEST(TessNfp, DepthIsTheDistanceToTheNearestEdgeOfAllRings) {
   EXPECT_GT(inside, 1000);
 }
 
+TEST(TessNfp, CutsAlongEitherAxisAreTheStretchesBetweenCrossingsOfAllRings) {
+  // The cuts look only at the edges of the line's band or column: they must give the
+  // stretches between the crossings of every edge, along x and along y alike.
+  std::mt19937 rng(4242);
+  std::uniform_real_distribution<double> radius(300.0, 1500.0);
+  auto star = [&](int n) {
+    ClipperLib::Path p;
+    for (int k = 0; k < n; ++k) {
+      const double a = 2 * M_PI * k / n, r = radius(rng);
+      p.emplace_back(std::llround(r * std::cos(a)), std::llround(r * std::sin(a)));
+    }
+    return p;
+  };
+  int stretches = 0;
+  for (int pair = 0; pair < 12; ++pair) {
+    tess::Nfp nfp;
+    nfp.Build(tess::NoFitPolygon(star(8 + 2 * pair), star(5 + pair % 6)));
+    const tess::Box& box = nfp.Bounds();
+    for (bool alongX : {true, false}) {
+      std::uniform_real_distribution<double> line(alongX ? box.y0 : box.x0, alongX ? box.y1 : box.x1);
+      for (int k = 0; k < 60; ++k) {
+        const double c = line(rng);
+        std::vector<double> xs;
+        for (const ClipperLib::Path& r : nfp.Rings())
+          for (std::size_t i = 0, n = r.size(); i < n; ++i) {
+            double a0 = static_cast<double>(r[i].X), a1 = static_cast<double>(r[i].Y);
+            double b0 = static_cast<double>(r[(i + 1) % n].X), b1 = static_cast<double>(r[(i + 1) % n].Y);
+            if (alongX) {
+              std::swap(a0, a1);
+              std::swap(b0, b1);
+            }
+            // a0, b0 across the line, a1, b1 along it.
+            if ((a0 > c) != (b0 > c)) xs.push_back(a1 + (c - a0) * (b1 - a1) / (b0 - a0));
+          }
+        std::sort(xs.begin(), xs.end());
+        std::vector<std::pair<double, double>> cut;
+        nfp.Cut(c, alongX, cut);
+        ASSERT_EQ(cut.size() * 2, xs.size()) << "pair " << pair << (alongX ? " y = " : " x = ") << c;
+        for (std::size_t m = 0; m < cut.size(); ++m) {
+          EXPECT_NEAR(cut[m].first, xs[2 * m], 1e-6);
+          EXPECT_NEAR(cut[m].second, xs[2 * m + 1], 1e-6);
+        }
+        stretches += static_cast<int>(cut.size());
+      }
+    }
+  }
+  EXPECT_GT(stretches, 1500);
+}
+
 TEST(TessNfp, CutMatchesDepthAlongALine) {
   const ClipperLib::Path a{{0, 0}, {1000, 0}, {1000, 1000}, {600, 1000}, {600, 300}, {400, 300}, {400, 1000}, {0, 1000}};
   const ClipperLib::Path b{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
