@@ -83,19 +83,12 @@ class Problem {
 
 // In the header: the search's innermost step, for every pair it looks at.
 inline double Problem::Depth(int a, Vec ta, int b, Vec tb, Vec* push) const {
-  if (a <= b) {
-    const Nfp& f = *nfps_[Index(a, b)];
-    const Vec q = tb - ta;
-    Vec near;
-    const double d = f.Depth(q, push ? &near : nullptr);
-    if (push && d > 0.0) *push = near - q;
-    return d;
-  }
-  const Nfp& f = *nfps_[Index(b, a)];
-  const Vec q = ta - tb;
+  bool flipped;
+  const Nfp& f = Pair(a, b, flipped);
+  const Vec q = flipped ? ta - tb : tb - ta;
   Vec near;
   const double d = f.Depth(q, push ? &near : nullptr);
-  if (push && d > 0.0) *push = q - near;
+  if (push && d > 0.0) *push = flipped ? q - near : near - q;
   return d;
 }
 

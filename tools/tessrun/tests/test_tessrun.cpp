@@ -55,6 +55,16 @@ NestMarkerInput Marker(double gap = 0.25, double edge = 0.503) {
   return in;
 }
 
+// A star of n corners at random distances from the origin, in integer coordinates.
+ClipperLib::Path Star(std::mt19937& rng, std::uniform_real_distribution<double>& radius, int n) {
+  ClipperLib::Path p;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2 * M_PI * k / n, r = radius(rng);
+    p.emplace_back(std::llround(r * std::cos(a)), std::llround(r * std::sin(a)));
+  }
+  return p;
+}
+
 class RunDir {
  public:
   RunDir() {
@@ -101,14 +111,7 @@ TEST(TessNfp, DepthAgreesWithDirectOverlapOnRandomPlacements) {
   // two shapes placed there share area.
   std::mt19937 rng(12345);
   std::uniform_real_distribution<double> radius(200.0, 1000.0);
-  auto star = [&](int n) {
-    ClipperLib::Path p;
-    for (int k = 0; k < n; ++k) {
-      const double a = 2 * M_PI * k / n, r = radius(rng);
-      p.emplace_back(std::llround(r * std::cos(a)), std::llround(r * std::sin(a)));
-    }
-    return p;
-  };
+  auto star = [&](int n) { return Star(rng, radius, n); };
   int inside = 0, outside = 0;
   for (int pair = 0; pair < 20; ++pair) {
     const ClipperLib::Path a = star(5 + pair % 6), b = star(3 + pair % 7);
@@ -151,14 +154,7 @@ TEST(TessNfp, DepthIsTheDistanceToTheNearestEdgeOfAllRings) {
   // the same inside test and the same nearest edge as a scan of every edge.
   std::mt19937 rng(777);
   std::uniform_real_distribution<double> radius(300.0, 1500.0);
-  auto star = [&](int n) {
-    ClipperLib::Path p;
-    for (int k = 0; k < n; ++k) {
-      const double a = 2 * M_PI * k / n, r = radius(rng);
-      p.emplace_back(std::llround(r * std::cos(a)), std::llround(r * std::sin(a)));
-    }
-    return p;
-  };
+  auto star = [&](int n) { return Star(rng, radius, n); };
   int inside = 0;
   for (int pair = 0; pair < 12; ++pair) {
     tess::Nfp nfp;
@@ -196,14 +192,7 @@ TEST(TessNfp, CutsAlongEitherAxisAreTheStretchesBetweenCrossingsOfAllRings) {
   // stretches between the crossings of every edge, along x and along y alike.
   std::mt19937 rng(4242);
   std::uniform_real_distribution<double> radius(300.0, 1500.0);
-  auto star = [&](int n) {
-    ClipperLib::Path p;
-    for (int k = 0; k < n; ++k) {
-      const double a = 2 * M_PI * k / n, r = radius(rng);
-      p.emplace_back(std::llround(r * std::cos(a)), std::llround(r * std::sin(a)));
-    }
-    return p;
-  };
+  auto star = [&](int n) { return Star(rng, radius, n); };
   int stretches = 0;
   for (int pair = 0; pair < 12; ++pair) {
     tess::Nfp nfp;
