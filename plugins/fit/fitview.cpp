@@ -190,7 +190,12 @@ void FitView::OnDraw(CDC* /*dc*/) {
 BOOL FitView::OnPreparePrinting(CPrintInfo* info) {
   if (info) {
     info->SetMaxPage(1);
-    info->EnableSelection();
+    // "Selection" with nothing selected would print a bare header.
+    for (POSITION pos = Patterns().GetHeadPosition(); pos;)
+      if (EPattern* p = Patterns().GetNextPattern(pos); p && p->IsSelected()) {
+        info->EnableSelection();
+        break;
+      }
   }
   return TRUE;
 }

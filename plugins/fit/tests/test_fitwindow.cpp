@@ -416,10 +416,17 @@ TEST_F(FitWindowTest, PrintingTheSelectionDrawsOnlyTheSelectedPatternsCentredOnT
     EXPECT_TRUE(Near(workingA->GetPosition(), placedA));
     EXPECT_TRUE(Near(workingB->GetPosition(), placedB));
   }
+  // Nothing selected: "Selection" is not offered.
+  workingA->SetSelected(false);
+  workingB->SetSelected(false);
+  CPrintInfo none;
+  ASSERT_TRUE(view->OnPreparePrinting(&none));
+  EXPECT_FALSE(none.CanPrintSelection());
 }
 
 TEST_F(FitWindowTest, FilePrintOffersTheSelectionAndWritesThePdf) {
   ASSERT_TRUE(Open());
+  view->Patterns().GetPatternAt(view->Patterns().GetHeadPosition())->SetSelected(true);
   QTemporaryDir dir;
   const std::string pdf = dir.filePath("fit.pdf").toStdString();
   bool offered = false;
