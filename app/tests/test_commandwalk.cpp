@@ -1007,7 +1007,8 @@ TEST_F(FitCommandWalk, TheEditorCommandOnTwoPatternsOpensTheFitWindowAndDoneIsOn
   Command(32917);
   EXPECT_EQ(Update(33160).enabled, 1);
   EXPECT_EQ(Update(ID_EDIT_UNDO).enabled, 0);
-  EXPECT_EQ(PrintOffersSelection(), 1);
+  // The fit window opens with no working copy selected: nothing to print as a selection.
+  EXPECT_EQ(PrintOffersSelection(), 0);
 
   platform::ScriptedMessageBoxes boxes;
   boxes.Answer(IDNO);
