@@ -373,7 +373,21 @@ void Separator::MovePiece(int i) {
   const Vec centre{pos_[i].x + now.w / 2.0, pos_[i].y + now.h / 2.0};
   const double reach = kLineReach * p_.Width();
   std::vector<std::pair<double, double>> blocked;
-  for (int s : type.shapes) {
+  // The piece's own turn and one other at random: every turn costs a whole search, and
+  // on a marker of four turns a piece more moves in the minute that way.
+  int turns[2] = {shape_[i], shape_[i]};
+  int count = 1;
+  if (type.shapes.size() <= 2) {
+    count = static_cast<int>(type.shapes.size());
+    std::copy(type.shapes.begin(), type.shapes.end(), turns);
+  } else {
+    std::uniform_int_distribution<std::size_t> other(0, type.shapes.size() - 2);
+    std::size_t k = other(rng_);
+    if (type.shapes[k] == shape_[i]) k = type.shapes.size() - 1;
+    turns[count++] = type.shapes[k];
+  }
+  for (int t = 0; t < count; ++t) {
+    const int s = turns[t];
     const Shape& sh = shapes[s];
     const double x0 = p_.Left(), x1 = length_ - sh.w, y0 = p_.Top(), y1 = p_.Bottom() - sh.h;
     if (x1 < x0 || y1 < y0) continue;
