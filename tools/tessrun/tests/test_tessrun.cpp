@@ -25,6 +25,7 @@
 #include "tools/tessrun/job.h"
 #include "tools/tessrun/nfp.h"
 #include "tools/tessrun/problem.h"
+#include "tools/tessrun/separator.h"
 
 namespace test_tessrun {
 namespace {
@@ -273,6 +274,35 @@ TEST(TessProblem, BottomLeftFillIsValid) {
   for (std::size_t i = 0; i < l.items.size(); ++i)
     for (std::size_t j = i + 1; j < l.items.size(); ++j)
       EXPECT_LE(p.Depth(l.items[i].shape, l.items[i].pos, l.items[j].shape, l.items[j].pos), tess::kTouch);
+}
+
+// Two 10 x 5 pieces in an 11 x 11 strip fit lying both along it or both across it, never
+// one each way: a move that does not try the piece's other turns cannot part them.
+TEST(TessSeparator, AnOverlapThatOnlyATurnCanPartIsParted) {
+  NestMarkerInput in;
+  in.width = 11.0;
+  in.gap = 0.0;
+  in.tsalv = in.bsalv = in.lsalv = 0.0;
+  in.length = 400.0;
+  in.blocks.push_back(Block(0, Poly({{0, 0}, {10, 0}, {10, -5}, {0, -5}}), "90", 2));
+  tess::Problem p;
+  std::string err;
+  ASSERT_TRUE(p.Build(in, err, 1)) << err;
+  ASSERT_EQ(p.Types()[0].shapes.size(), 4u);
+  auto along = [&](int s) { return p.Shapes()[s].w > p.Shapes()[s].h; };
+  int lying = -1, standing = -1;
+  for (int s : p.Types()[0].shapes) (along(s) ? lying : standing) = s;
+  tess::Layout start;
+  start.items = {{lying, {p.Left(), p.Top()}}, {standing, {p.Left(), p.Top()}}};
+  for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+    tess::Separator sep(p, seed);
+    sep.Load(start, p.Left() + 10.9 * p.Scale());
+    ASSERT_GT(sep.OverlappingPairs(), 0);
+    EXPECT_TRUE(sep.Separate(40, tess::Deadline{})) << "seed " << seed;
+    const tess::Layout l = sep.Get();
+    EXPECT_EQ(along(l.items[0].shape), along(l.items[1].shape)) << "seed " << seed;
+    EXPECT_LE(p.Depth(l.items[0].shape, l.items[0].pos, l.items[1].shape, l.items[1].pos), tess::kTouch);
+  }
 }
 
 TEST(TessProblem, ARepeatTakesAPartOfEveryQuantity) {
