@@ -373,8 +373,8 @@ void Separator::MovePiece(int i) {
   const Vec centre{pos_[i].x + now.w / 2.0, pos_[i].y + now.h / 2.0};
   const double reach = kLineReach * p_.Width();
   std::vector<std::pair<double, double>> blocked;
-  // The piece's own turn and one other at random: every turn costs a whole search, and
-  // on a marker of four turns a piece more moves in the minute that way.
+  // The piece's own turn and one other at random: every turn costs a whole search, so on
+  // a marker of four turns more pieces move in the minute.
   int turns[2] = {shape_[i], shape_[i]};
   int count = 1;
   if (type.shapes.size() <= 2) {
