@@ -267,7 +267,8 @@ int CEditorFrame::OnCreate(LPCREATESTRUCT cs) {
   EnableDocking(CBRS_ALIGN_ANY);
 
   DockControlBar(&m_Bars[MAIN], AFX_IDW_DOCKBAR_TOP);
-  DockControlBar(&m_Bars[EDIT], AFX_IDW_DOCKBAR_TOP);
+  // Two rows: at 1280 pixels one would hide the last bars behind their arrows.
+  DockControlBarInNewRow(&m_Bars[EDIT], AFX_IDW_DOCKBAR_TOP);
   DockControlBarLeftOf(&m_Bars[ACTIONS], &m_Bars[EDIT]);
   DockControlBarLeftOf(&m_Bars[DIGITIZE], &m_Bars[ACTIONS]);
   DockControlBarLeftOf(&m_Bars[ATTRIBUTES], &m_Bars[MAIN]);

@@ -172,6 +172,26 @@ TEST_F(FrameBases, ABarDocksRightOfAnotherOnItsDockBar) {
   EXPECT_LT(bx, cx);
 }
 
+// A bar docked right of another joins that bar's row, even a row with others below it.
+TEST_F(FrameBases, ABarDockedRightOfAnotherJoinsItsRow) {
+  main->ShowWindow(SW_SHOW);
+  CToolBar a, b, c, d;
+  static const UINT ids[] = {1, 2};
+  for (CToolBar* t : {&a, &b, &c, &d}) ASSERT_TRUE(t->Create(child) && t->SetButtons(ids, 2));
+  child->DockControlBar(&a, AFX_IDW_DOCKBAR_TOP);
+  child->DockControlBarInNewRow(&b, AFX_IDW_DOCKBAR_TOP);
+  child->DockControlBarLeftOf(&d, &b);
+  child->DockControlBarLeftOf(&c, &a);
+  child->RecalcLayout();
+  auto g = [](CToolBar& t) { return t.GetToolBar()->geometry(); };
+  EXPECT_EQ(g(c).top(), g(a).top());
+  EXPECT_LT(g(a).left(), g(c).left());
+  EXPECT_EQ(g(d).top(), g(b).top());
+  EXPECT_LT(g(b).left(), g(d).left());
+  EXPECT_GT(g(b).top(), g(a).top());
+  EXPECT_EQ(child->GetMainWindow()->toolBarArea(c.GetToolBar()), Qt::TopToolBarArea);
+}
+
 TEST_F(FrameBases, TheMainFrameBaseShowsTheLocationAndHasNoPrintPreview) {
   main->UpdateCurrentLocation(point2d(1.5, 2.0));
   EXPECT_EQ(main->m_wndStatusBar.GetPaneText(10), "1.500,2.000");

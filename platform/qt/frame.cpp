@@ -396,31 +396,74 @@ CControlBar* CFrameWnd::GetControlBar(UINT id) const {
   return nullptr;
 }
 
+void CFrameWnd::DockControlBarInNewRow(CControlBar* bar, UINT dockBarId) { Dock(bar, dockBarId, nullptr, true); }
+
 void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, const tagRECT* rect) {
+  Dock(bar, dockBarId, rect, false);
+}
+
+void CFrameWnd::Dock(CControlBar* bar, UINT dockBarId, const tagRECT* rect, bool newRow) {
   auto* tb = qobject_cast<QToolBar*>(bar ? bar->GetWidget() : nullptr);
   if (!tb || !mainWindow_) return;
   const Qt::ToolBarArea area = AreaOf(dockBarId, bar->GetBarStyle());
-  QToolBar* before = nullptr;
-  if (rect) {
-    // The bar after the place asked for: the first bar of that area that starts to the
-    // right of it (or below it on a side dock).
-    const bool horizontal = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
-    int best = 0;
-    for (QToolBar* other : mainWindow_->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-      if (other == tb || mainWindow_->toolBarArea(other) != area || other->isFloating()) continue;
-      const QRect g = other->geometry();
-      const int start = horizontal ? g.left() : g.top();
-      // The place asked for is on the screen; the bars' places are in the frame.
-      const QPoint place = mainWindow_->mapFromGlobal(QPoint(rect->left, rect->top));
-      const int at = horizontal ? place.x() : place.y();
-      if (start >= at && (!before || start < best)) {
-        before = other;
-        best = start;
-      }
+  const bool horizontal = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+  // The area's rows as they stand, each in order along it: a bar docked at a place joins
+  // the row there; one without a place goes at the end of the last row, or after it.
+  mainWindow_->layout()->activate();
+  std::vector<std::vector<QToolBar*>> rows;
+  {
+    std::vector<QToolBar*> bars;
+    for (QToolBar* other : mainWindow_->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+      if (other != tb && mainWindow_->toolBarArea(other) == area && !other->isFloating() && !other->isHidden())
+        bars.push_back(other);
+    auto across = [horizontal](QToolBar* b) { return horizontal ? b->geometry().top() : b->geometry().left(); };
+    auto along = [horizontal](QToolBar* b) { return horizontal ? b->geometry().left() : b->geometry().top(); };
+    std::sort(bars.begin(), bars.end(), [&](QToolBar* x, QToolBar* y) {
+      return across(x) != across(y) ? across(x) < across(y) : along(x) < along(y);
+    });
+    for (QToolBar* b : bars) {
+      if (rows.empty() || across(rows.back().front()) != across(b)) rows.emplace_back();
+      rows.back().push_back(b);
     }
   }
-  if (before) mainWindow_->insertToolBar(before, tb);
-  else mainWindow_->addToolBar(area, tb);
+  if (mainWindow_->toolBarArea(tb) != Qt::NoToolBarArea) mainWindow_->removeToolBar(tb);
+  if (rows.empty()) {
+    mainWindow_->addToolBar(area, tb);
+  } else if (!rect) {
+    if (newRow) mainWindow_->addToolBarBreak(area);
+    mainWindow_->addToolBar(area, tb);
+  } else {
+    // The place asked for is on the screen; the bars' places are in the frame.
+    const QPoint place = mainWindow_->mapFromGlobal(QPoint(rect->left, rect->top));
+    const int at = horizontal ? place.x() : place.y(), cross = horizontal ? place.y() : place.x();
+    std::size_t row = rows.size() - 1;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const QRect g = rows[r].front()->geometry();
+      if (cross < (horizontal ? g.bottom() : g.right()) + 1) {
+        row = r;
+        break;
+      }
+    }
+    // Before the first bar of that row that starts at or after the place.
+    QToolBar* before = nullptr;
+    for (QToolBar* other : rows[row])
+      if ((horizontal ? other->geometry().left() : other->geometry().top()) >= at) {
+        before = other;
+        break;
+      }
+    if (before) {
+      mainWindow_->insertToolBar(before, tb);
+    } else if (row + 1 == rows.size()) {
+      mainWindow_->addToolBar(area, tb);
+    } else {
+      // At the end of a row with rows after it: before the next row's first bar, the
+      // break moved in front of it.
+      QToolBar* next = rows[row + 1].front();
+      mainWindow_->removeToolBarBreak(next);
+      mainWindow_->insertToolBar(next, tb);
+      mainWindow_->insertToolBarBreak(next);
+    }
+  }
   tb->show();
 }
 

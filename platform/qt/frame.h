@@ -116,6 +116,8 @@ class CFrameWnd : public CWidgetWnd {
   // With a rectangle the bar goes just after the bar whose right edge is at or left of
   // the rectangle's left, on the dock bar named (0: the bar's own alignment).
   void DockControlBar(CControlBar* bar, UINT dockBarId = 0, const tagRECT* rect = nullptr);
+  // On a row of its own below (or beside, on a side) the bars the area holds.
+  void DockControlBarInNewRow(CControlBar* bar, UINT dockBarId);
   void FloatControlBar(CControlBar* bar, CPoint point, DWORD style = CBRS_ALIGN_TOP);
   void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
   void RecalcLayout(BOOL notify = TRUE);
@@ -155,6 +157,8 @@ class CFrameWnd : public CWidgetWnd {
   CString m_strTitle;
 
  private:
+  void Dock(CControlBar* bar, UINT dockBarId, const tagRECT* rect, bool newRow);
+
   QMainWindow* mainWindow_ = nullptr;
   CMenu* menu_ = nullptr;
   std::vector<CControlBar*> bars_;
