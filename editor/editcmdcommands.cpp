@@ -532,13 +532,18 @@ void EditCommandManager::OnEditNotches(UINT id) {
 void EditCommandManager::OnAddCenterPt(UINT) {
   CEditorView* view = View();
   if (!view) return;
+  point2d centre;
   StepEachSelected(
-      [](entity* e, point2d& place) {
+      [&centre](entity* e, point2d& place) {
         auto* a = dynamic_cast<EArc*>(e);
-        if (a) place = a->center;
+        if (a) place = centre = a->center;
         return a != nullptr;
       },
-      [view] { return new TECreatePlotPoint(&view->m_DC, 0, &view->m_Pattern, true); });
+      [view, &centre] {
+        auto* task = new TECreatePlotPoint(&view->m_DC, 0, &view->m_Pattern, true);
+        task->PlaceAt(centre);
+        return task;
+      });
   view->CompileStats();
 }
 

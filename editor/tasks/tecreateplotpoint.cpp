@@ -15,6 +15,7 @@ bool TECreatePlotPoint::SetToolCursor(CView* /*view*/, CPoint& /*point*/, entity
 
 void TECreatePlotPoint::Begin(CPoint& point) {
   BeginFromView(point);
+  if (m_bPlaced) m_SnapPt = m_Place;
   SetNewElement(new EPoint(m_SnapPt));
   m_pCurEnt->SetSelected(true);
 }
@@ -22,6 +23,7 @@ void TECreatePlotPoint::Begin(CPoint& point) {
 bool TECreatePlotPoint::Continue(UINT flags, CPoint& point) {
   EditTask::Continue(flags, point);
   SnapMove(flags);
+  if (m_bPlaced) m_SnapPt = m_Place;
   SetSnapCursor(flags);
   EraseNew();
   m_pCurEnt->SetStartPt(m_SnapPt);

@@ -27,6 +27,15 @@ class TECreatePlotPoint : public TENew {
 
   static bool SetToolCursor(CView* view, CPoint& point, entity* e, int hitCode);
 
+  // The point goes exactly here rather than where the mouse is: a command that places
+  // it (on a circle's centre) presses at the nearest pixel only.
+  void PlaceAt(const point2d& p) {
+    m_Place = p;
+    m_bPlaced = true;
+  }
+
  private:
   bool m_bAsk;
+  bool m_bPlaced = false;
+  point2d m_Place;
 };
