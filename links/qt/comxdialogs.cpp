@@ -41,10 +41,10 @@ std::vector<std::string> PagePicture() {
 
 DialogRes PageTable() {
   return DialogRes{"General",
-                   {DlgStatic("", IDC_PICTURE), DlgStatic("Comm Port:").SameRow().Style(DLG_RIGHT),
+                   {DlgStatic("", IDC_PICTURE).Width(32), DlgStatic("Comm Port:").SameRow().Style(DLG_RIGHT).Width(80),
                     DlgEdit(IDC_PORT).SameRow().Width(80), DlgStatic("").Width(32),
-                    DlgStatic("Baud Rate:").SameRow().Style(DLG_RIGHT), DlgEdit(IDC_BAUD).SameRow().Width(80),
-                    DlgStatic("").Width(32), DlgStatic("Parity:").SameRow().Style(DLG_RIGHT),
+                    DlgStatic("Baud Rate:").SameRow().Style(DLG_RIGHT).Width(80), DlgEdit(IDC_BAUD).SameRow().Width(80),
+                    DlgStatic("").Width(32), DlgStatic("Parity:").SameRow().Style(DLG_RIGHT).Width(80),
                     DlgEdit(IDC_PARITY).SameRow().Width(80)}};
 }
 
@@ -160,7 +160,6 @@ BOOL CMachineToolDlg::OnInitDialog() {
   if (auto* prompt = qobject_cast<QLabel*>(FindChildById(IDC_PROMPT))) {
     prompt->setWordWrap(true);
     prompt->setMinimumWidth(300);
-    prompt->setMaximumWidth(560);
     if (QWidget* w = GetWidget()) w->adjustSize();
   }
   Fill(CString());

@@ -577,6 +577,7 @@ void CWidgetWnd::CreateControls(QWidget* area, const DialogRes& res) {
       case DlgKind::Static: {
         auto* l = new QmLabel(text);
         if (c.style & DLG_RIGHT) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (c.width > 0) l->setMinimumWidth(c.width);
         w = l;
         break;
       }

@@ -256,4 +256,22 @@ TEST_F(Dialogs, APropertySheetChecksTheActivePageAndAppliesThePagesShown) {
   EXPECT_EQ(boxes.unexpected, 0);
 }
 
+// Labels of one width put the fields after them in one column, whatever their texts.
+TEST_F(Dialogs, LabelsGivenAWidthLineUpTheirFields) {
+  res.AddDialog(kDialogId + 2, DialogRes{"Port", {DlgStatic("Comm Port:").Width(90), DlgEdit(941).SameRow(),
+                                                  DlgStatic("Parity:").Width(90), DlgEdit(942).SameRow(),
+                                                  DlgOK(), DlgCancel()}});
+  CDialog dlg(kDialogId + 2);
+  qt::ScriptedModals modals;
+  int left941 = -1, left942 = -2;
+  modals.Then([&](CWidgetWnd& d) {
+    left941 = d.FindChildById(941)->geometry().left();
+    left942 = d.FindChildById(942)->geometry().left();
+    qt::ClickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(left941, left942);
+  EXPECT_GT(left941, 90);
+}
+
 }  // namespace test_dialogs
