@@ -113,8 +113,9 @@ class CFrameWnd : public CWidgetWnd {
 
   // Control bars.
   void EnableDocking(DWORD style) { dockStyle_ = style; }
-  // With a rectangle the bar goes just after the bar whose right edge is at or left of
-  // the rectangle's left, on the dock bar named (0: the bar's own alignment).
+  // On the dock bar named (0: the bar's own alignment), at the end of its last row; with
+  // a rectangle, in the row the rectangle is in, just after the bar whose right edge is
+  // at or left of the rectangle's left.
   void DockControlBar(CControlBar* bar, UINT dockBarId = 0, const tagRECT* rect = nullptr);
   // On a row of its own below (or beside, on a side) the bars the area holds.
   void DockControlBarInNewRow(CControlBar* bar, UINT dockBarId);
