@@ -397,7 +397,7 @@ void EditCommandManager::OnArcFillet(UINT id) {
 }
 
 void EditCommandManager::StepEachSelected(const std::function<bool(entity*, point2d&)>& where,
-                                          const std::function<EditTask*()>& make) {
+                                          const std::function<EditTask*(const point2d&)>& make) {
   CEditorView* view = View();
   EditTaskManager* tm = Tasks();
   if (!view || !tm || tm->IsInTask()) return;
@@ -413,7 +413,7 @@ void EditCommandManager::StepEachSelected(const std::function<bool(entity*, poin
     view->m_Pattern.SetCurEnt(e);
     CPoint press = view->m_DC.GetOrigin() + view->m_Tfm.P2P(place);
     view->PreEvents(&press);
-    if (EditTask* task = make()) {
+    if (EditTask* task = make(place)) {
       tm->SetStartDelay(0);
       tm->BeginTask(task, press);
       if (tm->IsInTask()) {
@@ -436,7 +436,7 @@ void EditCommandManager::RunOnEachSelected(UINT id) {
         place = e->GetMidPt();
         return true;
       },
-      [this, id] { return EditTaskFactory::Current().Make(id, Args(1)); });
+      [this, id](const point2d&) { return EditTaskFactory::Current().Make(id, Args(1)); });
 }
 
 void EditCommandManager::OnArcFit(UINT id) {
@@ -532,14 +532,13 @@ void EditCommandManager::OnEditNotches(UINT id) {
 void EditCommandManager::OnAddCenterPt(UINT) {
   CEditorView* view = View();
   if (!view) return;
-  point2d centre;
   StepEachSelected(
-      [&centre](entity* e, point2d& place) {
+      [](entity* e, point2d& place) {
         auto* a = dynamic_cast<EArc*>(e);
-        if (a) place = centre = a->center;
+        if (a) place = a->center;
         return a != nullptr;
       },
-      [view, &centre] {
+      [view](const point2d& centre) {
         auto* task = new TECreatePlotPoint(&view->m_DC, 0, &view->m_Pattern, true);
         task->PlaceAt(centre);
         return task;

@@ -133,9 +133,9 @@ class EditCommandManager : public CECommandManager {
   void OnRotate(UINT id);
   void OnRotateInc(UINT id);
   void OnArcFillet(UINT id);
-  // A task (made by make) run on each selected element that where places, current in
-  // turn and pressed at that place.
-  void StepEachSelected(const std::function<bool(entity*, point2d&)>& where, const std::function<EditTask*()>& make);
+  // A task (made by make, given the exact place) run on each selected element that where
+  // places, current in turn and pressed at that place's pixel.
+  void StepEachSelected(const std::function<bool(entity*, point2d&)>& where, const std::function<EditTask*(const point2d&)>& make);
   // The task of id run on each selected element, pressed at its middle.
   void RunOnEachSelected(UINT id);
   void OnArcFit(UINT id);
