@@ -54,6 +54,15 @@ bool PlaceInCustomArea(CWidgetWnd* parent, int id, QWidget* widget) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(widget);
   widget->setObjectName(QString::number(id));
+  // The dialog took its size from the empty area: one not yet shown grows to show the
+  // control at its own size.
+  QWidget* top = area->window();
+  if (top && top != area && !top->isVisible() && top->layout()) {
+    area->updateGeometry();
+    top->layout()->invalidate();
+    top->layout()->activate();
+    top->resize(top->size().expandedTo(top->sizeHint()));
+  }
   return true;
 }
 

@@ -687,6 +687,7 @@ TEST_F(CommandWalk, EveryCommandHasAHandlerItsUpdateAndDoesItsWork) {
     for (int i = 0; i < 3; ++i)
       modals.Then([&](CWidgetWnd& d) {
         dialogs.push_back(d.GetWindowTextString().str());
+        qttest::Picture(d.GetWidget(), QString::fromStdString(dialogs.back()));
         qt::ClickButton(d, IDCANCEL);
       });
     platform::ScriptedMessageBoxes boxes;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <csignal>
@@ -233,6 +234,10 @@ TEST_F(MaterialLibraryDialog, TreeItemsEditsAndCopiesFollowTheMaterial) {
     for (HTREEITEM i = prj.GetChildItem(denim); i; i = prj.GetNextSiblingItem(i)) texts.push_back(prj.GetItemText(i).c_str());
     EXPECT_EQ(texts, (std::vector<std::string>{"Plot Speed: 40.00", "Cut Speed: 35.00", "Width: 1473.20",
                                                 "Color: 0xffffff", "Pattern: Solid"}));
+    // The tree shows a whole material, not two lines of it.
+    QTreeWidget* tree = prj.GetTree();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_GE(tree->viewport()->height(), 6 * tree->visualItemRect(tree->topLevelItem(0)).height());
     // A speed is a plain number held within 1 and 9999.
     prj.SelectItem(Child(prj, denim, "Plot Speed: 40.00"));
     TypeInto(dlg.m_ProjectEdit, "12000");

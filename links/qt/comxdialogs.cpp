@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <climits>
 
 #include "links/comxerror.h"
@@ -159,8 +160,11 @@ BOOL CMachineToolDlg::OnInitDialog() {
   // The prompt is a paragraph: it wraps within the dialog's width.
   if (auto* prompt = qobject_cast<QLabel*>(FindChildById(IDC_PROMPT))) {
     prompt->setWordWrap(true);
-    prompt->setMinimumWidth(300);
-    if (QWidget* w = GetWidget()) w->adjustSize();
+    // As wide as the table asks, not as wide as one line of the text.
+    if (QWidget* w = GetWidget()) {
+      const int width = w->minimumSizeHint().width();
+      w->resize(width, std::max(w->heightForWidth(width), w->sizeHint().height()));
+    }
   }
   Fill(CString());
   return TRUE;

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -546,13 +547,110 @@ int CProgressCtrl::SetPos(int pos) {
 
 int CProgressCtrl::GetPos() const { return bar_ ? bar_->value() : 0; }
 
+namespace {
+
+// The rows of a dialog table, laid out as a laid-out template looks: consecutive rows of
+// like controls share columns, a row of one control or of push buttons only stands alone.
+class DialogRows {
+ public:
+  explicit DialogRows(QBoxLayout* column) : column_(column) {}
+
+  void Add(QWidget* w, bool grows, bool sameRow) {
+    if (rows_.empty() || !sameRow) {
+      EndRow();
+      rows_.emplace_back();
+    }
+    rows_.back().push_back(Cell{w, grows});
+  }
+  // Lays out what is waiting into the column it was meant for; what follows goes into c.
+  void Into(QBoxLayout* c) {
+    EndRow();
+    Flush();
+    column_ = c;
+  }
+
+ private:
+  struct Cell {
+    QWidget* w;
+    bool grows;
+  };
+  using Row = std::vector<Cell>;
+
+  static bool Button(const Cell& c) { return qobject_cast<QAbstractButton*>(c.w) != nullptr; }
+  static bool Field(const Cell& c) { return c.grows && !Button(c); }
+  // A unit's label after the last field is no column of its own.
+  static bool Unit(const Row& r) {
+    return r.size() > 2 && qobject_cast<QLabel*>(r.back().w) && Field(r[r.size() - 2]);
+  }
+  static std::size_t Columns(const Row& r) { return Unit(r) ? r.size() - 1 : r.size(); }
+  static bool Alone(const Row& r) {
+    return r.size() == 1 || std::all_of(r.begin(), r.end(), [](const Cell& c) { return qobject_cast<QPushButton*>(c.w); });
+  }
+  // Rows of as many columns, beginning alike with a label or a field, with buttons in the
+  // same columns after that.
+  static bool Alike(const Row& a, const Row& b) {
+    if (Columns(a) != Columns(b) || Field(a[0]) != Field(b[0])) return false;
+    for (std::size_t k = 1; k < Columns(a); ++k)
+      if (Button(a[k]) != Button(b[k])) return false;
+    return true;
+  }
+
+  // The last row is complete: one unlike the run before it begins a run of its own.
+  void EndRow() {
+    if (rows_.empty()) return;
+    const bool alone = Alone(rows_.back());
+    if (!alone && (rows_.size() == 1 || Alike(rows_.front(), rows_.back()))) return;
+    Row last = std::move(rows_.back());
+    rows_.pop_back();
+    Flush();
+    rows_.push_back(std::move(last));
+    if (alone) Flush();
+  }
+
+  void Flush() {
+    if (rows_.empty()) return;
+    if (rows_.size() == 1) {
+      const Row& r = rows_[0];
+      auto* line = new QHBoxLayout;
+      for (const Cell& c : r) line->addWidget(c.w, c.grows ? 1 : 0);
+      // A push button with nothing beside it to take the room stays at the left.
+      const bool grows = std::any_of(r.begin(), r.end(), [](const Cell& c) { return c.grows; });
+      const bool button = std::any_of(r.begin(), r.end(), [](const Cell& c) { return qobject_cast<QPushButton*>(c.w); });
+      if (button && !grows) line->addStretch(1);
+      column_->addLayout(line);
+    } else {
+      auto* grid = new QGridLayout;
+      const std::size_t n = Columns(rows_[0]);
+      std::vector<bool> grows(n + 1, false);
+      for (std::size_t y = 0; y < rows_.size(); ++y) {
+        const Row& r = rows_[y];
+        const int row = static_cast<int>(y);
+        for (std::size_t k = 0; k < n; ++k) {
+          grid->addWidget(r[k].w, row, static_cast<int>(k));
+          grows[k] = grows[k] || r[k].grows;
+        }
+        // The unit has a column after the fields, so that they end alike.
+        if (Unit(r)) grid->addWidget(r[n].w, row, static_cast<int>(n));
+      }
+      for (std::size_t k = 0; k < n; ++k) grid->setColumnStretch(static_cast<int>(k), grows[k] ? 1 : 0);
+      if (std::none_of(grows.begin(), grows.end(), [](bool g) { return g; })) grid->setColumnStretch(static_cast<int>(n + 1), 1);
+      column_->addLayout(grid);
+    }
+    rows_.clear();
+  }
+
+  QBoxLayout* column_;
+  std::vector<Row> rows_;
+};
+
+}  // namespace
+
 // Controls from a table
 
 void CWidgetWnd::CreateControls(QWidget* area, const DialogRes& res) {
   SetTemplate(res);
   auto* outer = new QVBoxLayout(area);
   QBoxLayout* column = outer;
-  QHBoxLayout* row = nullptr;
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   QButtonGroup* radios = nullptr;
@@ -561,13 +659,14 @@ void CWidgetWnd::CreateControls(QWidget* area, const DialogRes& res) {
   // A label's mnemonic takes the focus to the control after it.
   QLabel* label = nullptr;
   std::vector<QLabel*> labels;
+  DialogRows rows(column);
 
   for (const DlgControlRes& c : res.controls) {
     if (c.kind == DlgKind::EndGroup) {
       if (box) {
+        rows.Into(outer);
         box = nullptr;
         column = outer;
-        row = nullptr;
       }
       continue;
     }
@@ -641,9 +740,9 @@ void CWidgetWnd::CreateControls(QWidget* area, const DialogRes& res) {
         box = new QmGroupBox(text);
         box->setObjectName(QString::number(c.id));
         auto* inner = new QVBoxLayout(box);
+        rows.Into(inner);
         outer->addWidget(box);
         column = inner;
-        row = nullptr;
         lastWasRadio = false;
         if (c.id != IDC_STATIC) wrappers_[c.id] = qt::MakeControlWrapper(box);
         continue;
@@ -673,17 +772,18 @@ void CWidgetWnd::CreateControls(QWidget* area, const DialogRes& res) {
     if (standardButton) {
       buttons->addWidget(w);
     } else {
-      if (!row || !(c.style & DLG_SAMEROW)) {
-        row = new QHBoxLayout;
-        column->addLayout(row);
-      }
-      row->addWidget(w, c.kind == DlgKind::Static ? 0 : 1);
+      // Labels and push buttons keep their size; fields take the room.
+      const bool keeps = c.kind == DlgKind::Static || c.kind == DlgKind::Button || c.kind == DlgKind::DefButton;
+      if (c.kind == DlgKind::Button || c.kind == DlgKind::DefButton)
+        w->setSizePolicy(QSizePolicy::Fixed, w->sizePolicy().verticalPolicy());
+      rows.Add(w, !keeps, (c.style & DLG_SAMEROW) != 0);
     }
     // Every control has its object from the start, so its notifications arrive.
     if (c.id != IDC_STATIC || c.kind != DlgKind::Static) {
       if (!FromWidget(w)) wrappers_[c.id] = qt::MakeControlWrapper(w);
     }
   }
+  rows.Into(outer);
   outer->addStretch(1);
   outer->addLayout(buttons);
   for (QLabel* l : labels)

@@ -2,7 +2,6 @@
 // changing, the property page through the control's setters, the about box.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QListWidget>
 #include <QWidget>
 
@@ -60,13 +59,6 @@ std::vector<std::string> Items(CWidgetWnd& d) {
   return items;
 }
 
-// Where the test writes pictures of the windows (QM_SHOT_DIR), for a person to look at.
-void Picture(CWidgetWnd& d, const char* name) {
-  const QByteArray dir = qgetenv("QM_SHOT_DIR");
-  if (dir.isEmpty()) return;
-  if (QWidget* w = d.GetWidget()) w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-}
-
 TEST(MachineToolChooser, ListsTheEntriesLastFirstAndGivesThePickedOne) {
   Profiled p;
   p.Add(0, "Cutter A", "COM2", "19200", "0");
@@ -78,7 +70,7 @@ TEST(MachineToolChooser, ListsTheEntriesLastFirstAndGivesThePickedOne) {
     EXPECT_EQ(Text(&d), "Currently Installed Machine Tools");
     shown = Items(d);
     EXPECT_EQ(List(d)->GetCurSel(), 0);
-    Picture(d, "machinetools");
+    qttest::Picture(d.GetWidget(), "machinetools");
     List(d)->SetCurSel(2);
     qt::ClickButton(d, IDOK);
   });
@@ -165,7 +157,7 @@ TEST(PropertyPage, ShowsAndSetsTheControlsSettings) {
   modals.Then([](CWidgetWnd& d) {
     EXPECT_EQ(Text(&d), "NWCComX Control Properties");
     EXPECT_EQ(Text(Field(d, IDC_PORT)), "3");
-    Picture(d, "propertypage");
+    qttest::Picture(d.GetWidget(), "propertypage");
     Field(d, IDC_PARITY)->SetWindowText("2");
     qt::ClickButton(d, IDOK);
   });
@@ -182,7 +174,7 @@ TEST(AboutBox, ShowsTheControlsVersion) {
   modals.Then([&](CWidgetWnd& d) {
     caption = Text(&d);
     version = Text(d.GetDlgItem(IDC_VERSION));
-    Picture(d, "aboutbox");
+    qttest::Picture(d.GetWidget(), "aboutbox");
     qt::ClickButton(d, IDOK);
   });
   CNWCComXCtrl control;

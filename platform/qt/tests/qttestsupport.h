@@ -45,6 +45,12 @@ class Environment : public ::testing::Environment {
 // Registered once per test program by including this header.
 inline const ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new Environment);
 
+// Where a test writes a picture of a window (QM_SHOT_DIR, when set), for a person to look at.
+inline void Picture(QWidget* w, const QString& name) {
+  const QByteArray dir = qgetenv("QM_SHOT_DIR");
+  if (!dir.isEmpty() && w) w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
+
 inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
   QKeyEvent press(QEvent::KeyPress, key, mods, text);
   QCoreApplication::sendEvent(w, &press);

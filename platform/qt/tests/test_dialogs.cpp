@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QRect>
 #include <QTabWidget>
 #include <QTimer>
 
+#include <map>
 #include <string>
 
 #include "platform/msgbox.h"
@@ -272,6 +274,37 @@ TEST_F(Dialogs, LabelsGivenAWidthLineUpTheirFields) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_EQ(left941, left942);
   EXPECT_GT(left941, 90);
+}
+
+// Rows of like controls line up in columns, as a laid-out table does; a push button keeps
+// its own size.
+TEST_F(Dialogs, RowsOfLikeControlsShareColumns) {
+  res.AddDialog(kDialogId + 3,
+                DialogRes{"Devices",
+                          {DlgStatic("Enable"), DlgStatic("Tool", 901).SameRow(), DlgStatic("Device", 902).SameRow(),
+                           DlgCheck(921, "Plot"), DlgStatic("Pen", 903).SameRow().Width(110), DlgStatic("Pen", 904).SameRow().Width(80),
+                           DlgCheck(922, "Cut 1"), DlgStatic("Knife", 905).SameRow().Width(110), DlgStatic("Pen", 906).SameRow().Width(80),
+                           DlgStatic("Steps per Inch:"), DlgEdit(941).SameRow(),
+                           DlgStatic("Scale:"), DlgEdit(942).SameRow(), DlgStatic("%").SameRow(),
+                           DlgButton(1085, "Properties"), DlgEdit(943).Width(400), DlgOK(), DlgCancel()}});
+  CDialog dlg(kDialogId + 3);
+  qt::ScriptedModals modals;
+  std::map<int, QRect> at;
+  modals.Then([&](CWidgetWnd& d) {
+    for (int id : {901, 902, 903, 904, 905, 906, 941, 942, 943, 1085}) at[id] = d.FindChildById(id)->geometry();
+    qt::ClickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(at[901].left(), at[903].left());
+  EXPECT_EQ(at[901].left(), at[905].left());
+  EXPECT_EQ(at[902].left(), at[904].left());
+  EXPECT_EQ(at[902].left(), at[906].left());
+  EXPECT_GT(at[902].left(), at[901].left() + 100);
+  // A unit after its field does not keep the field out of its column.
+  EXPECT_EQ(at[941].left(), at[942].left());
+  // The button stands at the left at its own width, not across the dialog.
+  EXPECT_LT(at[1085].width(), at[943].width() / 2);
+  EXPECT_EQ(at[1085].left(), at[943].left());
 }
 
 }  // namespace test_dialogs
