@@ -525,6 +525,7 @@ TEST_F(EditorWalk, EveryCommandIsWhereItsRowSaysAndDoesItsWork) {
     if (r.effect == E::dialog)
       modals.Then([&](CWidgetWnd& d) {
         caption = d.GetWindowTextString().str();
+        qttest::Picture(d.GetWidget(), QString::fromStdString(caption));
         qt::ClickButton(d, IDCANCEL);
       });
     if (r.effect == E::file) files.Cancel();

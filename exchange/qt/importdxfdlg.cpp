@@ -145,7 +145,6 @@ BOOL CImportDxfDlg::OnInitDialog() {
   for (int row = 0; row < 4; ++row)
     CheckRadioButton(kRowFirst[row], kRowFirst[row] + 2, kRowFirst[row] + values[row]);
   EnableAamaControls();
-  AlignChoiceColumns();
   // A message of why nothing can be read runs over several lines.
   if (auto* extent = qobject_cast<QLabel*>(FindChildById(O::IDC_EXTENT))) extent->setWordWrap(true);
   ShowExtent();
@@ -171,32 +170,6 @@ void CImportDxfDlg::EnableAamaControls() {
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(aama);
   for (int id : {O::IDC_EXPLODE, O::IDC_PATTERNS})
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(!aama);
-}
-
-// The rows of choices line up under their column labels: the row labels share one
-// width, and each button takes its column's.
-void CImportDxfDlg::AlignChoiceColumns() {
-  QWidget* dialog = GetWidget();
-  if (!dialog) return;
-  int labelWidth = 0;
-  for (int id = IDC_INTERNAL_CUT_LABEL; id <= IDC_NOTCH_LABEL; ++id)
-    if (QWidget* w = FindChildById(id)) labelWidth = std::max(labelWidth, w->sizeHint().width());
-  int columnWidth = 0;
-  std::vector<QLabel*> header;
-  for (QLabel* l : dialog->findChildren<QLabel*>()) {
-    const QString t = l->text();
-    if (t == kColumns[0] || t == kColumns[1] || t == kColumns[2]) {
-      header.push_back(l);
-      columnWidth = std::max(columnWidth, l->sizeHint().width());
-    } else if (t.isEmpty() && l->objectName() == QString::number(IDC_STATIC)) {
-      l->setFixedWidth(labelWidth);  // the blank corner above the row labels
-    }
-  }
-  for (QLabel* l : header) l->setFixedWidth(columnWidth);
-  for (int id = IDC_INTERNAL_CUT_LABEL; id <= IDC_NOTCH_LABEL; ++id)
-    if (QWidget* w = FindChildById(id)) w->setFixedWidth(labelWidth);
-  for (int id = O::IDC_INTERNAL_CUT_PLOT; id < O::IDC_NOTCH_PLOT + 3; ++id)
-    if (QWidget* w = FindChildById(id)) w->setFixedWidth(columnWidth);
 }
 
 void CImportDxfDlg::OnAama() {

@@ -48,7 +48,6 @@ class CImportDxfDlg : public CDialog {
   void ShowLengths();
   void ShowExtent();
   void EnableAamaControls();
-  void AlignChoiceColumns();
 };
 
 // The same window behind the reader's hook (CDxfFile::ImportDialog): the lead installs

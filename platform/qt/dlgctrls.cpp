@@ -586,12 +586,12 @@ class DialogRows {
   static bool Alone(const Row& r) {
     return r.size() == 1 || std::all_of(r.begin(), r.end(), [](const Cell& c) { return qobject_cast<QPushButton*>(c.w); });
   }
-  // Rows of as many columns, beginning alike with a label or a field, with buttons in the
-  // same columns after that.
+  // Rows of as many columns, beginning alike with a label or a field, and never with a
+  // field over a button after that.
   static bool Alike(const Row& a, const Row& b) {
     if (Columns(a) != Columns(b) || Field(a[0]) != Field(b[0])) return false;
     for (std::size_t k = 1; k < Columns(a); ++k)
-      if (Button(a[k]) != Button(b[k])) return false;
+      if ((Field(a[k]) && Button(b[k])) || (Button(a[k]) && Field(b[k]))) return false;
     return true;
   }
 
@@ -621,17 +621,20 @@ class DialogRows {
     } else {
       auto* grid = new QGridLayout;
       const std::size_t n = Columns(rows_[0]);
-      std::vector<bool> grows(n + 1, false);
+      // The columns of fields take the room; without any, those of check boxes and the like.
+      std::vector<bool> fields(n, false), grows(n, false);
       for (std::size_t y = 0; y < rows_.size(); ++y) {
         const Row& r = rows_[y];
         const int row = static_cast<int>(y);
         for (std::size_t k = 0; k < n; ++k) {
           grid->addWidget(r[k].w, row, static_cast<int>(k));
+          fields[k] = fields[k] || Field(r[k]);
           grows[k] = grows[k] || r[k].grows;
         }
         // The unit has a column after the fields, so that they end alike.
         if (Unit(r)) grid->addWidget(r[n].w, row, static_cast<int>(n));
       }
+      if (std::any_of(fields.begin(), fields.end(), [](bool f) { return f; })) grows = fields;
       for (std::size_t k = 0; k < n; ++k) grid->setColumnStretch(static_cast<int>(k), grows[k] ? 1 : 0);
       if (std::none_of(grows.begin(), grows.end(), [](bool g) { return g; })) grid->setColumnStretch(static_cast<int>(n + 1), 1);
       column_->addLayout(grid);

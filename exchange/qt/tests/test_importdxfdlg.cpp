@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -127,6 +128,21 @@ TEST_F(ImportDxfDialog, TheAamaBoxEnablesItsControlsAndDisablesTheInsertButtons)
   Run([&](CWidgetWnd& d) {
     for (int id : governed) EXPECT_TRUE(Enabled(d, id)) << id;
     EXPECT_FALSE(Enabled(d, O::IDC_EXPLODE));
+  });
+}
+
+// The plot choices stand in columns under their headings, clear of the row labels.
+TEST_F(ImportDxfDialog, TheChoicesLineUpUnderTheirHeadingsClearOfTheRowLabels) {
+  Run([&](CWidgetWnd& d) {
+    for (int row = 0; row < 4; ++row) {
+      QWidget* label = d.FindChildById(901 + row);
+      EXPECT_GE(label->width(), label->sizeHint().width()) << row;
+      for (int k = 0; k < 3; ++k) {
+        const QRect choice = d.FindChildById(O::IDC_INTERNAL_CUT_PLOT + 3 * row + k)->geometry();
+        EXPECT_EQ(choice.left(), d.FindChildById(O::IDC_INTERNAL_CUT_PLOT + k)->geometry().left()) << row;
+        if (k == 0) EXPECT_GT(choice.left(), label->geometry().right()) << row;
+      }
+    }
   });
 }
 
