@@ -550,7 +550,8 @@ int CProgressCtrl::GetPos() const { return bar_ ? bar_->value() : 0; }
 namespace {
 
 // The rows of a dialog table, laid out as a laid-out template looks: consecutive rows of
-// like controls share columns, a row of one control or of push buttons only stands alone.
+// like controls share columns, a row of one control among them spans them, and a row of
+// push buttons only stands alone.
 class DialogRows {
  public:
   explicit DialogRows(QBoxLayout* column) : column_(column) {}
@@ -598,6 +599,7 @@ class DialogRows {
   // The last row is complete: one unlike the run before it begins a run of its own.
   void EndRow() {
     if (rows_.empty()) return;
+    if (rows_.size() > 1 && rows_.back().size() == 1) return;
     const bool alone = Alone(rows_.back());
     if (!alone && (rows_.size() == 1 || Alike(rows_.front(), rows_.back()))) return;
     Row last = std::move(rows_.back());
@@ -626,6 +628,10 @@ class DialogRows {
       for (std::size_t y = 0; y < rows_.size(); ++y) {
         const Row& r = rows_[y];
         const int row = static_cast<int>(y);
+        if (r.size() == 1) {
+          grid->addWidget(r[0].w, row, 0, 1, -1);
+          continue;
+        }
         for (std::size_t k = 0; k < n; ++k) {
           grid->addWidget(r[k].w, row, static_cast<int>(k));
           fields[k] = fields[k] || Field(r[k]);

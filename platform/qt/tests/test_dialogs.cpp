@@ -284,7 +284,7 @@ TEST_F(Dialogs, RowsOfLikeControlsShareColumns) {
                           {DlgStatic("Enable"), DlgStatic("Tool", 901).SameRow(), DlgStatic("Device", 902).SameRow(),
                            DlgCheck(921, "Plot"), DlgStatic("Pen", 903).SameRow().Width(110), DlgStatic("Pen", 904).SameRow().Width(80),
                            DlgCheck(922, "Cut 1"), DlgStatic("Knife", 905).SameRow().Width(110), DlgStatic("Pen", 906).SameRow().Width(80),
-                           DlgStatic("Steps per Inch:"), DlgEdit(941).SameRow(),
+                           DlgStatic("Steps per Inch:"), DlgEdit(941).SameRow(), DlgCheck(923, "Silent Command Log"),
                            DlgStatic("Scale:"), DlgEdit(942).SameRow(), DlgStatic("%").SameRow(),
                            DlgButton(1085, "Properties"), DlgEdit(943).Width(400), DlgOK(), DlgCancel()}});
   CDialog dlg(kDialogId + 3);
@@ -300,7 +300,7 @@ TEST_F(Dialogs, RowsOfLikeControlsShareColumns) {
   EXPECT_EQ(at[902].left(), at[904].left());
   EXPECT_EQ(at[902].left(), at[906].left());
   EXPECT_GT(at[902].left(), at[901].left() + 100);
-  // A unit after its field does not keep the field out of its column.
+  // Neither a unit after its field nor a row of one control between keeps the fields apart.
   EXPECT_EQ(at[941].left(), at[942].left());
   // The button stands at the left at its own width, not across the dialog.
   EXPECT_LT(at[1085].width(), at[943].width() / 2);
