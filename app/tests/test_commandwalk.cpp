@@ -656,7 +656,7 @@ TEST_F(CommandWalk, EveryCommandIsWhereItsRowSaysWithItsTextAndKey) {
            (id >= AFX_IDM_FIRST_MDICHILD && id < AFX_IDM_WINDOW_LIST) || (id > ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST);
   };
   for (const auto& [id, text] : texts)
-    if (!dynamic(id)) EXPECT_TRUE(listed.count(id)) << "menu item without a row: " << id << " " << *text.begin();
+    if (!dynamic(id)) { EXPECT_TRUE(listed.count(id)) << "menu item without a row: " << id << " " << *text.begin(); }
   for (const auto& [id, key] : keys) EXPECT_TRUE(listed.count(id)) << "key without a row: " << *key.begin();
   for (UINT id : buttons) EXPECT_TRUE(listed.count(id)) << "button without a row: " << id;
   for (const auto& [id, text] : popup231) EXPECT_TRUE(listed.count(id)) << "pop-up 231 item without a row: " << text;
@@ -739,12 +739,12 @@ TEST_F(CommandWalk, EveryCommandHasAHandlerItsUpdateAndDoesItsWork) {
       case Effect::nothing: break;
       case Effect::greyed: break;
     }
-    if (r.effect != Effect::dialog) EXPECT_TRUE(dialogs.empty()) << "dialog " << dialogs.front();
+    if (r.effect != Effect::dialog) { EXPECT_TRUE(dialogs.empty()) << "dialog " << dialogs.front(); }
     // A row's text besides a change is the question the command asks on its way.
     const bool asks = r.effect == Effect::message || (r.what && r.effect != Effect::dialog);
-    if (asks && r.effect != Effect::message) EXPECT_EQ(boxes.LastText(), r.what);
-    if (!asks) EXPECT_EQ(boxes.shown.size(), 0u) << "box " << boxes.LastText();
-    if (r.effect != Effect::file) EXPECT_TRUE(files.shown.empty());
+    if (asks && r.effect != Effect::message) { EXPECT_EQ(boxes.LastText(), r.what); }
+    if (!asks) { EXPECT_EQ(boxes.shown.size(), 0u) << "box " << boxes.LastText(); }
+    if (r.effect != Effect::file) { EXPECT_TRUE(files.shown.empty()); }
     EXPECT_EQ(modals.unexpected + boxes.unexpected + files.unexpected, 0);
     EXPECT_EQ(platform::TakeLoggedErrors(), std::vector<std::string>{});
   }
