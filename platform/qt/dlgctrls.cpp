@@ -596,7 +596,8 @@ class DialogRows {
     return true;
   }
 
-  // The last row is complete: one unlike the run before it begins a run of its own.
+  // The last row is complete: a row of one control stays in the run it follows, another
+  // row unlike the run begins a run of its own.
   void EndRow() {
     if (rows_.empty()) return;
     if (rows_.size() > 1 && rows_.back().size() == 1) return;
@@ -659,7 +660,6 @@ class DialogRows {
 void CWidgetWnd::CreateControls(QWidget* area, const DialogRes& res) {
   SetTemplate(res);
   auto* outer = new QVBoxLayout(area);
-  QBoxLayout* column = outer;
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   QButtonGroup* radios = nullptr;
@@ -668,14 +668,13 @@ void CWidgetWnd::CreateControls(QWidget* area, const DialogRes& res) {
   // A label's mnemonic takes the focus to the control after it.
   QLabel* label = nullptr;
   std::vector<QLabel*> labels;
-  DialogRows rows(column);
+  DialogRows rows(outer);
 
   for (const DlgControlRes& c : res.controls) {
     if (c.kind == DlgKind::EndGroup) {
       if (box) {
         rows.Into(outer);
         box = nullptr;
-        column = outer;
       }
       continue;
     }
@@ -751,7 +750,6 @@ void CWidgetWnd::CreateControls(QWidget* area, const DialogRes& res) {
         auto* inner = new QVBoxLayout(box);
         rows.Into(inner);
         outer->addWidget(box);
-        column = inner;
         lastWasRadio = false;
         if (c.id != IDC_STATIC) wrappers_[c.id] = qt::MakeControlWrapper(box);
         continue;
