@@ -1,7 +1,5 @@
 #include "platform/qt/dlgctrls.h"
 
-#include <algorithm>
-
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -20,6 +18,8 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "platform/msgbox.h"
 #include "platform/qt/pictures.h"
@@ -611,6 +611,19 @@ class DialogRows {
   }
 
   void Flush() {
+    // Rows of one control after the run's last row of several stand alone.
+    std::size_t end = rows_.size();
+    while (end > 1 && rows_[end - 1].size() == 1) --end;
+    std::vector<Row> after(std::make_move_iterator(rows_.begin() + end), std::make_move_iterator(rows_.end()));
+    rows_.resize(end);
+    Lay();
+    for (Row& r : after) {
+      rows_.push_back(std::move(r));
+      Lay();
+    }
+  }
+
+  void Lay() {
     if (rows_.empty()) return;
     if (rows_.size() == 1) {
       const Row& r = rows_[0];
