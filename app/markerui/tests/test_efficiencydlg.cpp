@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QRect>
 #include <QToolButton>
 
 #include <functional>
@@ -108,6 +109,10 @@ TEST_F(EfficiencyDialog, OpensOnTheMaterialsTablesInTheUsersUnit) {
     EXPECT_EQ(Text(d, R::IDC_UNIT_EDIT), "in");
     EXPECT_EQ(Text(d, R::IDC_UNIT_LABEL), "in");
     EXPECT_EQ(Spin(d).GetPos(), 1);
+    // The unit and its spin stand by their label, not across the window.
+    const QRect edit = d.FindChildById(R::IDC_UNIT_EDIT)->geometry();
+    EXPECT_LT(edit.left(), d.GetWidget()->width() / 4);
+    EXPECT_LT(d.FindChildById(R::IDC_UNIT_SPIN)->geometry().left() - edit.right(), 20);
   });
 }
 
