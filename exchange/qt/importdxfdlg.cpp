@@ -1,11 +1,10 @@
 #include "exchange/qt/importdxfdlg.h"
 
 #include <QLabel>
-#include <QRadioButton>
 #include <QWidget>
 
-#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include "platform/settings.h"
 
