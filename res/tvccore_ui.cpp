@@ -210,7 +210,7 @@ struct CoreUi {
         .AddPicture(PictureKind::cursor, 170, kMeasureCursor)      // measure tool
         .AddPicture(PictureKind::cursor, 200, kMeasuringCursor);   // measuring
     // The status tool bar: its four items; the one button's picture is a single pixel.
-    module.AddToolBar(IDR_STAT_TOOLBAR, ToolBarRes{1, 1, {3999, 941, 4000, 942}})
+    module.AddToolBar(IDR_STAT_TOOLBAR, ToolBarRes{1, 1, {3999, 941, 4000, 942}, {}})
         .AddPicture(PictureKind::bitmap, IDR_STAT_TOOLBAR, PictureRes({"Gk"}));
     module.AddPicture(PictureKind::bitmap, IDB_NOTCH_STYLES, PictureRes(NotchStyles()))
         .AddPicture(PictureKind::bitmap, IDB_LIST_MARKERS, PictureRes(EndMarkers()));

@@ -136,7 +136,7 @@ bool SearchPairs(const std::vector<FrameEdge>& moving, const std::vector<FrameEd
 double Radius(const Copy* c) { return c->GetPattern() ? c->GetPattern()->GetRadius() : 0.0; }
 
 NestContactIndex::Entry MakeEntry(Copy* c, int order) {
-  NestContactIndex::Entry e{c, order, c->GetPosition(), Radius(c)};
+  NestContactIndex::Entry e{c, order, c->GetPosition(), Radius(c), false, {}, {}};
   return e;
 }
 

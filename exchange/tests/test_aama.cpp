@@ -183,7 +183,7 @@ TEST(Aama, NotchesAreCutIntoTheBoundaryPieceTheyLieOn) {
     n.Update(polys[0]);
     EXPECT_EQ(n.GetShape(), c.shape) << c.what;
     EXPECT_NEAR(n.GetDepth(), c.depth, 1e-12) << c.what;
-    if (c.width > 0) EXPECT_NEAR(n.GetWidth(), c.width, 1e-12) << c.what;
+    if (c.width > 0) { EXPECT_NEAR(n.GetWidth(), c.width, 1e-12) << c.what; }
     EXPECT_EQ(n.GetPlotType(), 1) << c.what;
     // Where the file put it, pointing into the piece.
     const point2d at = n.GetPosition() + p[0]->GetPosition();
@@ -309,8 +309,8 @@ TEST(Aama, AstmCheckCopiesAreNoOutline) {
     int tees = 0;
     for (EPoly* e : Of<EPoly>(piece)) {
       (e->IsRoundTrip() ? cut : sew) += e->GetLength();
-      if (e->IsRoundTrip()) EXPECT_EQ(e->GetPlotType(), 1u);
-      if (!e->IsRoundTrip()) EXPECT_EQ(e->GetPlotType(), 0u);  // sew lines are drawn
+      if (e->IsRoundTrip()) { EXPECT_EQ(e->GetPlotType(), 1u); }
+      if (!e->IsRoundTrip()) { EXPECT_EQ(e->GetPlotType(), 0u); }  // sew lines are drawn
       for (ENotch* n : NotchesOf(*e)) tees += n->GetShape() == ENotch::TEE;
     }
     EXPECT_NEAR(cut, 2 * (want.w + want.h), 1e-9) << want.name;

@@ -102,7 +102,7 @@ TEST(DxfGroups, NumbersOutOfRangeAreRefusedOnTheirLine) {
         Entities(G(0, "LINE") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(11, std::string(c.value)) + G(21, 5.0));
     const long error = ErrorOf(text, [](CDxfFile& f) { f.units.m_nType = unit; }, &line);
     EXPECT_EQ(error, c.refused ? long(IDS_DXF_BAD_NUMBER) : 0L) << c.value;
-    if (c.refused) EXPECT_EQ(line, 14) << c.value;  // the value line of group 11
+    if (c.refused) { EXPECT_EQ(line, 14) << c.value; }  // the value line of group 11
   }
   CFileException bad(CFileException::genericException, IDS_DXF_BAD_NUMBER, "/x/a.dxf");
   EXPECT_EQ(DxfErrorMessage(bad, "/x/a.dxf", 16),

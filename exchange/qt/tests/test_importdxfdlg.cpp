@@ -140,7 +140,7 @@ TEST_F(ImportDxfDialog, TheChoicesLineUpUnderTheirHeadingsClearOfTheRowLabels) {
       for (int k = 0; k < 3; ++k) {
         const QRect choice = d.FindChildById(O::IDC_INTERNAL_CUT_PLOT + 3 * row + k)->geometry();
         EXPECT_EQ(choice.left(), d.FindChildById(O::IDC_INTERNAL_CUT_PLOT + k)->geometry().left()) << row;
-        if (k == 0) EXPECT_GT(choice.left(), label->geometry().right()) << row;
+        if (k == 0) { EXPECT_GT(choice.left(), label->geometry().right()) << row; }
       }
     }
   });
