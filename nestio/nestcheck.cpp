@@ -37,7 +37,7 @@ double SegmentDistance(point2d a, point2d b, point2d c, point2d d) {
 
 }  // namespace
 
-NestCheck CheckNest(const NestMarkerInput& in, const NestSession& session, double tolerance) {
+NestCheck CheckNest(const NestMarkerInput& in, const NestSession& session, double tolerance, double depth) {
   NestCheck c;
   auto fail = [&c](const std::string& why) {
     if (c.ok) c.why = why;
@@ -108,11 +108,23 @@ NestCheck CheckNest(const NestMarkerInput& in, const NestSession& session, doubl
       cl.AddPath(paths[j], ClipperLib::ptClip, true);
       ClipperLib::Paths both;
       cl.Execute(ClipperLib::ctIntersection, both, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-      double a = 0.0;
-      for (const auto& q : both) a += ClipperLib::Area(q);
+      double a = 0.0, thickest = 0.0;
+      for (const auto& q : both) {
+        const double qa = ClipperLib::Area(q);
+        a += qa;
+        double around = 0.0;
+        for (std::size_t k = 0; k < q.size(); ++k) {
+          const auto& u = q[k];
+          const auto& v = q[(k + 1) % q.size()];
+          around += std::hypot(static_cast<double>(v.X - u.X), static_cast<double>(v.Y - u.Y));
+        }
+        if (around > 0.0) thickest = std::max(thickest, 2.0 * std::fabs(qa) / around / scale);
+      }
       const double rel = a / (scale * scale) / std::max(1e-300, std::min(areas[i], areas[j]));
       c.worstOverlap = std::max(c.worstOverlap, rel);
-      if (rel > tolerance) fail("pieces " + std::to_string(i) + " and " + std::to_string(j) + " overlap");
+      c.worstDepth = std::max(c.worstDepth, thickest);
+      if (rel > tolerance || thickest > depth)
+        fail("pieces " + std::to_string(i) + " and " + std::to_string(j) + " overlap");
       if (in.gap > 0.0) {
         double d = 1e300;
         const Pts& p = placed[i];

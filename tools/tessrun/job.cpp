@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <thread>
 #include <unistd.h>
 
+#include "nestio/nestcheck.h"
 #include "nestio/nestctrl.h"
 #include "nestio/nestmarker.h"
 #include "nestio/nestsession.h"
@@ -26,6 +28,9 @@ constexpr double kDraftSeconds = 1.0;   // the whole Draft, reading and no-fit p
 constexpr double kDraftLeast = 0.3;     // for the layout itself, however long the rest took
 constexpr double kNoTimeSeconds = 10.0;  // Complete or Fit Table with 0 minutes
 constexpr int kPollMs = 100;
+// Of the program's own tolerances (overlap area, overlap thickness), what the engine
+// lets a snug layout have, so that the program's check passes it with room to spare.
+constexpr double kCheckShare = 0.5;
 
 class Log {
  public:
@@ -81,6 +86,22 @@ class Channel {
   bool ok_ = false;
 };
 
+// The session's pieces of a layout.
+std::vector<NestSessionPiece> SessionPieces(const Problem& problem, const Layout& l) {
+  std::vector<NestSessionPiece> pieces;
+  for (const Placement& pl : l.items) {
+    const Shape& sh = problem.Shapes()[pl.shape];
+    NestSessionPiece piece;
+    piece.number = problem.Types()[sh.type].block;
+    piece.rotation = sh.angle * 1000.0;
+    // Centimetres, as the program reads them.
+    piece.offset[0] = point2d(pl.pos.x / problem.Scale() / kNestSessionScale,
+                              pl.pos.y / problem.Scale() / kNestSessionScale);
+    pieces.push_back(piece);
+  }
+  return pieces;
+}
+
 }  // namespace
 
 int RunJob(const JobOptions& options, std::string& message) {
@@ -109,11 +130,11 @@ int RunJob(const JobOptions& options, std::string& message) {
   // meanwhile too.
   Problem problem;
   std::atomic<bool> stop{false};
-  bool built = false;
-  {
+  auto build = [&](bool snug) {
+    bool built = false;
     std::atomic<bool> building{true};
     std::thread builder([&]() {
-      built = problem.Build(in, err, threads, &stop);
+      built = problem.Build(in, err, threads, &stop, snug);
       building.store(false);
     });
     while (building.load()) {
@@ -121,7 +142,9 @@ int RunJob(const JobOptions& options, std::string& message) {
       if (!stop.load() && channel.AbortRequested()) stop.store(true);
     }
     builder.join();
-  }
+    return built;
+  };
+  const bool built = build(true);
   if (stop.load()) return finish(kNstStoppedByUser, NstStatusText(kNstStoppedByUser));
   if (!built) {
     log.Line("marker input: " + err);
@@ -158,44 +181,69 @@ int RunJob(const JobOptions& options, std::string& message) {
       break;
   }
   if (options.seconds >= 0.0) so.seconds = options.seconds;
+  // Snug shapes let outlines overlap by a hair: a layout is kept only if the program's
+  // own check, at half its tolerances, passes it as read back from the session file.
+  auto accept = [&](const Layout& l) {
+    NestSession session;
+    session.pieces = SessionPieces(problem, l);
+    return CheckNest(in, session, kCheckShare * 1e-6, kCheckShare * 1e-6).ok;
+  };
+  if (problem.Snug()) so.accept = accept;
 
-  Solver solver(problem, so);
-  std::atomic<bool> running{true};
+  std::optional<Solver> solver;
   Layout best;
   bool found = false;
-  std::thread worker([&]() {
-    found = solver.Run(stop, best);
-    running.store(false);
-  });
-  // Progress and the abort command, while the solver works.
-  const auto start = std::chrono::steady_clock::now();
-  int shown = -1;
   bool aborted = false;
-  while (running.load()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-    if (!aborted && channel.AbortRequested()) {
-      aborted = true;
-      stop.store(true);
-      log.Line("abort requested");
+  const auto start = std::chrono::steady_clock::now();
+  // One search, with progress and the abort command meanwhile.
+  auto solve = [&](const SolveOptions& o) {
+    solver.emplace(problem, o);
+    std::atomic<bool> running{true};
+    std::thread worker([&]() {
+      found = solver->Run(stop, best);
+      running.store(false);
+    });
+    int shown = -1;
+    while (running.load()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+      if (!aborted && channel.AbortRequested()) {
+        aborted = true;
+        stop.store(true);
+        log.Line("abort requested");
+      }
+      const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const int pct = std::min(99, static_cast<int>(100.0 * t / std::max(0.1, so.seconds)));
+      if (pct != shown && !aborted) {
+        shown = pct;
+        const double len = solver->BestLength();
+        std::string text = "Auto nest in progress...";
+        if (len > 0.0)
+          text = cformat::Format("Length %.3f, efficiency %.2f%%", len / problem.Scale(),
+                                 100.0 * problem.TotalArea() / (len * problem.Width()));
+        channel.Report(kNstRunning, pct, text);
+      }
     }
-    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const int pct = std::min(99, static_cast<int>(100.0 * t / std::max(0.1, so.seconds)));
-    if (pct != shown && !aborted) {
-      shown = pct;
-      const double len = solver.BestLength();
-      std::string text = "Auto nest in progress...";
-      if (len > 0.0)
-        text = cformat::Format("Length %.3f, efficiency %.2f%%", len / problem.Scale(),
-                               100.0 * problem.TotalArea() / (len * problem.Width()));
-      channel.Report(kNstRunning, pct, text);
-    }
+    worker.join();
+  };
+  solve(so);
+  // Should the check refuse every first layout, the shapes are grown as they always
+  // were and the search starts again, in the time that is left.
+  if (!found && !aborted && problem.Snug() && !solver->AnyLayout()) {
+    log.Line(cformat::Format("the check refused %ld snug layouts: again with grown shapes", solver->Refused()));
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!build(false))
+      return stop.load() ? finish(kNstStoppedByUser, NstStatusText(kNstStoppedByUser)) : finish(kNstBadNestFile, err);
+    SolveOptions again = so;
+    again.accept = nullptr;
+    if (!so.repeatable) again.seconds = std::max(kDraftLeast, so.seconds - spent);
+    solve(again);
   }
-  worker.join();
-  if (solver.Repeats() > 1)
-    log.Line(cformat::Format("started from a repeat of %zu pieces laid %d times", problem.Items().size() / solver.Repeats(),
-                             solver.Repeats()));
-  log.Line(cformat::Format("%ld shrink attempts, %ld succeeded, %.1f ms each", solver.Attempts(), solver.Successes(),
-                           1000.0 * solver.AttemptSeconds()));
+  if (solver->Repeats() > 1)
+    log.Line(cformat::Format("started from a repeat of %zu pieces laid %d times", problem.Items().size() / solver->Repeats(),
+                             solver->Repeats()));
+  log.Line(cformat::Format("%ld shrink attempts, %ld succeeded, %.1f ms each", solver->Attempts(), solver->Successes(),
+                           1000.0 * solver->AttemptSeconds()));
+  if (solver->Refused() > 0) log.Line(cformat::Format("%ld layouts refused by the exact check", solver->Refused()));
   if (aborted) return finish(kNstStoppedByUser, NstStatusText(kNstStoppedByUser));
   if (!found) return finish(kNstWontFit, NstStatusText(kNstWontFit));
   const double length = best.length / problem.Scale();
@@ -204,18 +252,7 @@ int RunJob(const JobOptions& options, std::string& message) {
     return finish(kNstWontFit, NstStatusText(kNstWontFit));
   }
 
-  std::vector<NestSessionPiece> pieces;
-  for (std::size_t i = 0; i < best.items.size(); ++i) {
-    const Placement& pl = best.items[i];
-    const Shape& sh = problem.Shapes()[pl.shape];
-    NestSessionPiece piece;
-    piece.number = problem.Types()[sh.type].block;
-    piece.rotation = sh.angle * 1000.0;
-    // Centimetres, as the program reads them.
-    piece.offset[0] = point2d(pl.pos.x / problem.Scale() / kNestSessionScale,
-                              pl.pos.y / problem.Scale() / kNestSessionScale);
-    pieces.push_back(piece);
-  }
+  const std::vector<NestSessionPiece> pieces = SessionPieces(problem, best);
   const std::string dir = work.sessionDir.empty() ? FolderOf(work.markerPath) : work.sessionDir;
   std::string sessionPath = dir;
   if (!sessionPath.empty() && sessionPath.back() != '/') sessionPath += '/';

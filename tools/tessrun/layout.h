@@ -20,7 +20,7 @@ struct Layout {
 };
 
 // Depths below this many units count as no overlap: the shapes are grown by more, so
-// the outlines themselves still keep apart.
+// the outlines themselves still keep apart (snug ones overlap by a few units).
 inline constexpr double kTouch = 0.5;
 
 inline double UsedLength(const Problem& p, const Layout& l) {

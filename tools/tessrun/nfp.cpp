@@ -241,9 +241,10 @@ ClipperLib::Paths NoFitPolygon(const ClipperLib::Path& a, const ClipperLib::Path
   ClipperLib::Paths joined;
   c.Execute(ClipperLib::ctUnion, joined, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
   // Rounding leaves cracks a unit wide where the pieces of the union meet; inside
-  // the polygon they would pass for boundary. Growing and shrinking back by a few
-  // units (sharp corners kept by a generous miter limit) closes them.
-  constexpr double kClose = 3.0;
+  // the polygon they would pass for boundary. Growing and shrinking back by one and a
+  // half units (sharp corners kept by a generous miter limit) closes them, and keeps
+  // the channel of a snug fit, 4 units wide.
+  constexpr double kClose = 1.5;
   ClipperLib::ClipperOffset grow(1000.0);
   grow.AddPaths(joined, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
   ClipperLib::Paths grown;

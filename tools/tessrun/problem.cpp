@@ -12,8 +12,15 @@ namespace tess {
 
 namespace {
 
-constexpr double kSpan = 8388608.0;   // 2^23 units for the larger of strip width and piece
-constexpr double kClearance = 4.0;    // units every shape is grown by beyond half the gap
+constexpr double kSpan = 536870912.0;  // 2^29 units for the larger of strip width and piece
+constexpr double kClearance = 4.0;     // units every shape is grown by beyond half the gap
+// Pieces made to fit into one another (a tab into its notch) meet along a line of no
+// width, which no no-fit polygon keeps: snug shapes are shrunk by a unit instead, so
+// that the fit leaves a channel 4 units wide. Outlines placed so overlap by about 3
+// units, which must stay well under the thickness the marker counts as a touch
+// (1e-6 in): snug only on a grid of at least this many units to the inch.
+constexpr double kSnugClearance = -1.0;
+constexpr double kSnugLeastScale = 6e6;
 constexpr std::size_t kMaxVertices = 64;
 constexpr std::size_t kMaxItems = 2000;
 constexpr int kMaxRotations = 16;
@@ -141,7 +148,8 @@ std::vector<Vec> Turn(const std::vector<Vec>& r, double deg) {
 
 }  // namespace
 
-bool Problem::Build(const NestMarkerInput& in, std::string& err, int threads, const std::atomic<bool>* stop) {
+bool Problem::Build(const NestMarkerInput& in, std::string& err, int threads, const std::atomic<bool>* stop,
+                    bool snug) {
   types_.clear();
   shapes_.clear();
   items_.clear();
@@ -163,6 +171,8 @@ bool Problem::Build(const NestMarkerInput& in, std::string& err, int threads, co
   bottom_ = std::floor((in.width - in.bsalv) * scale_) - 2.0;
   left_ = std::ceil(in.lsalv * scale_) + 2.0;
   const double half = in.gap * scale_ / 2.0;
+  snug_ = snug && scale_ >= kSnugLeastScale;
+  const double clearance = snug_ ? kSnugClearance : kClearance;
 
   std::size_t count = 0;
   for (const NestBlock& b : in.blocks) count += static_cast<std::size_t>(std::max(0, b.copies));
@@ -219,7 +229,7 @@ bool Problem::Build(const NestMarkerInput& in, std::string& err, int threads, co
       ClipperLib::ClipperOffset grow(2.0);
       grow.AddPath(ToPath(coarse), ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
       ClipperLib::Paths grown;
-      grow.Execute(grown, half + kClearance + tol);
+      grow.Execute(grown, half + clearance + tol);
       if (!Largest(grown, s.grown)) {
         err = "block " + std::to_string(b.number) + " cannot be grown";
         return false;
@@ -231,6 +241,9 @@ bool Problem::Build(const NestMarkerInput& in, std::string& err, int threads, co
         s.reach.x1 = std::max(s.reach.x1, static_cast<double>(v.X));
         s.reach.y1 = std::max(s.reach.y1, static_cast<double>(v.Y));
       }
+      // The no-fit polygons round out by up to a unit past the grown outlines when their
+      // cracks are closed: a pair whose boxes miss by less may still overlap there.
+      s.reach = Box{s.reach.x0 - 1.0, s.reach.y0 - 1.0, s.reach.x1 + 1.0, s.reach.y1 + 1.0};
       type.shapes.push_back(static_cast<int>(shapes_.size()));
       shapes_.push_back(std::move(s));
     }
@@ -290,6 +303,7 @@ Problem Problem::Repeat(int k) const {
   r.bottom_ = bottom_;
   r.left_ = left_;
   r.width_ = width_;
+  r.snug_ = snug_;
   r.types_ = types_;
   r.shapes_ = shapes_;
   r.nfps_ = nfps_;

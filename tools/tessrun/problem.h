@@ -1,9 +1,11 @@
 // A strip-packing instance in the engine's own frame: x along the strip from its start,
 // y down from the top edge, in integer-valued units (the input scaled so the strip
-// width or the largest piece spans about 2^23 units). Each piece type has one shape per
+// width or the largest piece spans 2^29 units). Each piece type has one shape per
 // allowed rotation; every pair of shapes has its no-fit polygon, built from the shapes
 // grown by half the gap and a small safety clearance, so that shapes that merely touch
-// in the search stay apart on the table.
+// in the search stay apart on the table; or, snug, shrunk by a hair, so that pieces
+// made to fit into one another can, their outlines overlapping by far less than the
+// marker counts as an overlap (a snug layout is kept only once the exact check passes).
 #pragma once
 
 #include <atomic>
@@ -23,7 +25,7 @@ struct Shape {
   std::vector<Vec> outline;    // placed with its box's top left corner at the origin
   double w = 0.0, h = 0.0;     // box size
   ClipperLib::Path grown;      // outline grown by the clearance, for the no-fit polygons
-  Box reach;                   // box of the grown outline
+  Box reach;                   // box of the grown outline, and a unit round it
 };
 
 struct PieceType {
@@ -37,7 +39,10 @@ class Problem {
  public:
   // False with a sentence in err when the input cannot be nested at all, or when stop
   // was set while the no-fit polygons were being built.
-  bool Build(const NestMarkerInput& in, std::string& err, int threads, const std::atomic<bool>* stop = nullptr);
+  // Snug when asked and the grid is fine enough for it.
+  bool Build(const NestMarkerInput& in, std::string& err, int threads, const std::atomic<bool>* stop = nullptr,
+             bool snug = true);
+  bool Snug() const { return snug_; }
 
   double Scale() const { return scale_; }      // units per input unit
   double Top() const { return top_; }          // the strip's usable y range
@@ -75,6 +80,7 @@ class Problem {
   double scale_ = 1.0;
   double top_ = 0.0, bottom_ = 0.0, left_ = 0.0, width_ = 0.0;
   double totalArea_ = 0.0;
+  bool snug_ = false;
   std::vector<PieceType> types_;
   std::vector<Shape> shapes_;
   std::vector<int> items_;

@@ -38,7 +38,18 @@ Layout Shrunk(const Layout& l, double target, std::mt19937_64& rng) {
 
 }  // namespace
 
-bool Solver::Offer(const Layout& l) {
+bool Solver::Offer(const Layout& l, bool* refused) {
+  if (refused) *refused = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (haveBest_ && l.length >= best_.length) return false;
+  }
+  // Outside the lock: the check takes a while on a large marker.
+  if (o_.accept && !o_.accept(l)) {
+    refused_.fetch_add(1);
+    if (refused) *refused = true;
+    return false;
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   if (haveBest_ && l.length >= best_.length) return false;
   best_ = l;
@@ -110,13 +121,21 @@ void Solver::Improve(int worker, double seconds) {
     attempts_.fetch_add(1);
     // The weights a failed attempt learnt say which pairs are hard to part: the next
     // attempt, from nearly the same layout, starts with them.
-    if (sep.Separate(kPatience, Until(seconds), failures > 0)) {
+    bool parted = sep.Separate(kPatience, Until(seconds), failures > 0);
+    if (parted) {
       sep.Compact();
-      local = sep.Get();
-      successes_.fetch_add(1);
-      Offer(local);
-      failures = 0;
-    } else {
+      const Layout found = sep.Get();
+      bool refused = false;
+      Offer(found, &refused);
+      // A layout the exact check refuses counts as a failed attempt.
+      parted = !refused;
+      if (parted) {
+        local = found;
+        successes_.fetch_add(1);
+        failures = 0;
+      }
+    }
+    if (!parted) {
       ++failures;
       const Layout global = Best();
       if (global.length < local.length && (failures % 2 == 0 || worker == 0)) local = global;
@@ -132,8 +151,7 @@ void Solver::FitLength(int worker) {
   while (!until.Passed()) {
     sep.Load(start, o_.fixedLength);
     for (int k = 0; k < failures; ++k) sep.Disturb();
-    if (sep.Separate(kPatience * 5, until)) {
-      Offer(sep.Get());
+    if (sep.Separate(kPatience * 5, until) && Offer(sep.Get())) {
       fitted_.store(true);
       halt_.store(true);
       return;
@@ -148,6 +166,8 @@ void Solver::Repeat(double total) {
   const Problem part = p_.Repeat(k);
   SolveOptions o = o_;
   o.seconds = kRepeatShare * (total - Elapsed());
+  // The repeat's layouts are of another problem: the whole is checked when offered.
+  o.accept = nullptr;
   Solver inner(part, o);
   Layout one;
   const bool found = inner.Run(*stop_, one);

@@ -27,14 +27,23 @@ struct SolveOptions {
   // The time goes by the work done rather than the clock: with one thread the same
   // seed then gives the same layout every time.
   bool repeatable = false;
+  // When set, a layout is kept only if it passes (the exact check of a snug problem).
+  std::function<bool(const Layout&)> accept;
 };
 
 class Solver {
  public:
   Solver(const Problem& p, const SolveOptions& o) : p_(p), o_(o), clock_(o.repeatable) {}
 
-  // False when stopped before any layout, or (Fit Table) when none fits the length.
+  // False when stopped before any layout, when accept refused every layout built, or
+  // (Fit Table) when none fits the length.
   bool Run(const std::atomic<bool>& stop, Layout& best);
+  // Layouts accept refused, and whether any was kept at all.
+  long Refused() const { return refused_.load(); }
+  bool AnyLayout() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return haveBest_;
+  }
 
   // The best length found so far (scaled; 0 before the first layout), for progress.
   double BestLength() const { return bestLength_.load(); }
@@ -53,7 +62,9 @@ class Solver {
   void Improve(int worker, double seconds);
   void FitLength(int worker);
   void Repeat(double total);
-  bool Offer(const Layout& l);
+  // Keeps the layout if it is the shortest yet and accept passes it; refused tells
+  // that accept did not.
+  bool Offer(const Layout& l, bool* refused = nullptr);
   Layout Best();
 
   const Problem& p_;
@@ -64,6 +75,7 @@ class Solver {
   std::atomic<double> bestLength_{0.0};
   std::atomic<long> attempts_{0};
   std::atomic<long> successes_{0};
+  std::atomic<long> refused_{0};
   std::atomic<bool> fitted_{false};
   std::atomic<bool> halt_{false};  // the caller's stop, the time, or a fit found
   double improveSeconds_ = 0.0;    // spent shrinking, summed over the threads

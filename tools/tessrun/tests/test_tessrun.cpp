@@ -438,6 +438,49 @@ TEST(TessRun, FitTableReportsPiecesThatDoNotFit) {
   }
 }
 
+// A 6 x 6 piece with a notch 2 wide and 4 deep, and a 2 x 4 bar, on a strip hardly
+// wider than 6: with the bar in the notch the two take 6 inches of it, else 8.
+TEST(TessRun, PiecesMadeToFitIntoOneAnotherDo) {
+  NestMarkerInput in;
+  in.width = 6.001;
+  in.length = 100.0;
+  in.blocks.push_back(Block(1, Poly({{0, 0}, {2, 0}, {2, -4}, {4, -4}, {4, 0}, {6, 0}, {6, -6}, {0, -6}}), "90", 1));
+  in.blocks.push_back(Block(2, Poly({{0, 0}, {2, 0}, {2, -4}, {0, -4}}), "90", 1));
+  for (NestAction action : {NestAction::Draft, NestAction::Complete}) {
+    RunDir dir;
+    NstCtrlChannel ch;
+    Prepare(dir, in, action, ch);
+    std::string message;
+    ASSERT_EQ(tess::RunJob(Options(dir, ch, action == NestAction::Draft ? -1.0 : 1.0), message), 0) << message;
+    NestSession s;
+    ASSERT_TRUE(ReadNestSession(dir.path() + kNestSessionFileName, s));
+    const NestCheck c = CheckNest(in, s);
+    EXPECT_TRUE(c.ok) << c.why;
+    EXPECT_LT(c.length, 6.0 + 1e-4) << static_cast<int>(action);
+    EXPECT_LE(c.worstDepth, 0.5e-6);
+  }
+}
+
+// Strips 10 inches long and 0.002 wide, laid against one another: shrunk by a hair, two
+// of them would overlap by more than the area the check allows such slivers.
+TEST(TessRun, ASnugLayoutTheCheckRefusesIsNestedAgainWithGrownShapes) {
+  NestMarkerInput in;
+  in.width = 1.0;
+  in.length = 100.0;
+  in.blocks.push_back(Block(1, Poly({{0, 0}, {10, 0}, {10, -0.002}, {0, -0.002}}), "0", 12));
+  RunDir dir;
+  NstCtrlChannel ch;
+  Prepare(dir, in, NestAction::Complete, ch);
+  std::string message;
+  ASSERT_EQ(tess::RunJob(Options(dir, ch, 1.0), message), 0) << message;
+  NestSession s;
+  ASSERT_TRUE(ReadNestSession(dir.path() + kNestSessionFileName, s));
+  const NestCheck c = CheckNest(in, s);
+  EXPECT_TRUE(c.ok) << c.why;
+  EXPECT_EQ(c.worstOverlap, 0.0);
+  EXPECT_NE(ReadFile(dir.path() + kNestLogFileName).find("again with grown shapes"), std::string::npos);
+}
+
 TEST(TessRun, AbortEndsTheRunWithinASecond) {
   RunDir dir;
   NstCtrlChannel ch;
