@@ -437,11 +437,31 @@ void CTable::Show(ColorDC& dc, bool xorMode) {
 
 // Checks and statistics
 
-bool CTable::ProxCheck(Copy* a, Copy* b, double spacing) {
-  const double ra = a->GetPattern() ? a->GetPattern()->GetRadius() : 0.0;
-  const double rb = b->GetPattern() ? b->GetPattern()->GetRadius() : 0.0;
-  return 2.0 * spacing > a->GetPosition().DistanceTo(b->GetPosition()) - (ra + rb);
+namespace {
+
+// The circle round a copy's outline box. A pattern's reference point need not be its
+// middle, nor its radius reach from there: a circle about the position with it missed
+// copies that overlap at their far ends. A copy without an outline keeps the position.
+struct Circle {
+  point2d centre;
+  double radius = 0.0;
+};
+
+Circle CircleOf(const Copy* c) {
+  const CPoly& poly = c->GetOutline().GetCPoly();
+  if (poly.GetSize() == 0) return {c->GetPosition(), c->GetPattern() ? c->GetPattern()->GetRadius() : 0.0};
+  point2d lo, hi;
+  poly.MinMaxPts(lo, hi);
+  return {point2d((lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0), lo.DistanceTo(hi) / 2.0};
 }
+
+bool Near(const Circle& a, const Circle& b, double spacing) {
+  return 2.0 * spacing > a.centre.DistanceTo(b.centre) - (a.radius + b.radius);
+}
+
+}  // namespace
+
+bool CTable::ProxCheck(Copy* a, Copy* b, double spacing) { return Near(CircleOf(a), CircleOf(b), spacing); }
 
 bool CTable::CheckErrors(int checkBounds, int checkOverlap, tfm2d& tfm) {
   const PatTask::WaitCursor wait;
@@ -500,21 +520,22 @@ bool CTable::CheckOverlap(double spacing, tfm2d&) {
   struct Entry {
     Copy* copy;
     int order;  // place in the list: the earlier copy of a pair tests the later
-    double x, y, reach;
+    Circle circle;
+    double x, y, reach;  // the circle's centre, its radius grown by the spacing
   };
   std::vector<Entry> entries;
   entries.reserve(static_cast<size_t>(m_CopyList.GetCount()));
   int order = 0;
   for (POSITION pos = m_CopyList.GetHeadPosition(); pos; ++order) {
     Copy* c = m_CopyList.GetNextCopy(pos);
-    const double r = c->GetPattern() ? c->GetPattern()->GetRadius() : 0.0;
-    const point2d& p = c->GetPosition();
-    const double reach = r + spacing;
+    const Circle circle = CircleOf(c);
+    const point2d& p = circle.centre;
+    const double reach = circle.radius + spacing;
     // A pair passes the proximity test only when its distance is a number below the
     // reaches' sum: a copy off every finite position, or with a radius that is no
     // number, never does.
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::isnan(reach)) continue;
-    entries.push_back({c, order, p.x, p.y, reach});
+    entries.push_back({c, order, circle, p.x, p.y, reach});
   }
   // Slack for rounding: the sweep may let through a pair the test refuses, never the
   // other way round.
@@ -541,7 +562,8 @@ bool CTable::CheckOverlap(double spacing, tfm2d&) {
       if (std::fabs(ea.x - eb.x) > both || std::fabs(ea.y - eb.y) > both) continue;
       const Entry& first = ea.order < eb.order ? ea : eb;
       const Entry& second = ea.order < eb.order ? eb : ea;
-      if (!ProxCheck(second.copy, first.copy, spacing)) continue;
+      // ProxCheck on the circles already measured.
+      if (!Near(second.circle, first.circle, spacing)) continue;
       if (CopyShapesOverlap(shape(first), shape(second))) {
         first.copy->SetOverlap(true);
         second.copy->SetOverlap(true);

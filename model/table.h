@@ -105,6 +105,8 @@ class CTable : public CObject {
   // Every pair in list order, as the rule is stated; the reference CheckOverlap must
   // agree with (tests and the benchmark compare them).
   bool CheckOverlapAllPairs(double spacing, tfm2d& tfm);
+  // Whether two copies are near enough to test: the circles round their outline boxes
+  // less than twice the spacing apart.
   static bool ProxCheck(Copy* a, Copy* b, double spacing);
   void Efficiency(Material* material, double* efficiency, double* usedArea, double* length,
                   double spacing);

@@ -295,6 +295,25 @@ TEST_F(TableTest, ProximityIsTheBoundingCirclesGrownByTheSpacing) {
   EXPECT_TRUE(CTable::ProxCheck(b, a, 0.51));
 }
 
+// A 10 x 2 piece whose reference point is a corner, and a copy turned round beside it:
+// their positions lie 19 apart, their ends overlap by 1 x 1.
+TEST_F(TableTest, CopiesOverlappingAtTheFarEndsOfTheirPatternsAreFound) {
+  EPattern* p = Add(PolyPattern({{0, 0}, {10, 0}, {10, 2}, {0, 2}}));
+  CTable t;
+  Copy* a = Place(t, p, point2d(0, 0));
+  Copy* b = Place(t, p, point2d(19, 3), M_PI);
+  Copy* clear = Place(t, p, point2d(0, 5));  // 2 above b, 3 above a
+  tfm2d view = View();
+  EXPECT_TRUE(CTable::ProxCheck(a, b, 0.25));
+  for (bool everyPair : {false, true}) {
+    for (Copy* c : Copies(t)) c->SetOverlap(false);
+    EXPECT_TRUE(everyPair ? t.CheckOverlapAllPairs(0.25, view) : t.CheckOverlap(0.25, view));
+    EXPECT_TRUE(a->IsOverlapping()) << everyPair;
+    EXPECT_TRUE(b->IsOverlapping()) << everyPair;
+    EXPECT_FALSE(clear->IsOverlapping()) << everyPair;
+  }
+}
+
 // Efficiency
 
 class TableEfficiency : public TableTest {
