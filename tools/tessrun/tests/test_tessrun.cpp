@@ -105,6 +105,25 @@ tess::JobOptions Options(const RunDir& dir, const NstCtrlChannel& ch, double sec
   return o;
 }
 
+// One run of the engine on the marker through its files: the exact check of the
+// layout it wrote (not ok, with why, when it wrote none) and its log.
+NestCheck Nest(const NestMarkerInput& in, NestAction action, double seconds, std::string& log) {
+  RunDir dir;
+  NstCtrlChannel ch;
+  Prepare(dir, in, action, ch);
+  std::string message;
+  const int status = tess::RunJob(Options(dir, ch, seconds), message);
+  log = ReadFile(dir.path() + kNestLogFileName);
+  NestSession s;
+  if (status != 0 || !ReadNestSession(dir.path() + kNestSessionFileName, s)) {
+    NestCheck failed;
+    failed.ok = false;
+    failed.why = "status " + std::to_string(status) + ": " + message;
+    return failed;
+  }
+  return CheckNest(in, s);
+}
+
 }  // namespace
 
 TEST(TessNfp, DepthAgreesWithDirectOverlapOnRandomPlacements) {
@@ -332,16 +351,10 @@ TEST(TessRun, AMarkerOfRepeatsStartsFromOneRepeatLaidEndToEnd) {
   in.blocks[0].copies = 40;
   in.blocks[1].copies = 20;
   in.blocks[2].copies = 60;
-  RunDir dir;
-  NstCtrlChannel ch;
-  Prepare(dir, in, NestAction::Complete, ch);
-  std::string message;
-  ASSERT_EQ(tess::RunJob(Options(dir, ch, 3.0), message), 0) << message;
-  NestSession s;
-  ASSERT_TRUE(ReadNestSession(dir.path() + kNestSessionFileName, s));
-  const NestCheck c = CheckNest(in, s);
+  std::string log;
+  const NestCheck c = Nest(in, NestAction::Complete, 3.0, log);
   EXPECT_TRUE(c.ok) << c.why;
-  EXPECT_NE(ReadFile(dir.path() + kNestLogFileName).find("a repeat of 60 pieces laid 2 times"), std::string::npos);
+  EXPECT_NE(log.find("a repeat of 60 pieces laid 2 times"), std::string::npos);
 }
 
 TEST(TessProblem, PiecesWiderThanTheStripAreRefused) {
@@ -447,14 +460,8 @@ TEST(TessRun, PiecesMadeToFitIntoOneAnotherDo) {
   in.blocks.push_back(Block(1, Poly({{0, 0}, {2, 0}, {2, -4}, {4, -4}, {4, 0}, {6, 0}, {6, -6}, {0, -6}}), "90", 1));
   in.blocks.push_back(Block(2, Poly({{0, 0}, {2, 0}, {2, -4}, {0, -4}}), "90", 1));
   for (NestAction action : {NestAction::Draft, NestAction::Complete}) {
-    RunDir dir;
-    NstCtrlChannel ch;
-    Prepare(dir, in, action, ch);
-    std::string message;
-    ASSERT_EQ(tess::RunJob(Options(dir, ch, action == NestAction::Draft ? -1.0 : 1.0), message), 0) << message;
-    NestSession s;
-    ASSERT_TRUE(ReadNestSession(dir.path() + kNestSessionFileName, s));
-    const NestCheck c = CheckNest(in, s);
+    std::string log;
+    const NestCheck c = Nest(in, action, action == NestAction::Draft ? -1.0 : 1.0, log);
     EXPECT_TRUE(c.ok) << c.why;
     EXPECT_LT(c.length, 6.0 + 1e-4) << static_cast<int>(action);
     EXPECT_LE(c.worstDepth, 0.5e-6);
@@ -468,17 +475,11 @@ TEST(TessRun, ASnugLayoutTheCheckRefusesIsNestedAgainWithGrownShapes) {
   in.width = 1.0;
   in.length = 100.0;
   in.blocks.push_back(Block(1, Poly({{0, 0}, {10, 0}, {10, -0.002}, {0, -0.002}}), "0", 12));
-  RunDir dir;
-  NstCtrlChannel ch;
-  Prepare(dir, in, NestAction::Complete, ch);
-  std::string message;
-  ASSERT_EQ(tess::RunJob(Options(dir, ch, 1.0), message), 0) << message;
-  NestSession s;
-  ASSERT_TRUE(ReadNestSession(dir.path() + kNestSessionFileName, s));
-  const NestCheck c = CheckNest(in, s);
+  std::string log;
+  const NestCheck c = Nest(in, NestAction::Complete, 1.0, log);
   EXPECT_TRUE(c.ok) << c.why;
   EXPECT_EQ(c.worstOverlap, 0.0);
-  EXPECT_NE(ReadFile(dir.path() + kNestLogFileName).find("again with grown shapes"), std::string::npos);
+  EXPECT_NE(log.find("again with grown shapes"), std::string::npos);
 }
 
 TEST(TessRun, AbortEndsTheRunWithinASecond) {
