@@ -521,7 +521,9 @@ bool CTable::CheckOverlap(double spacing, tfm2d&) {
     Copy* copy;
     int order;  // place in the list: the earlier copy of a pair tests the later
     Circle circle;
-    double x, y, reach;  // the circle's centre, its radius grown by the spacing
+    double reach;  // the circle's radius grown by the spacing
+    double x() const { return circle.centre.x; }
+    double y() const { return circle.centre.y; }
   };
   std::vector<Entry> entries;
   entries.reserve(static_cast<size_t>(m_CopyList.GetCount()));
@@ -535,13 +537,13 @@ bool CTable::CheckOverlap(double spacing, tfm2d&) {
     // reaches' sum: a copy off every finite position, or with a radius that is no
     // number, never does.
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::isnan(reach)) continue;
-    entries.push_back({c, order, circle, p.x, p.y, reach});
+    entries.push_back({c, order, circle, reach});
   }
   // Slack for rounding: the sweep may let through a pair the test refuses, never the
   // other way round.
   auto limit = [](double reach) { return reach + std::fabs(reach) * 1e-9 + 1e-9; };
   std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-    return a.x - limit(a.reach) < b.x - limit(b.reach);
+    return a.x() - limit(a.reach) < b.x() - limit(b.reach);
   });
 
   std::vector<std::unique_ptr<CopyOverlapShape>> shapes(static_cast<size_t>(order));
@@ -554,12 +556,12 @@ bool CTable::CheckOverlap(double spacing, tfm2d&) {
   bool any = false;
   for (size_t a = 0; a < entries.size(); ++a) {
     const Entry& ea = entries[a];
-    const double end = ea.x + limit(ea.reach);
+    const double end = ea.x() + limit(ea.reach);
     for (size_t b = a + 1; b < entries.size(); ++b) {
       const Entry& eb = entries[b];
-      if (eb.x - limit(eb.reach) > end) break;
+      if (eb.x() - limit(eb.reach) > end) break;
       const double both = limit(ea.reach + eb.reach);
-      if (std::fabs(ea.x - eb.x) > both || std::fabs(ea.y - eb.y) > both) continue;
+      if (std::fabs(ea.x() - eb.x()) > both || std::fabs(ea.y() - eb.y()) > both) continue;
       const Entry& first = ea.order < eb.order ? ea : eb;
       const Entry& second = ea.order < eb.order ? eb : ea;
       // ProxCheck on the circles already measured.
