@@ -183,10 +183,13 @@ int RunJob(const JobOptions& options, std::string& message) {
   if (options.seconds >= 0.0) so.seconds = options.seconds;
   // Snug shapes let outlines overlap by a hair: a layout is kept only if the program's
   // own check, at half its tolerances, passes it as read back from the session file.
+  // The table's length is for the end to judge: a first layout may be longer.
+  NestMarkerInput open = in;
+  open.length = 0.0;
   auto accept = [&](const Layout& l) {
     NestSession session;
     session.pieces = SessionPieces(problem, l);
-    return CheckNest(in, session, kCheckShare * 1e-6, kCheckShare * 1e-6).ok;
+    return CheckNest(open, session, kCheckShare * 1e-6, kCheckShare * 1e-6).ok;
   };
   if (problem.Snug()) so.accept = accept;
 

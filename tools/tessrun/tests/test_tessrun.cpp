@@ -451,6 +451,21 @@ TEST(TessRun, FitTableReportsPiecesThatDoNotFit) {
   }
 }
 
+// Laid longer than the table, the layout is the run's answer to judge, not one for the
+// snug shapes' check to refuse.
+TEST(TessRun, ALayoutLongerThanTheTableWontFitWithoutStartingAgain) {
+  NestMarkerInput in = Marker();
+  in.length = 5.0;
+  RunDir dir;
+  NstCtrlChannel ch;
+  Prepare(dir, in, NestAction::Complete, ch);
+  std::string message;
+  EXPECT_EQ(tess::RunJob(Options(dir, ch, 1.0), message), kNstWontFit) << message;
+  const std::string log = ReadFile(dir.path() + kNestLogFileName);
+  EXPECT_NE(log.find("beyond the table"), std::string::npos) << log;
+  EXPECT_EQ(log.find("again with grown shapes"), std::string::npos) << log;
+}
+
 // A 6 x 6 piece with a notch 2 wide and 4 deep, and a 2 x 4 bar, on a strip hardly
 // wider than 6: with the bar in the notch the two take 6 inches of it, else 8.
 TEST(TessRun, PiecesMadeToFitIntoOneAnotherDo) {
